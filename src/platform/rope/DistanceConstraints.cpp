@@ -1,0 +1,37 @@
+#include "platform/rope/DistanceConstraints.h"
+
+#include <cmath>
+
+#include <glm/geometric.hpp>
+
+#include "platform/rope/ParticlePool.h"
+
+namespace {
+
+inline void Project(const DistanceConstraint& c, float alpha, glm::vec4* x, const float* w) {
+    const float wa = w[c.particleA];
+    const float wb = w[c.particleB];
+    const float weight = wa + wb + alpha;
+    const glm::vec4 delta = x[c.particleB] - x[c.particleA];
+    const float length = std::sqrt(glm::dot(delta, delta));
+    if (length < 1e-7f || weight <= 0.0f) return; // no direction, or nothing can move
+
+    // Δλ = -C / (wa + wb + α), along the constraint's direction
+    const glm::vec4 step = delta * (-(length - c.restLength) / (weight * length));
+    x[c.particleA] -= step * wa;
+    x[c.particleB] += step * wb;
+}
+
+} // namespace
+
+void SolveDistanceConstraints(std::span<const DistanceConstraint> constraints, float alpha, bool backwards,
+                              ParticlePool& pool) {
+    glm::vec4* const x = pool.positions.data();
+    const float* const w = pool.invMass.data();
+    if (backwards)
+        for (size_t i = constraints.size(); i-- > 0;)
+            Project(constraints[i], alpha, x, w);
+    else
+        for (const DistanceConstraint& c : constraints)
+            Project(c, alpha, x, w);
+}

@@ -1,0 +1,78 @@
+#include "platform/rope/ParticleContacts.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <glm/geometric.hpp>
+
+#include "platform/rope/ColliderDistance.h"
+#include "platform/rope/ParticlePool.h"
+
+void FindContacts(const ParticlePool& pool, std::span<const RopeCollider> colliders,
+                  std::span<const ColliderBound> bounds, float stepTime, float gravity, float contactOffset,
+                  std::vector<ParticleContact>& out) {
+    out.clear();
+    if (bounds.empty()) return;
+    // How far gravity alone can carry a particle during the step
+    const float fall = 0.5f * gravity * stepTime * stepTime;
+    const int size = pool.Size();
+    for (int i = 0; i < size; ++i) {
+        if (!pool.active[size_t(i)]) continue;
+        const glm::vec3 x(pool.positions[size_t(i)]);
+        const glm::vec3 v(pool.velocities[size_t(i)]);
+        const float reach = pool.radius[size_t(i)] + contactOffset + fall + glm::length(v) * stepTime;
+        for (const ColliderBound& bound : bounds) {
+            // Quick rejection by bounding sphere
+            const glm::vec3 toCentre = x - bound.centre;
+            const float limit = bound.radius + reach;
+            if (glm::dot(toCentre, toCentre) > limit * limit) continue;
+
+            const RopeCollider& collider = colliders[size_t(bound.index)];
+            const ColliderDistance d = DistanceToCollider(collider, x);
+            if (d.distance > reach) continue;
+            const glm::vec3 surface = x - d.normal * d.distance;
+            out.push_back({i, bound.index, d.normal, glm::dot(d.normal, surface), collider.friction});
+        }
+    }
+}
+
+void SolveContacts(std::span<const ParticleContact> contacts, ParticlePool& pool) {
+    for (const ParticleContact& c : contacts) {
+        const size_t p = size_t(c.particle);
+        if (pool.invMass[p] <= 0.0f) continue;
+        glm::vec3 x(pool.positions[p]);
+        const float depth = glm::dot(c.normal, x) - c.planeOffset - pool.radius[p];
+        if (depth >= 0.0f) continue;
+
+        // Push out along the normal. Overlap the particle already had when the substep began (a
+        // collider moved into it) is undone without turning into velocity, so nothing gets launched.
+        x -= c.normal * depth;
+        const float previousDepth =
+            glm::dot(c.normal, glm::vec3(pool.previous[p])) - c.planeOffset - pool.radius[p];
+        if (previousDepth < 0.0f)
+            pool.previous[p] += glm::vec4(c.normal * std::min(-previousDepth, -depth), 0.0f);
+
+        // Friction: take back sliding motion of this substep, up to friction × push
+        if (c.friction > 0.0f) {
+            const glm::vec3 moved = x - glm::vec3(pool.previous[p]);
+            const glm::vec3 sliding = moved - c.normal * glm::dot(c.normal, moved);
+            const float slide = glm::length(sliding);
+            const float grip = -depth * c.friction;
+            x -= slide <= grip ? sliding : sliding * (grip / slide);
+        }
+        pool.positions[p] = glm::vec4(x, 0.0f);
+    }
+}
+
+void MeasureContacts(std::span<const ParticleContact> contacts, const ParticlePool& pool,
+                     std::span<const RopeCollider> colliders, float contactOffset,
+                     std::vector<RopeContact>& out) {
+    for (const ParticleContact& c : contacts) {
+        const size_t p = size_t(c.particle);
+        if (!pool.active[p]) continue;
+        const float distance =
+            DistanceToCollider(colliders[size_t(c.collider)], glm::vec3(pool.positions[p])).distance -
+            pool.radius[p];
+        if (distance < contactOffset) out.push_back({distance, c.particle, c.collider});
+    }
+}

@@ -1,0 +1,43 @@
+// Particle–collider contacts of one step.
+//
+// Found once per step with a speculative margin (how far the particle can travel in the step), solved
+// every substep against the tangent plane found then, and measured exactly at the end of the step for
+// the report. Cost: Find is particles × colliders bounding-sphere tests plus one closed-form distance
+// per near pair; Solve and Measure are O(contacts). No allocation once the vectors have grown.
+#pragma once
+
+#include <span>
+#include <vector>
+
+#include <glm/vec3.hpp>
+
+#include "platform/rope/RopeCollider.h"
+#include "platform/rope/RopeContact.h"
+
+struct ParticlePool;
+
+struct ParticleContact {
+    int particle = -1;
+    int collider = -1;
+    glm::vec3 normal{0.0f}; // out of the collider
+    float planeOffset = 0;  // the collider's surface is dot(normal, x) = planeOffset
+    float friction = 0;
+};
+
+// A collider as the contact search sees it: where it is and how far it reaches.
+struct ColliderBound {
+    int index = -1;
+    glm::vec3 centre{0.0f};
+    float radius = 0;
+};
+
+void FindContacts(const ParticlePool& pool, std::span<const RopeCollider> colliders,
+                  std::span<const ColliderBound> bounds, float stepTime, float gravity, float contactOffset,
+                  std::vector<ParticleContact>& out);
+
+void SolveContacts(std::span<const ParticleContact> contacts, ParticlePool& pool);
+
+// Appends every contact whose particle ends the step closer than contactOffset to its collider.
+void MeasureContacts(std::span<const ParticleContact> contacts, const ParticlePool& pool,
+                     std::span<const RopeCollider> colliders, float contactOffset,
+                     std::vector<RopeContact>& out);
