@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include <glm/geometric.hpp>
+#include <glm/gtc/quaternion.hpp>
 
 namespace {
 
@@ -61,14 +62,21 @@ ColliderDistance DistanceToCollider(const RopeCollider& collider, glm::vec3 poin
     return {1e30f, {0.0f, 1.0f, 0.0f}};
 }
 
-float BoundingRadius(const RopeCollider& collider) {
+ColliderBox BoundsOf(const RopeCollider& collider) {
+    glm::vec3 extent{0.0f};
     switch (collider.kind) {
     case RopeColliderKind::Sphere:
-        return collider.radius;
-    case RopeColliderKind::Box:
-        return glm::length(collider.halfExtents);
-    case RopeColliderKind::Capsule:
-        return collider.halfHeight + collider.radius;
+        extent = glm::vec3(collider.radius);
+        break;
+    case RopeColliderKind::Box: {
+        const glm::mat3 rotation = glm::mat3_cast(collider.rotation);
+        for (int axis = 0; axis < 3; ++axis)
+            extent += glm::abs(rotation[axis]) * collider.halfExtents[axis];
+        break;
     }
-    return 0.0f;
+    case RopeColliderKind::Capsule:
+        extent = glm::abs(collider.rotation * glm::vec3(0.0f, collider.halfHeight, 0.0f)) + collider.radius;
+        break;
+    }
+    return {collider.position - extent, collider.position + extent};
 }

@@ -11,5 +11,9 @@ struct ColliderDistance {
 
 ColliderDistance DistanceToCollider(const RopeCollider& collider, glm::vec3 point);
 
-// Radius of a sphere around collider.position that holds the whole shape (for quick rejection).
-float BoundingRadius(const RopeCollider& collider);
+// World-space box that holds the whole shape (for quick rejection).
+struct ColliderBox {
+    glm::vec3 min{0.0f};
+    glm::vec3 max{0.0f};
+};
+ColliderBox BoundsOf(const RopeCollider& collider);

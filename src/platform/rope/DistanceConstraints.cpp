@@ -24,14 +24,15 @@ inline void Project(const DistanceConstraint& c, float alpha, glm::vec4* x, cons
 
 } // namespace
 
-void SolveDistanceConstraints(std::span<const DistanceConstraint> constraints, float alpha, bool backwards,
+void SolveDistanceConstraints(std::span<const DistanceConstraint> constraints, float alpha, bool oddFirst,
                               ParticlePool& pool) {
     glm::vec4* const x = pool.positions.data();
     const float* const w = pool.invMass.data();
-    if (backwards)
-        for (size_t i = constraints.size(); i-- > 0;)
-            Project(constraints[i], alpha, x, w);
-    else
-        for (const DistanceConstraint& c : constraints)
-            Project(c, alpha, x, w);
+    const DistanceConstraint* const c = constraints.data();
+    const size_t count = constraints.size();
+    const size_t first = oddFirst ? 1 : 0;
+    for (size_t i = first; i < count; i += 2)
+        Project(c[i], alpha, x, w);
+    for (size_t i = 1 - first; i < count; i += 2)
+        Project(c[i], alpha, x, w);
 }

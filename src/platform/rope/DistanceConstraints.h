@@ -3,7 +3,8 @@
 // One Gauss-Seidel sweep per substep (small steps: λ starts at 0 each substep, so none is stored).
 // Each projection is exact for its own constraint, which keeps the sweep stable however fast the rope
 // moves; the long-range stiffness of pinned ropes comes from their tethers (TetherConstraints.h).
-// Cost: O(constraints), no allocation.
+// The sweep goes red-black: every other constraint, then the rest. Neighbours in a chain share a
+// particle, so this way no projection waits for the one before it. Cost: O(constraints), no allocation.
 #pragma once
 
 #include <span>
@@ -16,6 +17,6 @@ struct DistanceConstraint {
     float restLength = 0;
 };
 
-// `alpha` is compliance / substep time²; `backwards` runs the sweep from the last constraint.
-void SolveDistanceConstraints(std::span<const DistanceConstraint> constraints, float alpha, bool backwards,
+// `alpha` is compliance / substep time²; `oddFirst` swaps the two halves of the sweep.
+void SolveDistanceConstraints(std::span<const DistanceConstraint> constraints, float alpha, bool oddFirst,
                               ParticlePool& pool);

@@ -20,12 +20,14 @@ void FindContacts(const ParticlePool& pool, std::span<const RopeCollider> collid
         if (!pool.active[size_t(i)]) continue;
         const glm::vec3 x(pool.positions[size_t(i)]);
         const glm::vec3 v(pool.velocities[size_t(i)]);
-        const float reach = pool.radius[size_t(i)] + contactOffset + fall + glm::length(v) * stepTime;
+        // How close a collider must be to matter this step (|v| bounded by its 1-norm: no sqrt)
+        const float speed = std::abs(v.x) + std::abs(v.y) + std::abs(v.z);
+        const float reach = pool.radius[size_t(i)] + contactOffset + fall + speed * stepTime;
         for (const ColliderBound& bound : bounds) {
-            // Quick rejection by bounding sphere
-            const glm::vec3 toCentre = x - bound.centre;
-            const float limit = bound.radius + reach;
-            if (glm::dot(toCentre, toCentre) > limit * limit) continue;
+            // Quick rejection by bounding box
+            if (x.x < bound.min.x - reach || x.y < bound.min.y - reach || x.z < bound.min.z - reach ||
+                x.x > bound.max.x + reach || x.y > bound.max.y + reach || x.z > bound.max.z + reach)
+                continue;
 
             const RopeCollider& collider = colliders[size_t(bound.index)];
             const ColliderDistance d = DistanceToCollider(collider, x);

@@ -2,7 +2,7 @@
 //
 // Found once per step with a speculative margin (how far the particle can travel in the step), solved
 // every substep against the tangent plane found then, and measured exactly at the end of the step for
-// the report. Cost: Find is particles × colliders bounding-sphere tests plus one closed-form distance
+// the report. Cost: Find is particles × colliders bounding-box tests plus one closed-form distance
 // per near pair; Solve and Measure are O(contacts). No allocation once the vectors have grown.
 #pragma once
 
@@ -24,11 +24,11 @@ struct ParticleContact {
     float friction = 0;
 };
 
-// A collider as the contact search sees it: where it is and how far it reaches.
+// A collider as the contact search sees it: the box it fills.
 struct ColliderBound {
     int index = -1;
-    glm::vec3 centre{0.0f};
-    float radius = 0;
+    glm::vec3 min{0.0f};
+    glm::vec3 max{0.0f};
 };
 
 void FindContacts(const ParticlePool& pool, std::span<const RopeCollider> colliders,

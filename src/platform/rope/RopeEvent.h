@@ -4,7 +4,7 @@
 //   RopeConnection c = rope.Torn.Subscribe([](RopeActor& r, const RopeTear& t) { ... });
 //   c.Disconnect();   // safe at any time, also during Raise and after the event is gone
 //
-// Cost: Raise is one std::function call per subscriber; Subscribe allocates.
+// Cost: Raise is one std::function call per subscriber and allocates nothing; Subscribe allocates.
 #pragma once
 
 #include <algorithm>
@@ -47,7 +47,7 @@ public:
 
     [[nodiscard]] RopeConnection Subscribe(Handler handler) {
         const uint64_t id = ++core_->nextId;
-        core_->slots.push_back({id, std::move(handler), true});
+        core_->slots.push_back(std::make_unique<Slot>(Slot{id, std::move(handler), true}));
         return RopeConnection(core_, id);
     }
 
@@ -57,9 +57,8 @@ public:
         keep->raising++;
         const size_t count = keep->slots.size();
         for (size_t i = 0; i < count; ++i) {
-            if (!keep->slots[i].alive) continue;
-            Handler fn = keep->slots[i].fn; // the vector may grow while fn runs
-            fn(args...);
+            Slot* slot = keep->slots[i].get(); // stays put while handlers subscribe more
+            if (slot->alive) slot->fn(args...);
         }
         if (--keep->raising == 0) keep->Compact();
     }
@@ -76,16 +75,16 @@ private:
         bool alive;
     };
     struct Core : rope_detail::EventCore {
-        std::vector<Slot> slots;
+        std::vector<std::unique_ptr<Slot>> slots;
         uint64_t nextId = 0;
         int raising = 0;
         void Remove(uint64_t id) override {
-            for (Slot& s : slots)
-                if (s.id == id) s.alive = false;
+            for (auto& s : slots)
+                if (s->id == id) s->alive = false;
             if (raising == 0) Compact();
         }
         void Compact() {
-            std::erase_if(slots, [](const Slot& s) { return !s.alive; });
+            std::erase_if(slots, [](const std::unique_ptr<Slot>& s) { return !s->alive; });
         }
     };
     std::shared_ptr<Core> core_;

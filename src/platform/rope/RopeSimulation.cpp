@@ -7,7 +7,9 @@
 
 #include "platform/core/Log.h"
 #include "platform/rope/ColliderDistance.h"
+#include "platform/rope/DistanceConstraints.h"
 #include "platform/rope/RopeActor.h"
+#include "platform/rope/TetherConstraints.h"
 
 namespace {
 constexpr int kMaxSubsteps = 64;
@@ -98,8 +100,10 @@ void RopeSimulation::Step(float dt) {
 void RopeSimulation::FindContacts(float dt) {
     colliderBounds_.clear();
     for (size_t i = 0; i < colliders_.size(); ++i)
-        if (colliderUsed_[i])
-            colliderBounds_.push_back({int(i), colliders_[i].position, BoundingRadius(colliders_[i])});
+        if (colliderUsed_[i]) {
+            const ColliderBox box = BoundsOf(colliders_[i]);
+            colliderBounds_.push_back({int(i), box.min, box.max});
+        }
     ::FindContacts(particles_, colliders_, colliderBounds_, dt, glm::length(settings_.gravity),
                    settings_.contactOffset, contacts_);
 }
@@ -128,10 +132,10 @@ void RopeSimulation::MovePins(float stepFraction) {
 }
 
 void RopeSimulation::SolveDistances(float h) {
-    const bool backwards = (sweeps_++ & 1) != 0;
+    const bool oddFirst = (sweeps_++ & 1) != 0;
     for (RopeActor* actor : actors_) {
         const float alpha = actor->settings_.compliance / (h * h);
-        SolveDistanceConstraints(actor->constraints_, alpha, backwards, particles_);
+        SolveDistanceConstraints(actor->constraints_, alpha, oddFirst, particles_);
     }
 }
 

@@ -6,11 +6,12 @@
 //   auto c = sim.ContactsReported.Subscribe([](const RopeSimulation&, std::span<const RopeContact>) {});
 //   sim.Step(0.02f);
 //
-// Step per substep: predict, move pins, solve distances (XPBD), solve tethers, collide, update
-// velocities, damp. Cost per step: substeps × O(particles + constraints + contacts) plus one contact search
-// of particles × colliders (bounding-sphere culled). No allocation once pools and lists have grown. Particle
-// positions are in world space; the simulation's own Position only marks the rope plane. Ropes must be
-// destroyed before their simulation.
+// Each Step finds contacts once (speculatively, for the whole step), then per substep
+//   predict -> move pins -> solve distances (XPBD) -> solve tethers -> collide -> update velocities -> damp
+// and at the end raises ContactsReported. Cost per step: substeps x O(particles + constraints + contacts)
+// plus particles x colliders bounding-box tests. No allocation once pools and lists have grown.
+// Particle positions are in world space; the simulation's own Position only marks the rope plane.
+// Ropes must be destroyed before their simulation.
 #pragma once
 
 #include <span>
@@ -19,20 +20,18 @@
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 
-#include "platform/rope/DistanceConstraints.h"
 #include "platform/rope/ParticleContacts.h"
 #include "platform/rope/ParticlePool.h"
 #include "platform/rope/RopeCollider.h"
 #include "platform/rope/RopeContact.h"
 #include "platform/rope/RopeEvent.h"
-#include "platform/rope/TetherConstraints.h"
 
 class RopeActor;
 
 struct RopeSimulationSettings {
     glm::vec3 gravity{0.0f, -9.81f, 0.0f};
     int substeps = 2;            // per Step, 1..64
-    float damping = 0.5f;        // 1/s: share of velocity lost per second
+    float damping = 0.5f;        // 1/s: velocities decay as exp(-damping x time)
     float contactOffset = 0.02f; // contacts closer than this (surface to surface) are reported
 };
 
@@ -111,5 +110,5 @@ private:
 
     std::vector<ParticleContact> contacts_;
     std::vector<RopeContact> reported_;
-    int sweeps_ = 0; // alternates the sweep direction
+    int sweeps_ = 0; // alternates which half of each sweep goes first
 };

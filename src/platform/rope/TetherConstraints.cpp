@@ -1,5 +1,6 @@
 #include "platform/rope/TetherConstraints.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <glm/geometric.hpp>
@@ -11,10 +12,11 @@ void SolveTetherConstraints(std::span<const TetherConstraint> tethers, ParticleP
     const float* const w = pool.invMass.data();
     for (const TetherConstraint& t : tethers) {
         const glm::vec4 delta = x[t.particle] - x[t.anchor];
-        const float distanceSquared = glm::dot(delta, delta);
-        if (distanceSquared <= t.maxDistance * t.maxDistance || w[t.particle] <= 0.0f) continue;
-        // The anchor is pinned: only the particle moves, back on to the sphere around it
-        const float distance = std::sqrt(distanceSquared);
-        x[t.particle] -= delta * ((distance - t.maxDistance) / distance);
+        const float distance = std::sqrt(glm::dot(delta, delta));
+        // A hanging rope sits right at its tethers' length, so this stays branch-free: beyond it the
+        // particle moves back on to the sphere around the pinned anchor, inside it nothing happens
+        const float beyond = std::max(distance - t.maxDistance, 0.0f);
+        const float share = w[t.particle] > 0.0f ? beyond / std::max(distance, 1e-12f) : 0.0f;
+        x[t.particle] -= delta * share;
     }
 }
