@@ -4,27 +4,26 @@
 #include "platform/input/Input.h"
 
 #include <algorithm>
-#include <glm/gtc/matrix_transform.hpp>
 #include <vector>
 
 namespace {
-std::vector<Camera*>& Enabled() {
+std::vector<Camera*>& EnabledCameras() {
     static std::vector<Camera*> cams;
     return cams;
 }
 } // namespace
 
 Camera* Camera::Main() {
-    for (Camera* c : Enabled())
+    for (Camera* c : EnabledCameras())
         if (c->gameObject()->CompareTag("MainCamera")) return c;
-    return Enabled().empty() ? nullptr : Enabled().front();
+    return EnabledCameras().empty() ? nullptr : EnabledCameras().front();
 }
 
 void Camera::OnEnable() {
-    Enabled().push_back(this);
+    EnabledCameras().push_back(this);
 }
 void Camera::OnDisable() {
-    std::erase(Enabled(), this);
+    std::erase(EnabledCameras(), this);
 }
 
 float Camera::PixelWidth() const {
@@ -34,13 +33,13 @@ float Camera::PixelHeight() const {
     return static_cast<float>(Input::ScreenHeight());
 }
 
-glm::mat4 Camera::ViewMatrix() const {
-    const Transform& t = transform();
-    glm::mat4 camToWorld = glm::translate(glm::mat4(1.f), t.Position()) * glm::mat4_cast(t.Rotation());
-    // Our forward is +z; GL's eye looks down -z.
-    return glm::scale(glm::mat4(1.f), glm::vec3(1, 1, -1)) * glm::inverse(camToWorld);
-}
-
-glm::mat4 Camera::ProjectionMatrix() const {
-    return glm::perspective(glm::radians(fieldOfView), Aspect(), nearClipPlane, farClipPlane);
+CameraView Camera::View() const {
+    CameraView v;
+    v.position = transform().Position();
+    v.rotation = transform().Rotation();
+    v.fieldOfView = fieldOfView;
+    v.nearClipPlane = nearClipPlane;
+    v.farClipPlane = farClipPlane;
+    v.pixelSize = {PixelWidth(), PixelHeight()};
+    return v;
 }

@@ -6,6 +6,7 @@
 // The main camera is the enabled camera tagged "MainCamera" (else the first enabled camera).
 #pragma once
 
+#include "platform/camera/CameraMath.h"
 #include "platform/core/Component.h"
 
 #include <glm/mat4x4.hpp>
@@ -26,8 +27,17 @@ public:
     float PixelHeight() const;
     float Aspect() const { return PixelWidth() / PixelHeight(); }
 
-    glm::mat4 ViewMatrix() const;       // world -> GL eye space (looking down -z)
-    glm::mat4 ProjectionMatrix() const; // GL clip space
+    // This camera's pose, lens and screen as plain data for CameraMath.
+    CameraView View() const;
+    glm::mat4 ViewMatrix() const { return CameraMath::ViewMatrix(View()); } // mirrors z: flip front faces
+    glm::mat4 ProjectionMatrix() const { return CameraMath::ProjectionMatrix(View()); }
+
+    glm::vec3 WorldToScreenPoint(const glm::vec3& p) const { return CameraMath::WorldToScreenPoint(View(), p); }
+    glm::vec3 ScreenToWorldPoint(const glm::vec3& p) const { return CameraMath::ScreenToWorldPoint(View(), p); }
+    glm::vec3 WorldToViewportPoint(const glm::vec3& p) const { return CameraMath::WorldToViewportPoint(View(), p); }
+    glm::vec3 ViewportToWorldPoint(const glm::vec3& p) const { return CameraMath::ViewportToWorldPoint(View(), p); }
+    Ray ScreenPointToRay(const glm::vec2& p) const { return CameraMath::ScreenPointToRay(View(), p); }
+    Ray ViewportPointToRay(const glm::vec2& p) const { return CameraMath::ViewportPointToRay(View(), p); }
 
     void OnEnable() override;
     void OnDisable() override;
