@@ -1,1 +1,1 @@
-int main() { return 0; }
+int main(int, char**) { return 0; }

@@ -1,0 +1,3 @@
+#include "backend/Backend.h"
+
+std::unique_ptr<Backend> MakeHeadlessBackend() { return nullptr; }
