@@ -1,4 +1,4 @@
-#include "core/App.h"
+#include "app/App.h"
 #include "platform/core/Log.h"
 
 #include <cstdio>

@@ -8,8 +8,8 @@
 
 class Currency {
 public:
-    std::string Icon;   // sprite id for currency views (scene data)
-    uint64_t Amount = 0; // writes here raise no events
+    std::string Icon;          // sprite id for currency views (scene data)
+    uint64_t Amount = 0;       // writes here raise no events
     Event<uint64_t> OnChanged; // new amount after Set/load, the change after Add/Reduce
     Event<uint64_t> OnAdded;   // the amount gained
 

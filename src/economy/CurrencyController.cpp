@@ -19,8 +19,12 @@ void CurrencyController::Load() {
     Gems.OnChanged.Raise(Gems.Amount);
 }
 
-void CurrencyController::SaveGold() { SaveStore::Save("GoldAmount", Gold.Amount); }
-void CurrencyController::SaveGems() { SaveStore::Save("GemsAmount", Gems.Amount); }
+void CurrencyController::SaveGold() {
+    SaveStore::Save("GoldAmount", Gold.Amount);
+}
+void CurrencyController::SaveGems() {
+    SaveStore::Save("GemsAmount", Gems.Amount);
+}
 void CurrencyController::Save() {
     SaveGold();
     SaveGems();

@@ -12,7 +12,7 @@ public:
     static inline CurrencyController* Instance = nullptr;
 
     Currency Gold, Gems;
-    glm::ivec2 levelReward{30, 50};       // base level reward range, upper bound excluded
+    glm::ivec2 levelReward{30, 50}; // base level reward range, upper bound excluded
     uint64_t advertisementReward = 300;
     glm::ivec2 adRewardMultiplier{2, 10}; // upper bound excluded by the integer generator
     uint64_t LevelReward = 0;

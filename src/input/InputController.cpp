@@ -1,6 +1,7 @@
 #include "input/InputController.h"
 
 #include "platform/camera/Camera.h"
+#include "platform/core/GameObject.h"
 #include "platform/input/Input.h"
 #include "platform/ui/EventSystem.h"
 

@@ -17,9 +17,9 @@ class InputController : public Component {
 public:
     static inline InputController* Instance = nullptr;
 
-    EventSystem* eventSystem = nullptr;  // scene data; the current one when empty
-    std::vector<GameObject*> blockers;   // allowed interface rectangles (their objects)
-    float swipeSensetivity = 10;         // pixels within one frame
+    EventSystem* eventSystem = nullptr; // scene data; the current one when empty
+    std::vector<GameObject*> blockers;  // allowed interface rectangles (their objects)
+    float swipeSensetivity = 10;        // pixels within one frame
     glm::vec3 lastMousePosition{0};
     glm::vec2 mouseDeltaPosition{0};
 

@@ -60,7 +60,8 @@ bool LoadInputScript(const std::filesystem::path& file, std::vector<ScriptEvent>
         }
         out.push_back(e);
     }
-    std::stable_sort(out.begin(), out.end(), [](const ScriptEvent& a, const ScriptEvent& b) { return a.t < b.t; });
+    std::stable_sort(out.begin(), out.end(),
+                     [](const ScriptEvent& a, const ScriptEvent& b) { return a.t < b.t; });
     return true;
 }
 

@@ -1,4 +1,4 @@
-#include "core/AppOptions.h"
+#include "app/AppOptions.h"
 
 #include <charconv>
 #include <cmath>
@@ -35,7 +35,8 @@ std::string AppUsage() {
            "  --save-dir DIR        where progress is kept (default $XDG_DATA_HOME/jellyline)\n"
            "  --size WxH            screen size in pixels (headless default 1080x1920, window 540x960)\n"
            "  --fullscreen          window mode: fill the screen\n"
-           "  --input FILE          scripted pointer events, JSON lines {\"t\":1.25,\"type\":\"down\",\"x\":540,\"y\":900}\n"
+           "  --input FILE          scripted pointer events, JSON lines "
+           "{\"t\":1.25,\"type\":\"down\",\"x\":540,\"y\":900}\n"
            "  --bot                 play like a player\n"
            "  --report FILE         write the state at the end as JSON\n"
            "  --screenshot FILE     window mode: save a PNG of the frame at --at seconds, then stop\n"
@@ -68,30 +69,35 @@ std::optional<AppOptions> ParseAppOptions(const std::vector<std::string>& args, 
         } else if (a == "--frames") {
             int64_t n = 0;
             if (!value(v)) return std::nullopt;
-            if (!ParseNumber(v, n) || n < 0) return error = "--frames: expected a whole number >= 0, got '" + v + "'", std::nullopt;
+            if (!ParseNumber(v, n) || n < 0)
+                return error = "--frames: expected a whole number >= 0, got '" + v + "'", std::nullopt;
             o.frames = n;
         } else if (a == "--seconds" || a == "--dt" || a == "--at") {
             double s = 0;
             if (!value(v)) return std::nullopt;
             bool positive = a == "--dt";
             if (!ParseNumber(v, s) || s < 0 || (positive && s <= 0))
-                return error = a + ": expected a number " + (positive ? "> 0" : ">= 0") + ", got '" + v + "'", std::nullopt;
+                return error = a + ": expected a number " + (positive ? "> 0" : ">= 0") + ", got '" + v + "'",
+                       std::nullopt;
             if (a == "--seconds") o.seconds = s;
             if (a == "--dt") o.dt = s;
             if (a == "--at") o.screenshotAt = s;
         } else if (a == "--seed") {
             if (!value(v)) return std::nullopt;
-            if (!ParseNumber(v, o.seed)) return error = "--seed: expected a whole number >= 0, got '" + v + "'", std::nullopt;
+            if (!ParseNumber(v, o.seed))
+                return error = "--seed: expected a whole number >= 0, got '" + v + "'", std::nullopt;
         } else if (a == "--size") {
             if (!value(v)) return std::nullopt;
             auto x = v.find('x');
             int w = 0, h = 0;
-            if (x == std::string::npos || !ParseNumber(v.substr(0, x), w) || !ParseNumber(v.substr(x + 1), h) ||
-                w < 16 || h < 16 || w > 16384 || h > 16384)
-                return error = "--size: expected WxH with 16..16384 pixels each, got '" + v + "'", std::nullopt;
+            if (x == std::string::npos || !ParseNumber(v.substr(0, x), w) ||
+                !ParseNumber(v.substr(x + 1), h) || w < 16 || h < 16 || w > 16384 || h > 16384)
+                return error = "--size: expected WxH with 16..16384 pixels each, got '" + v + "'",
+                       std::nullopt;
             o.width = w;
             o.height = h;
-        } else if (a == "--save-dir" || a == "--input" || a == "--report" || a == "--screenshot" || a == "--level") {
+        } else if (a == "--save-dir" || a == "--input" || a == "--report" || a == "--screenshot" ||
+                   a == "--level") {
             if (!value(v)) return std::nullopt;
             if (v.empty()) return error = a + " needs a non-empty path", std::nullopt;
             if (a == "--save-dir") o.saveDir = v;
@@ -105,7 +111,8 @@ std::optional<AppOptions> ParseAppOptions(const std::vector<std::string>& args, 
         }
     }
     if (o.headless && !o.screenshot.empty()) {
-        error = "--screenshot needs the window (drop --headless; SDL_VIDEODRIVER=offscreen works without a display)";
+        error = "--screenshot needs the window (drop --headless; SDL_VIDEODRIVER=offscreen works without a "
+                "display)";
         return std::nullopt;
     }
     return o;

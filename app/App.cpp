@@ -1,7 +1,7 @@
-#include "core/App.h"
+#include "app/App.h"
 
+#include "app/Report.h"
 #include "backend/Backend.h"
-#include "core/Report.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/Scene.h"
@@ -21,10 +21,14 @@
 namespace {
 
 std::atomic<bool> gQuitSignal{false};
-extern "C" void OnQuitSignal(int) { gQuitSignal = true; }
+extern "C" void OnQuitSignal(int) {
+    gQuitSignal = true;
+}
 
 using Clock = std::chrono::steady_clock;
-double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
+double Seconds(Clock::duration d) {
+    return std::chrono::duration<double>(d).count();
+}
 
 bool WriteReport(const std::filesystem::path& file, const RunStats& stats) {
     std::ofstream out(file);
@@ -35,7 +39,7 @@ bool WriteReport(const std::filesystem::path& file, const RunStats& stats) {
 
 } // namespace
 
-int RunApp(const AppOptions& o) {
+int RunApp(const AppOptions& o, const std::function<void(Scene&)>& onSceneBuilt) {
     Random::Seed(o.seed);
     Time::Reset();
 
@@ -59,6 +63,7 @@ int RunApp(const AppOptions& o) {
         return o.inputScript.empty() ? 1 : 2;
     }
 
+    gQuitSignal = false;
     std::signal(SIGINT, OnQuitSignal);
     std::signal(SIGTERM, OnQuitSignal);
 
@@ -67,6 +72,7 @@ int RunApp(const AppOptions& o) {
     {
         Scene scene;
         BuildGameScene(scene);
+        if (onSceneBuilt) onSceneBuilt(scene);
 
         const bool fixedDt = o.headless || o.dt.has_value();
         const double dt = o.dt.value_or(1.0 / 60.0);
@@ -119,6 +125,8 @@ int RunApp(const AppOptions& o) {
             exitCode = 1;
         }
     }
+    std::signal(SIGINT, SIG_DFL);
+    std::signal(SIGTERM, SIG_DFL);
     SaveStore::Close();
     PrefsStore::Close();
     return exitCode;

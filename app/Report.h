@@ -7,8 +7,8 @@
 
 struct RunStats {
     int64_t frames = 0;
-    double seconds = 0;      // simulated
-    double wallSeconds = 0;  // real time the run took
+    double seconds = 0;          // simulated
+    double wallSeconds = 0;      // real time the run took
     std::vector<double> frameMs; // CPU time of each frame
 };
 

@@ -1,4 +1,4 @@
-#include "core/Report.h"
+#include "app/Report.h"
 
 #include "economy/CurrencyController.h"
 
@@ -12,7 +12,9 @@ double Percentile(std::vector<double> v, double p) {
     size_t i = static_cast<size_t>(std::ceil(p * static_cast<double>(v.size()))) - 1;
     return v[std::min(i, v.size() - 1)];
 }
-double Round3(double x) { return std::round(x * 1000) / 1000; }
+double Round3(double x) {
+    return std::round(x * 1000) / 1000;
+}
 } // namespace
 
 nlohmann::json BuildReport(const RunStats& s) {
@@ -22,7 +24,8 @@ nlohmann::json BuildReport(const RunStats& s) {
     CurrencyController* cc = CurrencyController::Instance;
     j["gold"] = cc ? cc->Gold.Amount : 0;
     j["gems"] = cc ? cc->Gems.Amount : 0;
-    j["frame_ms"] = {{"p50", Round3(Percentile(s.frameMs, 0.5))}, {"p99", Round3(Percentile(s.frameMs, 0.99))}};
+    j["frame_ms"] = {{"p50", Round3(Percentile(s.frameMs, 0.5))},
+                     {"p99", Round3(Percentile(s.frameMs, 0.99))}};
     j["sim_speed"] = s.wallSeconds > 0 ? std::round(s.seconds / s.wallSeconds * 10) / 10 : 0;
     return j;
 }
