@@ -3,8 +3,8 @@
 //
 //   KeyValueFile f("SaveStore");
 //   f.Open(dir / "save.db");                         // a broken file is moved aside, never deleted
-//   f.Save("GoldAmount", uint64_t{120});             // durable when it returns
-//   uint64_t gold = f.Load<uint64_t>("GoldAmount", 50);
+//   f.Save("coins", uint64_t{120});                  // durable when it returns
+//   uint64_t coins = f.Load<uint64_t>("coins", 50);
 //   f.BeginBatch(); ...many Saves...; f.EndBatch(); // one transaction, one disk sync
 //
 // Cost: Open checks and reads the whole file into memory (it is small by design). Load is a hash lookup
