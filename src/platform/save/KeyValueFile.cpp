@@ -108,7 +108,7 @@ std::string HeaderProblem(const fs::path& file) {
 
 } // namespace
 
-KeyValueFile::KeyValueFile(std::string name) : name(std::move(name)) {
+KeyValueFile::KeyValueFile(std::string name, CommitSync sync) : name(std::move(name)), sync(sync) {
     // The destructor may log; touching the log first makes its state outlive a static store.
     Log::Count(LogLevel::Debug);
 }
@@ -142,14 +142,15 @@ void KeyValueFile::DeleteFile() {
     connectFailed = false;
     if (file.empty()) return;
 
-    std::error_code ec;
     std::string failures;
-    fs::remove(file, ec);
-    if (ec) failures += " " + file.string() + ": " + ec.message();
-    for (std::string_view suffix : SqliteSidecarSuffixes) {
-        fs::remove(SidecarOf(file, suffix), ec);
-        if (ec) failures += " " + SidecarOf(file, suffix).string() + ": " + ec.message();
-    }
+    auto remove = [&](const fs::path& p) {
+        std::error_code ec;
+        fs::remove(p, ec);
+        if (ec) failures.append(" ").append(p.string()).append(": ").append(ec.message());
+    };
+    remove(file);
+    for (std::string_view suffix : SqliteSidecarSuffixes)
+        remove(SidecarOf(file, suffix));
     if (failures.empty())
         Log::Info(name, ": deleted ", file);
     else
@@ -290,8 +291,8 @@ KeyValueFile::Health KeyValueFile::Inspect(std::string& problem) {
     return Health::Ours;
 }
 
-// WAL with synchronous=FULL: each commit syncs the log, so a returned Save survives a killed process and
-// a power cut alike. The game commits once per focus loss, so the sync is paid rarely.
+// WAL, and by default synchronous=FULL: each commit syncs the log, so a returned Save survives a killed
+// process and a power cut alike. The game commits once per focus loss, so the sync is paid rarely.
 bool KeyValueFile::Configure(bool empty, std::string& problem) {
     std::string mode;
     if (int rc = QueryText(db, "PRAGMA journal_mode = WAL", mode)) {
@@ -299,7 +300,9 @@ bool KeyValueFile::Configure(bool empty, std::string& problem) {
         return false;
     }
     if (mode != "wal") Log::Info(name, ": ", file, " runs in journal mode ", mode);
-    if (int rc = sqlite3_exec(db, "PRAGMA synchronous = FULL", nullptr, nullptr, nullptr)) {
+    const char* syncPragma =
+        sync == CommitSync::Full ? "PRAGMA synchronous = FULL" : "PRAGMA synchronous = NORMAL";
+    if (int rc = sqlite3_exec(db, syncPragma, nullptr, nullptr, nullptr)) {
         problem = Describe(db, rc);
         return false;
     }

@@ -3,13 +3,14 @@
 //
 //   KeyValueFile f("SaveStore");
 //   f.Open(dir / "save.db");                         // a broken file is moved aside, never deleted
-//   f.Save("GoldAmount", uint64_t{120});             // durable when it returns
-//   uint64_t gold = f.Load<uint64_t>("GoldAmount", 50);
+//   f.Save("coins", uint64_t{120});                  // durable when it returns
+//   uint64_t coins = f.Load<uint64_t>("coins", 50);
 //   f.BeginBatch(); ...many Saves...; f.EndBatch(); // one transaction, one disk sync
 //
 // Cost: Open checks and reads the whole file into memory (it is small by design). Load is a hash lookup
 // and a copy of the value. Save of an unchanged value is a lookup; otherwise one bound upsert, plus a
-// commit with a disk sync when no batch is open. Not thread-safe: one thread owns a store.
+// commit with a disk sync when no batch is open. Measured (bench/save_store): a 200-key batch about
+// 0.5 ms, one Load about 90 ns, Open of 200 keys about 0.6 ms. Not thread-safe: one thread owns a store.
 #pragma once
 
 #include "platform/save/SaveValue.h"
@@ -24,10 +25,14 @@
 struct sqlite3;
 struct sqlite3_stmt;
 
+// How a commit reaches the disk. Full: synced at every commit, so it survives a power cut. Normal:
+// synced at checkpoints only, so it survives a killed process but a power cut may lose the last commits.
+enum class CommitSync { Full, Normal };
+
 class KeyValueFile {
 public:
     // `name` prefixes this store's log lines.
-    explicit KeyValueFile(std::string name);
+    explicit KeyValueFile(std::string name, CommitSync sync = CommitSync::Full);
     ~KeyValueFile();
     KeyValueFile(const KeyValueFile&) = delete;
     KeyValueFile& operator=(const KeyValueFile&) = delete;
@@ -83,6 +88,7 @@ private:
     void WarnWrongType(std::string_view key) const;
 
     std::string name;
+    CommitSync sync;
     std::filesystem::path file;
     sqlite3* db = nullptr;
     sqlite3_stmt* upsert = nullptr;

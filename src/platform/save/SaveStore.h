@@ -1,8 +1,8 @@
 // SaveStore: the process-wide persistent store of progress, reached through static calls.
 //
 //   SaveStore::Open(SaveDirectory::SaveFile(dir));     // the app, once; tests with a temp file
-//   SaveStore::Save("GoldAmount", gold);               // durable when it returns
-//   int line = SaveStore::Load("prodLine", 0);         // the default's type picks the stored type
+//   SaveStore::Save("coins", coins);                   // durable when it returns
+//   int level = SaveStore::Load("level", 0);           // the default's type picks the stored type
 //   { SaveStore::Batch batch; ...Saves... }            // one transaction, durable at the outermost end
 //
 // Value types: int32_t, uint64_t, bool, std::vector<int32_t>, std::map<int32_t, int32_t>. A key holding

@@ -19,6 +19,11 @@ int32_t GetWord(std::span<const uint8_t> in, size_t index) {
     return static_cast<int32_t>(u);
 }
 
+// Built in place: moving a variant into the optional upsets g++ 12's uninitialised-use analysis.
+template <class T, class... A> std::optional<SaveValue> Make(A&&... args) {
+    return std::optional<SaveValue>(std::in_place, std::in_place_type<T>, std::forward<A>(args)...);
+}
+
 } // namespace
 
 SaveValueKind KindOf(const SaveValue& value) {
@@ -54,25 +59,27 @@ std::optional<SaveValue> DecodeValue(int32_t kind, int64_t integer, std::span<co
     case SaveValueKind::Int32:
         if (integer < std::numeric_limits<int32_t>::min() || integer > std::numeric_limits<int32_t>::max())
             return std::nullopt;
-        return SaveValue(std::in_place_type<int32_t>, static_cast<int32_t>(integer));
+        return Make<int32_t>(static_cast<int32_t>(integer));
     case SaveValueKind::UInt64:
-        return SaveValue(std::in_place_type<uint64_t>, std::bit_cast<uint64_t>(integer));
+        return Make<uint64_t>(std::bit_cast<uint64_t>(integer));
     case SaveValueKind::Bool:
         if (integer != 0 && integer != 1) return std::nullopt;
-        return SaveValue(std::in_place_type<bool>, integer == 1);
+        return Make<bool>(integer == 1);
     case SaveValueKind::IntList: {
         if (blob.size() % 4 != 0) return std::nullopt;
-        SaveIntList list(blob.size() / 4);
+        std::optional<SaveValue> out = Make<SaveIntList>(blob.size() / 4);
+        auto& list = std::get<SaveIntList>(*out);
         for (size_t i = 0; i < list.size(); ++i)
             list[i] = GetWord(blob, i);
-        return SaveValue(std::move(list));
+        return out;
     }
     case SaveValueKind::IntMap: {
         if (blob.size() % 8 != 0) return std::nullopt;
-        SaveIntMap map;
+        std::optional<SaveValue> out = Make<SaveIntMap>();
+        auto& map = std::get<SaveIntMap>(*out);
         for (size_t i = 0; i < blob.size() / 8; ++i)
             map[GetWord(blob, 2 * i)] = GetWord(blob, 2 * i + 1);
-        return SaveValue(std::move(map));
+        return out;
     }
     }
     return std::nullopt;

@@ -24,7 +24,7 @@ TEST(SaveDirectory, ChoosesOverrideThenXdgThenHome) {
         {"", nullptr, nullptr, "./jellyline"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(SaveDirectory::Choose(c.overrideDir, c.xdg, c.home), fs::path(c.expected))
+        EXPECT_EQ(SaveDirectory::Choose("jellyline", c.overrideDir, c.xdg, c.home), fs::path(c.expected))
             << c.overrideDir << " | " << (c.xdg ? c.xdg : "unset") << " | " << (c.home ? c.home : "unset");
 }
 
@@ -46,11 +46,11 @@ protected:
 
 TEST_F(SaveDirectoryTest, ResolveReadsTheEnvironmentAndCreatesTheDirectory) {
     setenv("XDG_DATA_HOME", (dir / "data").c_str(), 1);
-    const fs::path resolved = SaveDirectory::Resolve();
+    const fs::path resolved = SaveDirectory::Resolve("jellyline");
     EXPECT_EQ(resolved, dir / "data" / "jellyline");
     EXPECT_TRUE(fs::is_directory(resolved));
 
-    const fs::path chosen = SaveDirectory::Resolve(dir / "a" / "b");
+    const fs::path chosen = SaveDirectory::Resolve("jellyline", dir / "a" / "b");
     EXPECT_EQ(chosen, dir / "a" / "b");
     EXPECT_TRUE(fs::is_directory(chosen));
     EXPECT_EQ(SaveDirectory::SaveFile(chosen), dir / "a" / "b" / "save.db");

@@ -80,6 +80,7 @@ TEST_F(SaveStoreTest, MissingKeysAndMissingFileGiveDefaults) {
 TEST_F(SaveStoreTest, WrongTypedValueGivesDefault) {
     ASSERT_TRUE(SaveStore::Open(File()));
     SaveStore::Save("k", int32_t{7});
+    const int64_t warnings = Log::Count(LogLevel::Warning);
     for (int pass = 0; pass < 2; ++pass) {
         EXPECT_EQ(SaveStore::Load<uint64_t>("k", 9), 9u);
         EXPECT_EQ(SaveStore::Load("k", true), true);
@@ -89,6 +90,8 @@ TEST_F(SaveStoreTest, WrongTypedValueGivesDefault) {
         SaveStore::Close();
         ASSERT_TRUE(SaveStore::Open(File()));
     }
+    EXPECT_GT(Log::Count(LogLevel::Warning), warnings) << "a type mix-up is a bug worth a log line";
+
     // A save of another type replaces the value and its type.
     SaveStore::Save("k", uint64_t{5});
     EXPECT_EQ(SaveStore::Load("k", 1), 1);
