@@ -44,7 +44,7 @@ int RunApp(const AppOptions& o, const std::function<void(Scene&)>& onSceneBuilt)
     Time::Reset();
 
     std::string error;
-    const std::filesystem::path dir = SaveDirectory::Resolve(o.saveDir.value_or(std::filesystem::path{}));
+    const std::filesystem::path dir = SaveDirectory::Resolve("jellyline", o.saveDir.value_or(std::filesystem::path{}));
     SaveStore::Open(SaveDirectory::SaveFile(dir));
     PrefsStore::Open(SaveDirectory::PrefsFile(dir));
 
