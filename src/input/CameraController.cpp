@@ -1,9 +1,12 @@
 #include "input/CameraController.h"
 
 #include "input/VirtualCamera.h"
+#include "platform/camera/VirtualViewSystem.h"
 
 void CameraController::OnCreate() {
     Instance = this;
+    // Added now, while the scene is being built, rather than by the first view to be enabled.
+    VirtualViewSystem::Of(scene());
 }
 
 void CameraController::OnDestroy() {
