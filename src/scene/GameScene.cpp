@@ -1,0 +1,26 @@
+#include "scene/GameScene.h"
+
+#include "core/GameManager.h"
+#include "core/PlayerController.h"
+#include "economy/CurrencyController.h"
+#include "input/InputController.h"
+#include "platform/camera/Camera.h"
+#include "platform/core/Scene.h"
+#include "platform/ui/EventSystem.h"
+
+void BuildGameScene(Scene& scene) {
+    Scene::BuildScope build(scene);
+
+    GameObject* services = scene.CreateObject("Services");
+    scene.CreateObject("EventSystem", &services->transform())->AddComponent<EventSystem>();
+    services->AddComponent<GameManager>();
+    services->AddComponent<InputController>();
+    services->AddComponent<PlayerController>();
+    services->AddComponent<CurrencyController>();
+
+    GameObject* cam = scene.CreateObject("Main Camera");
+    cam->SetTag("MainCamera");
+    cam->AddComponent<Camera>();
+    cam->transform().SetPosition({0, 8, -10});
+    cam->transform().SetLocalEulerAngles({38, 0, 0});
+}
