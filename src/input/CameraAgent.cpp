@@ -1,11 +1,13 @@
 #include "input/CameraAgent.h"
 
+#include "input/InputController.h"
 #include "platform/camera/CameraMath.h"
 #include "platform/core/Log.h"
 #include "platform/input/Input.h"
 
 glm::vec2 CameraAgent::PointerPosition() {
-    // Seam: becomes InputController::Instance->PointerPosition once the pointer controller lands.
+    // Without an input controller (tools, tests) the raw mouse stands in.
+    if (const InputController* input = InputController::Instance) return glm::vec2(input->PointerPosition());
     return glm::vec2(Input::MousePosition());
 }
 

@@ -64,7 +64,7 @@ public:
     glm::vec3 GetPlanePoint(const Plane& plane, const glm::vec2& screen) const;
     bool IsVisible(const Bounds& worldBounds) const;
 
-    // Where the pointer is on screen this frame, in pixels.
+    // Where the pointer is on screen this frame, in pixels (InputController's pointer).
     static glm::vec2 PointerPosition();
 
     void OnCreate() override;

@@ -1,5 +1,6 @@
 #include "input/CameraController.h"
 #include "input/CameraAgent.h"
+#include "input/InputController.h"
 #include "input/LookAsCamera.h"
 #include "input/LookAtCamera.h"
 #include "input/VirtualCamera.h"
@@ -162,10 +163,12 @@ TEST_F(Agent, PlanePointAheadBehindAndParallel) {
 }
 
 TEST_F(Agent, PointerRayAndGroundPointUseThePointer) {
-    // Reads the device pointer through CameraAgent::PointerPosition.
+    scene.CreateObject("Input")->AddComponent<InputController>();
     camGo->transform().SetPosition({2, 10, 3});
     camGo->transform().SetEulerAngles({90, 0, 0}); // straight down
-    Input::QueueMouseMove(540, 960);
+    // The first touch is the pointer, whatever the mouse does.
+    Input::QueueMouseMove(0, 0);
+    Input::QueueTouch(0, TouchPhase::Began, 540, 960);
     Input::BeginFrame();
     const glm::vec3 ground = agent->GetGroundPlanePoint();
     EXPECT_NEAR(glm::distance(ground, glm::vec3(2, 0, 3)), 0.f, 1e-3f);
