@@ -3,6 +3,8 @@
 #include "core/GameManager.h"
 #include "core/PlayerController.h"
 #include "economy/CurrencyController.h"
+#include "input/CameraAgent.h"
+#include "input/CameraController.h"
 #include "input/InputController.h"
 #include "platform/camera/Camera.h"
 #include "platform/core/Scene.h"
@@ -21,6 +23,9 @@ void BuildGameScene(Scene& scene) {
     GameObject* cam = scene.CreateObject("Main Camera");
     cam->SetTag("MainCamera");
     cam->AddComponent<Camera>();
+    // The controller comes before any virtual camera so that they can register with it.
+    auto* controller = services->AddComponent<CameraController>();
+    controller->camera = cam->AddComponent<CameraAgent>();
     cam->transform().SetPosition({0, 8, -10});
     cam->transform().SetLocalEulerAngles({38, 0, 0});
 }
