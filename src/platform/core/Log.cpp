@@ -22,10 +22,14 @@ LogState& State() {
 
 const char* LevelName(LogLevel l) {
     switch (l) {
-    case LogLevel::Debug: return "debug";
-    case LogLevel::Info: return "info";
-    case LogLevel::Warning: return "warning";
-    case LogLevel::Error: return "error";
+    case LogLevel::Debug:
+        return "debug";
+    case LogLevel::Info:
+        return "info";
+    case LogLevel::Warning:
+        return "warning";
+    case LogLevel::Error:
+        return "error";
     }
     return "?";
 }
@@ -43,10 +47,20 @@ void Write(LogLevel level, std::string text) {
     if (s.lines.size() > Capacity) s.lines.pop_front();
 }
 
-std::vector<LogLine> Lines() { return {State().lines.begin(), State().lines.end()}; }
-void ClearCapture() { State().lines.clear(); }
-void SetPrintLevel(LogLevel level) { State().printLevel = level; }
-void SetQuiet(bool quiet) { State().quiet = quiet; }
-int64_t Count(LogLevel level) { return State().counts[static_cast<size_t>(level)]; }
+std::vector<LogLine> Lines() {
+    return {State().lines.begin(), State().lines.end()};
+}
+void ClearCapture() {
+    State().lines.clear();
+}
+void SetPrintLevel(LogLevel level) {
+    State().printLevel = level;
+}
+void SetQuiet(bool quiet) {
+    State().quiet = quiet;
+}
+int64_t Count(LogLevel level) {
+    return State().counts[static_cast<size_t>(level)];
+}
 
 } // namespace Log

@@ -40,9 +40,17 @@ template <class... A> std::string Concat(A&&... a) {
     (s << ... << std::forward<A>(a));
     return s.str();
 }
-template <class... A> void Debug(A&&... a) { Write(LogLevel::Debug, Concat(std::forward<A>(a)...)); }
-template <class... A> void Info(A&&... a) { Write(LogLevel::Info, Concat(std::forward<A>(a)...)); }
-template <class... A> void Warning(A&&... a) { Write(LogLevel::Warning, Concat(std::forward<A>(a)...)); }
-template <class... A> void Error(A&&... a) { Write(LogLevel::Error, Concat(std::forward<A>(a)...)); }
+template <class... A> void Debug(A&&... a) {
+    Write(LogLevel::Debug, Concat(std::forward<A>(a)...));
+}
+template <class... A> void Info(A&&... a) {
+    Write(LogLevel::Info, Concat(std::forward<A>(a)...));
+}
+template <class... A> void Warning(A&&... a) {
+    Write(LogLevel::Warning, Concat(std::forward<A>(a)...));
+}
+template <class... A> void Error(A&&... a) {
+    Write(LogLevel::Error, Concat(std::forward<A>(a)...));
+}
 
 } // namespace Log

@@ -1,0 +1,205 @@
+#include "platform/core/Scene.h"
+#include "platform/core/Event.h"
+#include "platform/core/Log.h"
+#include "platform/core/Time.h"
+#include "platform/tween/Tween.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::vector<std::string> gLog;
+
+struct Probe : Component {
+    std::string name;
+    explicit Probe(std::string n) : name(std::move(n)) {}
+    void OnCreate() override { gLog.push_back(name + ".create"); }
+    void OnEnable() override { gLog.push_back(name + ".enable"); }
+    void OnDisable() override { gLog.push_back(name + ".disable"); }
+    void OnStart() override { gLog.push_back(name + ".start"); }
+    void Update() override { gLog.push_back(name + ".update"); }
+    void OnDestroy() override { gLog.push_back(name + ".destroy"); }
+};
+
+struct Needy : Component { // finds a sibling in OnCreate: only works if the build scope defers it
+    Probe* sibling = nullptr;
+    void OnCreate() override { sibling = gameObject()->GetComponent<Probe>(); }
+};
+
+struct Fixture : ::testing::Test {
+    Fixture() {
+        Log::SetQuiet(true);
+        gLog.clear();
+        Time::Reset();
+        Tweens::KillAll();
+    }
+    Scene scene;
+};
+
+using SceneLifecycle = Fixture;
+
+TEST_F(SceneLifecycle, OrderOnCreateActivateDeactivateDestroy) {
+    GameObject* parent = scene.CreateObject("parent");
+    GameObject* child = scene.CreateObject("child", &parent->transform());
+    parent->AddComponent<Probe>("p");
+    child->AddComponent<Probe>("c");
+    EXPECT_EQ(gLog, (std::vector<std::string>{"p.create", "p.enable", "c.create", "c.enable"}));
+
+    gLog.clear();
+    scene.Tick(1 / 60.f);
+    EXPECT_EQ(gLog, (std::vector<std::string>{"p.start", "c.start", "p.update", "c.update"}));
+
+    gLog.clear();
+    parent->SetActive(false);
+    EXPECT_EQ(gLog, (std::vector<std::string>{"p.disable", "c.disable"}));
+    EXPECT_FALSE(child->ActiveInHierarchy());
+    EXPECT_TRUE(child->ActiveSelf());
+    gLog.clear();
+    scene.Tick(1 / 60.f);
+    EXPECT_TRUE(gLog.empty()); // inactive: no update
+
+    parent->SetActive(true);
+    gLog.clear();
+    scene.Destroy(parent);
+    EXPECT_TRUE(gLog.empty()); // deferred
+    scene.EndFrame();
+    EXPECT_EQ(gLog, (std::vector<std::string>{"p.disable", "c.disable", "p.destroy", "c.destroy"}));
+}
+
+TEST_F(SceneLifecycle, InactiveObjectIsCreatedOnFirstActivation) {
+    GameObject* go = scene.CreateObject("go");
+    go->SetActive(false);
+    go->AddComponent<Probe>("a");
+    EXPECT_TRUE(gLog.empty());
+    go->SetActive(true);
+    EXPECT_EQ(gLog, (std::vector<std::string>{"a.create", "a.enable"}));
+}
+
+TEST_F(SceneLifecycle, TemplateBuildDefersCreationUntilBuilt) {
+    Template t{"thing", [](GameObject& root) {
+                   root.AddComponent<Needy>();
+                   root.AddComponent<Probe>("late");
+               }};
+    GameObject* go = scene.Instantiate(t);
+    ASSERT_NE(go->GetComponent<Needy>()->sibling, nullptr);
+    EXPECT_EQ(go->Name(), "thing");
+}
+
+TEST_F(SceneLifecycle, RefReadsEmptyAfterTheFrame) {
+    GameObject* go = scene.CreateObject("piece");
+    Probe* p = go->AddComponent<Probe>("x");
+    Ref<Probe> ref = p;
+    Ref<GameObject> goRef = go;
+    scene.Destroy(go);
+    scene.Tick(1 / 60.f);
+    EXPECT_TRUE(ref); // still there during the frame
+    scene.EndFrame();
+    EXPECT_FALSE(ref);
+    EXPECT_FALSE(goRef);
+    EXPECT_EQ(scene.ObjectCount(), 0u);
+}
+
+TEST_F(SceneLifecycle, ComponentAddedMidFrameStartsNextFrame) {
+    struct Spawner : Component {
+        void Update() override {
+            if (!done) gameObject()->AddComponent<Probe>("late");
+            done = true;
+        }
+        bool done = false;
+    };
+    scene.CreateObject("go")->AddComponent<Spawner>();
+    scene.Tick(1 / 60.f);
+    EXPECT_EQ(gLog, (std::vector<std::string>{"late.create", "late.enable"}));
+    gLog.clear();
+    scene.Tick(1 / 60.f);
+    EXPECT_EQ(gLog, (std::vector<std::string>{"late.start", "late.update"}));
+}
+
+TEST_F(SceneLifecycle, ExecutionOrderRunsLowerFirst) {
+    struct Ordered : Probe {
+        Ordered(std::string n, int order) : Probe(std::move(n)) { executionOrder = order; }
+    };
+    scene.CreateObject("a")->AddComponent<Ordered>("a", 10);
+    scene.CreateObject("b")->AddComponent<Ordered>("b", -1000);
+    gLog.clear();
+    scene.Tick(1 / 60.f);
+    std::vector<std::string> updates;
+    for (auto& l : gLog)
+        if (l.ends_with(".update")) updates.push_back(l);
+    EXPECT_EQ(updates, (std::vector<std::string>{"b.update", "a.update"}));
+}
+
+TEST_F(SceneLifecycle, FixedStepsFollowTheAccumulator) {
+    struct Counter : Component {
+        int steps = 0;
+        void FixedUpdate() override {
+            ++steps;
+            EXPECT_FLOAT_EQ(Time::DeltaTime(), 0.02f);
+        }
+    };
+    auto* c = scene.CreateObject("c")->AddComponent<Counter>();
+    for (int i = 0; i < 60; ++i)
+        scene.Tick(1 / 60.f); // one second
+    EXPECT_NEAR(c->steps, 50, 1);
+}
+
+TEST(Event, SubscriberThatUnsubscribesWhileRaised) {
+    Event<int> ev;
+    std::vector<std::string> calls;
+    Connection a, b, c;
+    a = ev.Subscribe([&](int) {
+        calls.push_back("a");
+        a.Disconnect();
+        b.Disconnect(); // removing a later one: it is not called
+    });
+    b = ev.Subscribe([&](int) { calls.push_back("b"); });
+    c = ev.Subscribe([&](int) {
+        calls.push_back("c");
+        (void)ev.Subscribe([&](int) { calls.push_back("new"); }); // first called next time
+    });
+    ev.Raise(1);
+    EXPECT_EQ(calls, (std::vector<std::string>{"a", "c"}));
+    calls.clear();
+    ev.Raise(2);
+    EXPECT_EQ(calls, (std::vector<std::string>{"c", "new"}));
+    EXPECT_FALSE(a.IsConnected());
+}
+
+TEST(Event, ConnectionOutlivesEvent) {
+    Connection c;
+    {
+        Event<> ev;
+        c = ev.Subscribe([] {});
+    }
+    c.Disconnect(); // must not crash
+    EXPECT_FALSE(c.IsConnected());
+}
+
+TEST(TransformTest, ReparentKeepsWorldPoseAndEulerOrder) {
+    Scene scene;
+    GameObject* a = scene.CreateObject("a");
+    GameObject* b = scene.CreateObject("b");
+    a->transform().SetPosition({1, 2, 3});
+    a->transform().SetLocalEulerAngles({0, 90, 0});
+    a->transform().SetLocalScale({2, 2, 2});
+    b->transform().SetPosition({5, 0, 0});
+    b->transform().SetParent(&a->transform(), true);
+    EXPECT_NEAR(glm::distance(b->transform().Position(), glm::vec3(5, 0, 0)), 0, 1e-4);
+    EXPECT_NEAR(b->transform().LossyScale().x, 1, 1e-5);
+    // Euler angles are applied z, then x, then y.
+    glm::quat q = Transform::QuatFromEuler({30, 40, 50});
+    glm::quat expect = glm::angleAxis(glm::radians(40.f), glm::vec3(0, 1, 0)) *
+                       glm::angleAxis(glm::radians(30.f), glm::vec3(1, 0, 0)) *
+                       glm::angleAxis(glm::radians(50.f), glm::vec3(0, 0, 1));
+    EXPECT_NEAR(std::abs(glm::dot(q, expect)), 1, 1e-5);
+    glm::vec3 e = Transform::EulerOf(q);
+    EXPECT_NEAR(e.x, 30, 1e-3);
+    EXPECT_NEAR(e.y, 40, 1e-3);
+    EXPECT_NEAR(e.z, 50, 1e-3);
+    // Forward of a 90° yaw points along +x.
+    EXPECT_NEAR(glm::distance(a->transform().Forward(), glm::vec3(1, 0, 0)), 0, 1e-5);
+}
+
+} // namespace
