@@ -1,9 +1,7 @@
-// Distance constraints of one rope and their XPBD solve.
+// Distance constraints of one rope and their Gauss-Seidel relaxation (XPBD).
 //
-// One Gauss-Seidel sweep per substep (small steps: λ starts at 0 each substep, so none is stored).
 // Each projection is exact for its own constraint, which keeps the sweep stable however fast the rope
-// moves; the long-range stiffness of pinned ropes comes from their tethers (TetherConstraints.h).
-// The sweep goes red-black: every other constraint, then the rest. Neighbours in a chain share a
+// moves. The sweep goes red-black: every other constraint, then the rest; neighbours in a chain share a
 // particle, so this way no projection waits for the one before it. Cost: O(constraints), no allocation.
 #pragma once
 
@@ -15,8 +13,12 @@ struct DistanceConstraint {
     int particleA = -1;
     int particleB = -1;
     float restLength = 0;
+    float lambda = 0; // multiplier gathered over one substep; only used by compliant ropes
 };
 
-// `alpha` is compliance / substep time²; `oddFirst` swaps the two halves of the sweep.
-void SolveDistanceConstraints(std::span<const DistanceConstraint> constraints, float alpha, bool oddFirst,
+// One sweep; `alpha` is compliance / substep time². `oddFirst` swaps the two halves of the sweep.
+void RelaxDistanceConstraints(std::span<DistanceConstraint> constraints, float alpha, bool oddFirst,
                               ParticlePool& pool);
+
+// Small steps: multipliers start from zero every substep.
+void ResetMultipliers(std::span<DistanceConstraint> constraints);

@@ -184,31 +184,28 @@ void RopeActor::RebuildConstraints() {
 void RopeActor::RebuildTethers() {
     tethers_.clear();
     if (!settings_.tethers) return;
-    const size_t count = elements_.size();
-    for (const RopePin& pin : pins_) {
-        // Forward from the element that starts at the pin, while the elements stay joined
-        float along = 0.0f;
-        for (size_t i = 0; i < count; ++i) {
-            if (elements_[i].particleA != pin.particle) continue;
-            for (size_t j = i; j < count && (j == i || elements_[j].particleA == elements_[j - 1].particleB);
-                 ++j) {
-                along += elements_[j].restLength;
-                AddTether(elements_[j].particleB, pin.particle, along);
+    const int count = int(elements_.size());
+    const auto joinedToNext = [&](int i) {
+        return elements_[size_t(i)].particleB == elements_[size_t(i) + 1].particleA;
+    };
+    for (const RopePin& pin : pins_)
+        for (int i = 0; i < count; ++i) {
+            // Walk away from the pin while the elements stay joined, adding up the rope in between
+            if (elements_[size_t(i)].particleA == pin.particle) {
+                float along = 0.0f;
+                for (int j = i; j < count && (j == i || joinedToNext(j - 1)); ++j) {
+                    along += elements_[size_t(j)].restLength;
+                    AddTether(elements_[size_t(j)].particleB, pin.particle, along);
+                }
             }
-            break;
-        }
-        // Backward from the element that ends at it
-        along = 0.0f;
-        for (size_t i = count; i-- > 0;) {
-            if (elements_[i].particleB != pin.particle) continue;
-            for (size_t j = i + 1;
-                 j-- > 0 && (j == i || elements_[j].particleB == elements_[j + 1].particleA);) {
-                along += elements_[j].restLength;
-                AddTether(elements_[j].particleA, pin.particle, along);
+            if (elements_[size_t(i)].particleB == pin.particle) {
+                float along = 0.0f;
+                for (int j = i; j >= 0 && (j == i || joinedToNext(j)); --j) {
+                    along += elements_[size_t(j)].restLength;
+                    AddTether(elements_[size_t(j)].particleA, pin.particle, along);
+                }
             }
-            break;
         }
-    }
 }
 
 void RopeActor::AddTether(int particle, int anchor, float distance) {

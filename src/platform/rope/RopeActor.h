@@ -15,9 +15,9 @@
 
 #include <glm/vec3.hpp>
 
+#include "platform/core/Event.h"
 #include "platform/rope/DistanceConstraints.h"
 #include "platform/rope/RopeElement.h"
-#include "platform/rope/RopeEvent.h"
 #include "platform/rope/RopePin.h"
 #include "platform/rope/TetherConstraints.h"
 
@@ -62,7 +62,7 @@ public:
     // their order and count. Returns false (and raises nothing) when the element is not joined to a
     // neighbour. Raises Torn.
     bool TearAt(int element);
-    RopeEvent<RopeActor&, const RopeTear&> Torn;
+    Event<RopeActor&, const RopeTear&> Torn;
 
     // Takes the particle out of the simulation: it no longer moves, collides or is reported.
     void DisableParticle(int indexInRope);

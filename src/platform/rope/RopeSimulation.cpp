@@ -6,6 +6,7 @@
 #include <glm/geometric.hpp>
 
 #include "platform/core/Log.h"
+#include "platform/rope/ChainSolver.h"
 #include "platform/rope/ColliderDistance.h"
 #include "platform/rope/DistanceConstraints.h"
 #include "platform/rope/RopeActor.h"
@@ -18,7 +19,7 @@ constexpr int kMaxSubsteps = 64;
 RopeSimulation::RopeSimulation(const RopeSimulationSettings& settings) : settings_(settings) {}
 
 RopeSimulation::~RopeSimulation() {
-    if (!actors_.empty()) Log::Error("RopeSimulation destroyed before ", actors_.size(), " of its ropes");
+    if (!actors_.empty()) Log::Warning("RopeSimulation destroyed before ", actors_.size(), " of its ropes");
     for (RopeActor* actor : actors_)
         actor->Detach();
 }
@@ -87,8 +88,10 @@ void RopeSimulation::Step(float dt) {
     for (int s = 1; s <= substeps; ++s) {
         Predict(h);
         MovePins(float(s) / float(substeps));
-        SolveDistances(h);
-        SolveTethers();
+        RelaxDistances(h, true);  // brings every constraint close, however far the rope moved
+        SolveTethers();           // a pinned piece hangs no longer than its rope
+        SolveChains(h);           // exact along each rope, now that the linearisation holds
+        RelaxDistances(h, false); // takes up what the linear step leaves
         SolveContacts();
         UpdateVelocities(h);
         Damp(h);
@@ -131,12 +134,19 @@ void RopeSimulation::MovePins(float stepFraction) {
         }
 }
 
-void RopeSimulation::SolveDistances(float h) {
+void RopeSimulation::RelaxDistances(float h, bool firstThisSubstep) {
     const bool oddFirst = (sweeps_++ & 1) != 0;
     for (RopeActor* actor : actors_) {
         const float alpha = actor->settings_.compliance / (h * h);
-        SolveDistanceConstraints(actor->constraints_, alpha, oddFirst, particles_);
+        if (firstThisSubstep && alpha > 0.0f) ResetMultipliers(actor->constraints_);
+        RelaxDistanceConstraints(actor->constraints_, alpha, oddFirst, particles_);
     }
+}
+
+void RopeSimulation::SolveChains(float h) {
+    for (RopeActor* actor : actors_)
+        SolveDistanceChain(actor->constraints_, actor->settings_.compliance / (h * h), particles_,
+                           chainScratch_);
 }
 
 void RopeSimulation::SolveTethers() {

@@ -7,9 +7,11 @@
 //   sim.Step(0.02f);
 //
 // Each Step finds contacts once (speculatively, for the whole step), then per substep
-//   predict -> move pins -> solve distances (XPBD) -> solve tethers -> collide -> update velocities -> damp
-// and at the end raises ContactsReported. Cost per step: substeps x O(particles + constraints + contacts)
-// plus particles x colliders bounding-box tests. No allocation once pools and lists have grown.
+//   predict -> move pins -> relax distances -> tethers -> exact chain solve -> relax distances
+//   -> collide -> update velocities -> damp
+// and at the end raises ContactsReported. Distances follow XPBD with compliance and small steps.
+// Cost per step: substeps x O(particles + constraints + contacts) plus particles x colliders
+// bounding-box tests. No allocation once pools and lists have grown.
 // Particle positions are in world space; the simulation's own Position only marks the rope plane.
 // Ropes must be destroyed before their simulation.
 #pragma once
@@ -20,11 +22,12 @@
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 
+#include "platform/core/Event.h"
+#include "platform/rope/ChainSolver.h"
 #include "platform/rope/ParticleContacts.h"
 #include "platform/rope/ParticlePool.h"
 #include "platform/rope/RopeCollider.h"
 #include "platform/rope/RopeContact.h"
-#include "platform/rope/RopeEvent.h"
 
 class RopeActor;
 
@@ -77,7 +80,7 @@ public:
     }
 
     // Every particle–collider contact of all ropes, once per step (also when empty).
-    RopeEvent<const RopeSimulation&, std::span<const RopeContact>> ContactsReported;
+    Event<const RopeSimulation&, std::span<const RopeContact>> ContactsReported;
 
     // For RopeActor: the particle pool its particles live in.
     ParticlePool& Particles() { return particles_; }
@@ -91,7 +94,8 @@ private:
     void FindContacts(float dt);
     void Predict(float h);
     void MovePins(float stepFraction);
-    void SolveDistances(float h);
+    void RelaxDistances(float h, bool firstThisSubstep);
+    void SolveChains(float h);
     void SolveTethers();
     void SolveContacts();
     void UpdateVelocities(float h);
@@ -111,4 +115,5 @@ private:
     std::vector<ParticleContact> contacts_;
     std::vector<RopeContact> reported_;
     int sweeps_ = 0; // alternates which half of each sweep goes first
+    ChainScratch chainScratch_;
 };

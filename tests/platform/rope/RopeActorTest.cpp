@@ -142,6 +142,32 @@ TEST(RopeActor, HangingRopeKeepsItsLength) {
     EXPECT_NEAR(PositionOf(sim, rope.Elements().back().particleB).y, -5.9f, 0.06f);
 }
 
+TEST(RopeActor, RopePinnedInTheMiddleHangsOnBothSidesWithoutStretching) {
+    RopeSimulation sim;
+    RopeActor rope(sim, StraightRopePoints({-0.75f, 0.0f, 0.0f}, {0.75f, 0.0f, 0.0f}, 61)); // 0.025 apart
+    rope.Pin(30, {});
+    StepFor(sim, 400);
+    float length = 0.0f;
+    for (const RopeElement& e : rope.Elements())
+        length += glm::distance(PositionOf(sim, e.particleA), PositionOf(sim, e.particleB));
+    EXPECT_LT(length / rope.RestLength(), 1.01f);
+    EXPECT_NEAR(PositionOf(sim, rope.Elements().front().particleA).y, -0.75f, 0.01f);
+    EXPECT_NEAR(PositionOf(sim, rope.Elements().back().particleB).y, -0.75f, 0.01f);
+}
+
+TEST(RopeActor, CompliantRopeStretchesByItsComplianceTimesTheLoad) {
+    RopeSimulation sim;
+    RopeActorSettings settings;
+    settings.compliance = 0.01f; // m/N
+    settings.tethers = false;
+    RopeActor rope(sim, Hanging(2), settings); // one element holding one particle of 0.1 kg
+    rope.Pin(0, {});
+    StepFor(sim, 300);
+    const float length =
+        glm::distance(PositionOf(sim, rope.SimulationIndex(0)), PositionOf(sim, rope.SimulationIndex(1)));
+    EXPECT_NEAR(length - 0.1f, 0.01f * 0.1f * 9.81f, 2e-4f);
+}
+
 TEST(RopeActor, PinnedParticleFollowsItsPose) {
     RopeSimulation sim;
     RopeActor rope(sim, Hanging(5));

@@ -21,7 +21,7 @@ struct Resting {
     std::unique_ptr<RopeActor> rope;
     std::vector<RopeContact> contacts;
     int reports = 0;
-    RopeConnection connection =
+    Connection connection =
         sim.ContactsReported.Subscribe([this](const RopeSimulation&, std::span<const RopeContact> c) {
             contacts.assign(c.begin(), c.end());
             ++reports;
