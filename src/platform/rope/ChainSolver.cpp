@@ -25,8 +25,9 @@ void SolveDistanceChain(std::span<DistanceConstraint> constraints, float alpha, 
     float* const upper = scratch.upper.data();
     float* const rhs = scratch.rhs.data();
 
-    // Forward sweep: build each row and eliminate the one below the diagonal as we go
-    float previousPivot = 1.0f;
+    // Forward sweep: build each row and eliminate the one below the diagonal as we go. Only the
+    // pivot's reciprocal lies on the chain from one row to the next.
+    float previousInversePivot = 1.0f;
     float previousRhs = 0.0f;
     for (size_t i = 0; i < count; ++i) {
         const DistanceConstraint& c = constraints[i];
@@ -40,7 +41,7 @@ void SolveDistanceChain(std::span<DistanceConstraint> constraints, float alpha, 
         float right = 0.0f;
         glm::vec4 n(0.0f);
         if (length > kMinLength && diagonal > 0.0f) {
-            n = delta / length;
+            n = delta * (1.0f / length);
             right = c.restLength - length - alpha * c.lambda;
         } else {
             diagonal = 1.0f; // inert row: Δλ = 0
@@ -50,11 +51,12 @@ void SolveDistanceChain(std::span<DistanceConstraint> constraints, float alpha, 
         // Coupling with the previous constraint through the particle they share
         float lower = 0.0f;
         if (i > 0 && constraints[i - 1].particleB == c.particleA) lower = -wa * glm::dot(normal[i - 1], n);
-        if (i > 0) upper[i - 1] = lower / previousPivot;
+        const float eliminated = lower * previousInversePivot; // upper[i - 1]
+        if (i > 0) upper[i - 1] = eliminated;
 
-        const float pivot = diagonal - lower * (i > 0 ? upper[i - 1] : 0.0f);
-        rhs[i] = (right - lower * previousRhs) / pivot;
-        previousPivot = pivot;
+        const float inversePivot = 1.0f / (diagonal - lower * eliminated);
+        rhs[i] = (right - lower * previousRhs) * inversePivot;
+        previousInversePivot = inversePivot;
         previousRhs = rhs[i];
     }
     upper[count - 1] = 0.0f;

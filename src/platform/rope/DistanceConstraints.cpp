@@ -16,10 +16,10 @@ inline void Project(DistanceConstraint& c, float alpha, glm::vec4* x, const floa
     const float length = std::sqrt(glm::dot(delta, delta));
     if (length < 1e-7f || weight <= 0.0f) return; // no direction, or nothing can move
 
-    // Δλ = (-C - α λ) / (wa + wb + α), along the constraint's direction
-    const float dLambda = (c.restLength - length - alpha * c.lambda) / weight;
-    c.lambda += dLambda;
-    const glm::vec4 step = delta * (dLambda / length);
+    // Δλ = (-C - α λ) / (wa + wb + α), along the constraint's direction (one division for both)
+    const float perLength = (c.restLength - length - alpha * c.lambda) / (weight * length);
+    c.lambda += perLength * length;
+    const glm::vec4 step = delta * perLength;
     x[c.particleA] -= step * wa;
     x[c.particleB] += step * wb;
 }

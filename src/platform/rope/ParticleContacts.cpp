@@ -4,26 +4,46 @@
 #include <cmath>
 
 #include <glm/geometric.hpp>
+#include <glm/vector_relational.hpp>
 
 #include "platform/rope/ColliderDistance.h"
 #include "platform/rope/ParticlePool.h"
 
-void FindContacts(const ParticlePool& pool, std::span<const RopeCollider> colliders,
-                  std::span<const ColliderBound> bounds, float stepTime, float gravity, float contactOffset,
+void FindContacts(const ParticlePool& pool, std::span<const int> particles,
+                  std::span<const RopeCollider> colliders, std::span<const ColliderBound> bounds,
+                  float stepTime, float gravity, float contactOffset, std::vector<ColliderBound>& near,
                   std::vector<ParticleContact>& out) {
-    out.clear();
     if (bounds.empty()) return;
     // How far gravity alone can carry a particle during the step
     const float fall = 0.5f * gravity * stepTime * stepTime;
-    const int size = pool.Size();
-    for (int i = 0; i < size; ++i) {
-        if (!pool.active[size_t(i)]) continue;
-        const glm::vec3 x(pool.positions[size_t(i)]);
-        const glm::vec3 v(pool.velocities[size_t(i)]);
+    const auto reachOf = [&](size_t p) {
         // How close a collider must be to matter this step (|v| bounded by its 1-norm: no sqrt)
-        const float speed = std::abs(v.x) + std::abs(v.y) + std::abs(v.z);
-        const float reach = pool.radius[size_t(i)] + contactOffset + fall + speed * stepTime;
-        for (const ColliderBound& bound : bounds) {
+        const glm::vec4 v = glm::abs(pool.velocities[p]);
+        return pool.radius[p] + contactOffset + fall + (v.x + v.y + v.z) * stepTime;
+    };
+
+    // The box around the whole rope, grown by its farthest reach, picks the colliders near it
+    glm::vec3 low(1e30f), high(-1e30f);
+    float farthest = 0.0f;
+    for (int p : particles) {
+        if (p < 0) continue;
+        const glm::vec3 x(pool.positions[size_t(p)]);
+        low = glm::min(low, x);
+        high = glm::max(high, x);
+        farthest = std::max(farthest, reachOf(size_t(p)));
+    }
+    near.clear();
+    for (const ColliderBound& bound : bounds)
+        if (glm::all(glm::lessThanEqual(bound.min, high + farthest)) &&
+            glm::all(glm::lessThanEqual(low - farthest, bound.max)))
+            near.push_back(bound);
+    if (near.empty()) return;
+
+    for (int p : particles) {
+        if (p < 0) continue;
+        const glm::vec3 x(pool.positions[size_t(p)]);
+        const float reach = reachOf(size_t(p));
+        for (const ColliderBound& bound : near) {
             // Quick rejection by bounding box
             if (x.x < bound.min.x - reach || x.y < bound.min.y - reach || x.z < bound.min.z - reach ||
                 x.x > bound.max.x + reach || x.y > bound.max.y + reach || x.z > bound.max.z + reach)
@@ -33,7 +53,7 @@ void FindContacts(const ParticlePool& pool, std::span<const RopeCollider> collid
             const ColliderDistance d = DistanceToCollider(collider, x);
             if (d.distance > reach) continue;
             const glm::vec3 surface = x - d.normal * d.distance;
-            out.push_back({i, bound.index, d.normal, glm::dot(d.normal, surface), collider.friction});
+            out.push_back({p, bound.index, d.normal, glm::dot(d.normal, surface), collider.friction});
         }
     }
 }

@@ -2,8 +2,9 @@
 //
 // Found once per step with a speculative margin (how far the particle can travel in the step), solved
 // every substep against the tangent plane found then, and measured exactly at the end of the step for
-// the report. Cost: Find is particles × colliders bounding-box tests plus one closed-form distance
-// per near pair; Solve and Measure are O(contacts). No allocation once the vectors have grown.
+// the report. Cost: Find is ropes × colliders box tests, then particles × near colliders box tests
+// plus one closed-form distance per near pair; Solve and Measure are O(contacts). No allocation once
+// the vectors have grown.
 #pragma once
 
 #include <span>
@@ -31,8 +32,11 @@ struct ColliderBound {
     glm::vec3 max{0.0f};
 };
 
-void FindContacts(const ParticlePool& pool, std::span<const RopeCollider> colliders,
-                  std::span<const ColliderBound> bounds, float stepTime, float gravity, float contactOffset,
+// Appends the contacts of one rope's particles (simulation indices; -1 is skipped). The colliders
+// are first culled against the box around the whole rope, kept in `near`.
+void FindContacts(const ParticlePool& pool, std::span<const int> particles,
+                  std::span<const RopeCollider> colliders, std::span<const ColliderBound> bounds,
+                  float stepTime, float gravity, float contactOffset, std::vector<ColliderBound>& near,
                   std::vector<ParticleContact>& out);
 
 void SolveContacts(std::span<const ParticleContact> contacts, ParticlePool& pool);

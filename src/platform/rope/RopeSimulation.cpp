@@ -107,8 +107,11 @@ void RopeSimulation::FindContacts(float dt) {
             const ColliderBox box = BoundsOf(colliders_[i]);
             colliderBounds_.push_back({int(i), box.min, box.max});
         }
-    ::FindContacts(particles_, colliders_, colliderBounds_, dt, glm::length(settings_.gravity),
-                   settings_.contactOffset, contacts_);
+    contacts_.clear();
+    const float gravity = glm::length(settings_.gravity);
+    for (const RopeActor* actor : actors_)
+        ::FindContacts(particles_, actor->slots_, colliders_, colliderBounds_, dt, gravity,
+                       settings_.contactOffset, nearColliders_, contacts_);
 }
 
 void RopeSimulation::Predict(float h) {

@@ -111,6 +111,7 @@ private:
     std::vector<RopeCollider> colliders_;
     std::vector<uint8_t> colliderUsed_;
     std::vector<ColliderBound> colliderBounds_;
+    std::vector<ColliderBound> nearColliders_;
 
     std::vector<ParticleContact> contacts_;
     std::vector<RopeContact> reported_;
