@@ -14,15 +14,15 @@ void FindContacts(const ParticlePool& pool, std::span<const int> particles,
                   float stepTime, float gravity, float contactOffset, std::vector<ColliderBound>& near,
                   std::vector<ParticleContact>& out) {
     if (bounds.empty()) return;
-    // How far gravity alone can carry a particle during the step
+
+    // How close a collider must be to matter this step: radius, report offset, gravity's pull and the
+    // particle's own speed (bounded by its 1-norm: no sqrt)
     const float fall = 0.5f * gravity * stepTime * stepTime;
-    const auto reachOf = [&](size_t p) {
-        // How close a collider must be to matter this step (|v| bounded by its 1-norm: no sqrt)
-        const glm::vec4 v = glm::abs(pool.velocities[p]);
-        return pool.radius[p] + contactOffset + fall + (v.x + v.y + v.z) * stepTime;
+    const auto reachOf = [&](float radius, glm::vec4 v) {
+        return radius + contactOffset + fall + (std::abs(v.x) + std::abs(v.y) + std::abs(v.z)) * stepTime;
     };
 
-    // The box around the whole rope, grown by its farthest reach, picks the colliders near it
+    // The box around the whole rope, grown by the farthest reach, picks the colliders near it
     glm::vec3 low(1e30f), high(-1e30f);
     float farthest = 0.0f;
     for (int p : particles) {
@@ -30,28 +30,26 @@ void FindContacts(const ParticlePool& pool, std::span<const int> particles,
         const glm::vec3 x(pool.positions[size_t(p)]);
         low = glm::min(low, x);
         high = glm::max(high, x);
-        farthest = std::max(farthest, reachOf(size_t(p)));
+        farthest = std::max(farthest, reachOf(pool.radius[size_t(p)], pool.velocities[size_t(p)]));
     }
     near.clear();
-    for (const ColliderBound& bound : bounds)
-        if (glm::all(glm::lessThanEqual(bound.min, high + farthest)) &&
-            glm::all(glm::lessThanEqual(low - farthest, bound.max)))
-            near.push_back(bound);
+    for (const ColliderBound& bound : bounds) {
+        const ColliderBound grown{bound.index, bound.min - farthest, bound.max + farthest};
+        if (glm::all(glm::lessThanEqual(grown.min, high)) && glm::all(glm::lessThanEqual(low, grown.max)))
+            near.push_back(grown);
+    }
     if (near.empty()) return;
 
     for (int p : particles) {
         if (p < 0) continue;
         const glm::vec3 x(pool.positions[size_t(p)]);
-        const float reach = reachOf(size_t(p));
         for (const ColliderBound& bound : near) {
-            // Quick rejection by bounding box
-            if (x.x < bound.min.x - reach || x.y < bound.min.y - reach || x.z < bound.min.z - reach ||
-                x.x > bound.max.x + reach || x.y > bound.max.y + reach || x.z > bound.max.z + reach)
+            if (x.x < bound.min.x || x.y < bound.min.y || x.z < bound.min.z || x.x > bound.max.x ||
+                x.y > bound.max.y || x.z > bound.max.z)
                 continue;
-
             const RopeCollider& collider = colliders[size_t(bound.index)];
             const ColliderDistance d = DistanceToCollider(collider, x);
-            if (d.distance > reach) continue;
+            if (d.distance > reachOf(pool.radius[size_t(p)], pool.velocities[size_t(p)])) continue;
             const glm::vec3 surface = x - d.normal * d.distance;
             out.push_back({p, bound.index, d.normal, glm::dot(d.normal, surface), collider.friction});
         }
