@@ -1,0 +1,87 @@
+#include "scene/LevelBuilder.h"
+
+#include "container/Container.h"
+#include "core/Level.h"
+#include "line/ProductionLine.h"
+#include "line/UpgradeMode.h"
+#include "platform/core/Layers.h"
+#include "platform/core/Scene.h"
+#include "scene/SceneData.h"
+#include "sell/SellArea.h"
+#include "tube/TubesMachine.h"
+
+#include <glm/common.hpp>
+
+namespace {
+
+template <class Station, class Record>
+Station* BuildStation(Scene& scene, const char* name, Transform& parent, const StationData<Record>& data) {
+    GameObject* go = scene.CreateObject(name, &parent);
+    go->transform().SetLocalPosition(data.position);
+    const int selectable = Layers::NameToLayer("Selectable");
+    if (selectable >= 0) go->SetLayer(selectable); // the filters' "allow all" state
+    auto* station = go->AddComponent<Station>();
+    station->id = data.id;
+    station->autoUpgradeData = data.autoUpgradeData;
+    station->upgrades = data.upgrades; // handed over as baseUpgrades when the station is created
+    return station;
+}
+
+ProductionLine* BuildLine(Scene& scene, Level& level, const SceneData& sceneData, const LineData& data) {
+    GameObject* go = scene.CreateObject("ProductionLine " + std::to_string(data.id), &level.transform());
+    go->transform().SetLocalPosition(data.position);
+    auto* line = go->AddComponent<ProductionLine>();
+    line->id = data.id;
+    line->price = data.price;
+    line->initialPrice = data.initialPrice;
+
+    GameObject* placeholder = scene.CreateObject("Placeholder", &go->transform());
+    const std::vector<std::string>& buyable = sceneData.levelController.buyableLayer;
+    if (!buyable.empty()) placeholder->SetLayer(std::max(Layers::NameToLayer(buyable.front()), 0));
+    line->placeholder.container = placeholder;
+    line->placeholder.buyableLayer = LayerMask(buyable);
+
+    GameObject* built = scene.CreateObject("Main", &go->transform());
+    line->main.container = built;
+    Transform& stations = built->transform();
+    line->tubesMachine = BuildStation<TubesMachine>(scene, "TubesMachine", stations, data.tubesMachine);
+    line->container = BuildStation<Container>(scene, "Container", stations, data.container);
+    line->container->piecesPerSellable = data.container.piecesPerSellable;
+    line->container->maxPiecesCount = data.container.maxPiecesCount;
+    line->container->bakingSpeed = data.container.bakingSpeed;
+    line->sellArea = BuildStation<SellArea>(scene, "SellArea", stations, data.sellArea);
+
+    // Until colliders exist the visibility box is the data's box around the line.
+    const Transform* t = &go->transform();
+    const Bounds box = data.visibilityBox;
+    line->visibilityCollider = [t, box] { return WorldBounds(*t, box); };
+    return line;
+}
+
+} // namespace
+
+Bounds WorldBounds(const Transform& transform, const Bounds& local) {
+    const glm::mat4& m = transform.LocalToWorld();
+    glm::vec3 lo(0.f), hi(0.f);
+    for (int i = 0; i < 8; ++i) {
+        const glm::vec3 corner =
+            local.center + local.extents * glm::vec3(i & 1 ? 1 : -1, i & 2 ? 1 : -1, i & 4 ? 1 : -1);
+        const glm::vec3 w = glm::vec3(m * glm::vec4(corner, 1.f));
+        lo = i == 0 ? w : glm::min(lo, w);
+        hi = i == 0 ? w : glm::max(hi, w);
+    }
+    return Bounds::FromMinMax(lo, hi);
+}
+
+Level* BuildLevel(Scene& scene, const SceneData& data) {
+    Scene::BuildScope build(scene);
+    DefineLayers(data);
+    UpgradeMode::UseAutoValues = data.levelController.useAutoValues;
+
+    GameObject* go = scene.CreateObject("Level");
+    auto* level = go->AddComponent<Level>();
+    level->id = data.id;
+    for (const LineData& line : data.lines)
+        level->ProductionLines.push_back(BuildLine(scene, *level, data, line));
+    return level;
+}

@@ -1,0 +1,20 @@
+// LevelBuilder: turns checked scene data into the level's objects — the Level, its lines with their
+// placeholder and built looks, and the three stations of each line as components.
+//
+//   Level* level = BuildLevel(scene, data);   // inside or outside a build scope
+//
+// It also names the data's layers and sets the upgrade mode. Camera views, level tags, price
+// labels, the conveyor and the stations' own parts are wired by the issues that build them.
+// Cost: a few objects per line, once.
+#pragma once
+
+class Level;
+class Scene;
+struct SceneData;
+struct Bounds;
+class Transform;
+
+Level* BuildLevel(Scene& scene, const SceneData& data);
+
+// The world axis-aligned box around a box given in the transform's local space.
+Bounds WorldBounds(const Transform& transform, const Bounds& local);
