@@ -4,6 +4,8 @@
 #include "core/PlayerController.h"
 #include "economy/CurrencyController.h"
 #include "effects/VibrationController.h"
+#include "input/CameraAgent.h"
+#include "input/CameraController.h"
 #include "input/InputController.h"
 #include "platform/camera/Camera.h"
 #include "platform/core/Scene.h"
@@ -24,6 +26,9 @@ GameObject* BuildServices(Scene& scene) {
     GameObject* cam = scene.CreateObject("Main Camera");
     cam->SetTag("MainCamera");
     cam->AddComponent<Camera>();
+    // The controller comes before any virtual camera so that they can register with it.
+    auto* controller = services->AddComponent<CameraController>();
+    controller->camera = cam->AddComponent<CameraAgent>();
     cam->transform().SetPosition({0, 8, -10});
     cam->transform().SetLocalEulerAngles({38, 0, 0});
     return services;
