@@ -3,7 +3,8 @@
 #include "container/Container.h"
 #include "core/Level.h"
 #include "economy/CurrencyController.h"
-#include "line/LineHooks.h"
+#include "input/CameraAgent.h"
+#include "input/CameraController.h"
 #include "line/ProductionSegment.h"
 #include "platform/camera/Camera.h"
 #include "platform/camera/CameraMath.h"
@@ -83,7 +84,7 @@ void ProductionLine::Select() {
 }
 
 void ProductionLine::StartLookingAtThis() {
-    if (LineHooks::SelectVirtualCamera) LineHooks::SelectVirtualCamera(virtualCamera);
+    if (CameraController::Instance) CameraController::Instance->SelectVirtualCamera(virtualCamera);
 }
 
 void ProductionLine::SetStationLayers(std::string_view tubes, std::string_view containerLayer,
@@ -146,8 +147,15 @@ void ProductionLine::LateUpdate() {
     DetectVisibility();
 }
 
+// The rig's camera when there is a rig, else the main camera.
+static const Camera* ViewingCamera() {
+    const CameraController* rig = CameraController::Instance;
+    if (rig && rig->camera && rig->camera->Camera()) return rig->camera->Camera();
+    return Camera::Main();
+}
+
 void ProductionLine::DetectVisibility() {
-    const Camera* cam = Camera::Main();
+    const Camera* cam = ViewingCamera();
     if (!cam || !visibilityCollider) return;
     const bool inView =
         CameraMath::TestPlanesAABB(CameraMath::FrustumPlanes(cam->View()), visibilityCollider());

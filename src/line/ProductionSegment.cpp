@@ -1,6 +1,7 @@
 #include "line/ProductionSegment.h"
 
 #include "economy/CurrencyController.h"
+#include "input/CameraController.h"
 #include "line/ILevelTag.h"
 #include "line/IUpgradeInfoPanel.h"
 #include "line/LineHooks.h"
@@ -100,7 +101,7 @@ void ProductionSegment::LevelUp() {
 // ---- selection ----
 
 void ProductionSegment::StartLookingAtThis() {
-    if (LineHooks::SelectVirtualCamera) LineHooks::SelectVirtualCamera(virtualCamera);
+    if (CameraController::Instance) CameraController::Instance->SelectVirtualCamera(virtualCamera);
 }
 
 void ProductionSegment::Select() {

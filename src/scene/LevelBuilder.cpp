@@ -2,8 +2,11 @@
 
 #include "container/Container.h"
 #include "core/Level.h"
+#include "input/CameraController.h"
+#include "input/VirtualCamera.h"
 #include "line/ProductionLine.h"
 #include "line/UpgradeMode.h"
+#include "platform/camera/VirtualView.h"
 #include "platform/core/Layers.h"
 #include "platform/core/Scene.h"
 #include "scene/SceneData.h"
@@ -13,6 +16,17 @@
 #include <glm/common.hpp>
 
 namespace {
+
+// Views start idle; selecting a line or station raises its own (CameraController).
+VirtualCamera* BuildView(Scene& scene, Transform& parent, const ViewData& data) {
+    GameObject* go = scene.CreateObject("View", &parent);
+    go->transform().SetLocalPosition(data.position);
+    go->transform().SetLocalEulerAngles(data.eulerAngles);
+    auto* view = go->AddComponent<VirtualView>();
+    view->fieldOfView = data.fieldOfView;
+    view->SetPriority(CameraController::IdlePriority);
+    return go->AddComponent<VirtualCamera>();
+}
 
 template <class Station, class Record>
 Station* BuildStation(Scene& scene, const char* name, Transform& parent, const StationData<Record>& data) {
@@ -24,6 +38,7 @@ Station* BuildStation(Scene& scene, const char* name, Transform& parent, const S
     station->id = data.id;
     station->autoUpgradeData = data.autoUpgradeData;
     station->upgrades = data.upgrades; // handed over as baseUpgrades when the station is created
+    station->virtualCamera = BuildView(scene, go->transform(), data.view);
     return station;
 }
 
@@ -34,6 +49,7 @@ ProductionLine* BuildLine(Scene& scene, Level& level, const SceneData& sceneData
     line->id = data.id;
     line->price = data.price;
     line->initialPrice = data.initialPrice;
+    line->virtualCamera = BuildView(scene, go->transform(), data.view);
 
     GameObject* placeholder = scene.CreateObject("Placeholder", &go->transform());
     const std::vector<std::string>& buyable = sceneData.levelController.buyableLayer;
@@ -83,5 +99,10 @@ Level* BuildLevel(Scene& scene, const SceneData& data) {
     level->id = data.id;
     for (const LineData& line : data.lines)
         level->ProductionLines.push_back(BuildLine(scene, *level, data, line));
+    // The first line's view is live from the start, as selecting the saved line 0 would make it.
+    if (!level->ProductionLines.empty())
+        if (auto* view =
+                level->ProductionLines.front()->virtualCamera->gameObject()->GetComponent<VirtualView>())
+            view->SetPriority(CameraController::SelectedPriority);
     return level;
 }

@@ -16,8 +16,11 @@
 //     "vibration": { "delay": 0.05 }             (optional)
 //     "lines": [ { "id": 0 (its position), "price": 0, "initialPrice": 10, "position": [x, y, z],
 //                  "visibilityBox": { "center": [x, y, z], "size": [x, y, z] },   line-local
+//                  "view": view (line-local: the whole line in frame),
 //                  "tubesMachine": station, "container": station, "sellArea": station } ] }
-//   station: { "id": 0, "position": [x, y, z] (line-local),
+//   view: { "position": [x, y, z], "eulerAngles": [x, y, z] (degrees), "fieldOfView": 0 (optional;
+//           above 0 sets the lens while live) }
+//   station: { "id": 0, "position": [x, y, z] (line-local), "view": view (station-local),
 //              "autoUpgradeData": { "initialPrice", "priceMultiplier", "initialIncome",
 //                                   "incomeMultiplier", "stagePriceMultiplier", "stageIncomeMultiplier" },
 //              "upgrades": [ record, ... ] }  (at least one; entry 0 is the starting state)
@@ -43,9 +46,17 @@
 
 #include <glm/vec3.hpp>
 
+// A camera view, in the space of what it looks at.
+struct ViewData {
+    glm::vec3 position{0.f};
+    glm::vec3 eulerAngles{0.f}; // degrees
+    float fieldOfView = 0;      // > 0 sets the camera's lens while the view is live
+};
+
 template <class Record> struct StationData {
     int id = 0;
     glm::vec3 position{0.f}; // in the line's space
+    ViewData view;
     AutoUpgradeData autoUpgradeData;
     std::vector<Record> upgrades;
 };
@@ -62,6 +73,7 @@ struct LineData {
     uint64_t initialPrice = 0; // base sale price of one product
     glm::vec3 position{0.f};
     Bounds visibilityBox; // in the line's space
+    ViewData view;
     StationData<TubesMachine::TubesMachineUpgrade> tubesMachine;
     ContainerStationData container;
     StationData<SellArea::SellAreaUpgrade> sellArea;

@@ -164,10 +164,20 @@ AutoUpgradeData ReadAuto(const Node& n) {
     return a;
 }
 
+ViewData ReadView(const Node& n) {
+    n.Object();
+    ViewData view;
+    view.position = n["position"].Vec3();
+    view.eulerAngles = n["eulerAngles"].Vec3();
+    if (n.Has("fieldOfView")) view.fieldOfView = n["fieldOfView"].Number(true);
+    return view;
+}
+
 template <class Record> void ReadStation(const Node& n, StationData<Record>& s) {
     n.Object();
     s.id = n["id"].Int32(0);
     s.position = n["position"].Vec3();
+    s.view = ReadView(n["view"]);
     s.autoUpgradeData = ReadAuto(n["autoUpgradeData"]);
     const Node list = n["upgrades"];
     const size_t count = list.List("a list of at least one upgrade", 1);
@@ -188,6 +198,7 @@ LineData ReadLine(const Node& n, size_t position) {
     const Node box = n["visibilityBox"].Object();
     const glm::vec3 center = box["center"].Vec3(), size = box["size"].Vec3(true);
     line.visibilityBox = Bounds{center, size * 0.5f};
+    line.view = ReadView(n["view"]);
     ReadStation(n["tubesMachine"], line.tubesMachine);
     const Node container = n["container"];
     ReadStation(container, line.container);

@@ -1,6 +1,9 @@
 #include "LineFixture.h"
 
+#include "input/CameraController.h"
+#include "input/VirtualCamera.h"
 #include "platform/camera/Camera.h"
+#include "platform/camera/VirtualView.h"
 
 using namespace linetest;
 
@@ -180,6 +183,24 @@ TEST_F(ProductionLineTest, VisibilityIsTestedAfterEveryOtherLateUpdate) {
     scene->CreateObject("Mover")->AddComponent<MoveCameraLate>()->cam = &cam->transform();
     Frames(1);
     EXPECT_TRUE(line->IsVisible());
+}
+
+TEST_F(ProductionLineTest, SelectingALineMakesItsViewLive) {
+    scene->CreateObject("Rig")->AddComponent<CameraController>();
+    ProductionLine* a = AddLine(level, 0, TwoSteps);
+    ProductionLine* b = AddLine(level, 0, TwoSteps);
+    for (ProductionLine* line : {a, b}) {
+        Scene::BuildScope build(*scene);
+        GameObject* go = scene->CreateObject("View", &line->transform());
+        go->AddComponent<VirtualView>();
+        line->virtualCamera = go->AddComponent<VirtualCamera>();
+    }
+    b->Select();
+    EXPECT_TRUE(b->IsSelected());
+    EXPECT_EQ(b->virtualCamera->Priority(), CameraController::SelectedPriority);
+    EXPECT_EQ(a->virtualCamera->Priority(), CameraController::IdlePriority);
+    b->Deselect();
+    EXPECT_FALSE(b->IsSelected());
 }
 
 struct FilterCase {

@@ -1,5 +1,9 @@
 #include "LineFixture.h"
 
+#include "input/CameraController.h"
+#include "input/VirtualCamera.h"
+#include "platform/camera/VirtualView.h"
+
 using namespace linetest;
 
 namespace {
@@ -36,6 +40,12 @@ protected:
         s->upgrades = Records<IUpgradeable::Upgrade>(steps);
         s->levelTag = &tag;
         return s;
+    }
+    VirtualCamera* MakeView(const char* name) {
+        Scene::BuildScope build(*scene);
+        GameObject* go = scene->CreateObject(name);
+        go->AddComponent<VirtualView>();
+        return go->AddComponent<VirtualCamera>();
     }
     void UsePanel() {
         LineHooks::UpgradeInfoPanel = [this] { return &panel; };
@@ -179,17 +189,19 @@ TEST_F(SegmentTest, SwitchingToAutomaticValuesChangesPricesButNotLevels) {
 }
 
 TEST_F(SegmentTest, SelectionCompletesAfter045SecondsOfRealTimeWhateverTheTimeScale) {
-    std::vector<VirtualCamera*> looked;
     int groupShown = 0;
-    LineHooks::SelectVirtualCamera = [&](VirtualCamera* v) { looked.push_back(v); };
     LineHooks::ShowSelectableGroup = [&] { groupShown++; };
     UsePanel();
+    scene->CreateObject("Rig")->AddComponent<CameraController>();
     RecordingStation* s = MakeStation(ThreeEntries);
+    VirtualCamera* lineView = MakeView("Line view");
+    s->virtualCamera = MakeView("Station view");
     Frames(1);
     Time::SetTimeScale(0); // a paused game still completes the selection
 
     s->Select();
-    EXPECT_EQ(looked.size(), 1u);
+    EXPECT_EQ(s->virtualCamera->Priority(), CameraController::SelectedPriority);
+    EXPECT_EQ(lineView->Priority(), CameraController::IdlePriority);
     EXPECT_EQ(groupShown, 1);
     EXPECT_EQ(panel.calls.front(), "SetLevel 1");
     EXPECT_FALSE(tag.shown);

@@ -2,6 +2,8 @@
 
 #include "core/LevelReport.h"
 #include "effects/VibrationController.h"
+#include "input/CameraController.h"
+#include "input/VirtualCamera.h"
 #include "scene/GameScene.h"
 #include "scene/LevelBuilder.h"
 #include "scene/SceneData.h"
@@ -89,6 +91,11 @@ TEST(SceneData, BrokenFilesNameTheFaultyField) {
          "\"Default\""},
         {"layer index", [](Json& j) { j["layers"]["Buyable"] = 32; },
          "data/level.json: layers.Buyable: expected an integer from 1 to 31"},
+        {"view",
+         [](Json& j) {
+             j["lines"][1]["sellArea"]["view"]["eulerAngles"] = {0, 0};
+         },
+         "data/level.json: lines[1].sellArea.view.eulerAngles: expected [x, y, z] with three numbers"},
         {"level id", [](Json& j) { j.erase("id"); }, "data/level.json: id: missing (expected an integer)"},
         {"root", [](Json& j) { j = Json::array(); }, "data/level.json: expected an object"},
     };
@@ -119,7 +126,9 @@ TEST_F(SceneBuildTest, DefaultLevelBuildsIntoLinesWithStationsAndReports) {
     SceneData data;
     std::string error;
     ASSERT_TRUE(LoadSceneData(DefaultLevel, data, error)) << error;
+    const int64_t errorsBefore = Log::Count(LogLevel::Error);
     BuildGameScene(*scene, data);
+    EXPECT_EQ(Log::Count(LogLevel::Error), errorsBefore); // every view found the camera rig
     Level* level = scene->FindObjectOfType<Level>();
     ASSERT_NE(level, nullptr);
     ASSERT_EQ(level->ProductionLines.size(), 3u);
@@ -133,7 +142,11 @@ TEST_F(SceneBuildTest, DefaultLevelBuildsIntoLinesWithStationsAndReports) {
             EXPECT_EQ(s->productionLine, line);
             EXPECT_FALSE(s->baseUpgrades.empty());
             EXPECT_EQ(Layers::LayerToName(s->gameObject()->Layer()), "Selectable");
+            EXPECT_NE(s->virtualCamera, nullptr);
         }
+        ASSERT_NE(line->virtualCamera, nullptr);
+        EXPECT_EQ(line->virtualCamera->Priority(),
+                  i == 0 ? CameraController::SelectedPriority : CameraController::IdlePriority);
     }
     EXPECT_EQ(VibrationController::Instance->delay, data.vibrationDelay);
 
