@@ -11,6 +11,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Layers.h"
 #include "platform/core/Log.h"
+#include "platform/physics/Collider.h"
 #include "sell/SellArea.h"
 #include "tube/TubesMachine.h"
 #include "util/Utilities.h"
@@ -158,7 +159,7 @@ void ProductionLine::DetectVisibility() {
     const Camera* cam = ViewingCamera();
     if (!cam || !visibilityCollider) return;
     const bool inView =
-        CameraMath::TestPlanesAABB(CameraMath::FrustumPlanes(cam->View()), visibilityCollider());
+        CameraMath::TestPlanesAABB(CameraMath::FrustumPlanes(cam->View()), visibilityCollider->GetBounds());
     if (inView && !isVisible)
         ShowProductionLine();
     else if (!inView && isVisible)

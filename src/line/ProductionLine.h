@@ -15,14 +15,13 @@
 #include "line/ILookable.h"
 #include "line/ISelectable.h"
 #include "platform/core/Event.h"
-#include "platform/math/Bounds.h"
 
 #include <array>
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <string_view>
 
+class Collider;
 class Container;
 class IUpgradeable;
 class Level;
@@ -41,10 +40,9 @@ public:
     Container* container = nullptr;
     SellArea* sellArea = nullptr;
     VirtualCamera* virtualCamera = nullptr; // the view of the whole line
-    // World-space bounding box of the visibility collider; empty means never tested.
-    std::function<Bounds()> visibilityCollider;
-    uint64_t initialPrice = 0; // base sale price of one product (scene data)
-    Level* level = nullptr;    // the nearest Level among the ancestors, found on creation
+    Collider* visibilityCollider = nullptr; // its world bounds decide whether the line is on screen
+    uint64_t initialPrice = 0;              // base sale price of one product (scene data)
+    Level* level = nullptr;                 // the nearest Level among the ancestors, found on creation
 
     static inline Event<ProductionLine*> OnFullyUpgraded;
 

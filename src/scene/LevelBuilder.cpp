@@ -9,11 +9,10 @@
 #include "platform/camera/VirtualView.h"
 #include "platform/core/Layers.h"
 #include "platform/core/Scene.h"
+#include "platform/physics/BoxCollider.h"
 #include "scene/SceneData.h"
 #include "sell/SellArea.h"
 #include "tube/TubesMachine.h"
-
-#include <glm/common.hpp>
 
 namespace {
 
@@ -67,27 +66,16 @@ ProductionLine* BuildLine(Scene& scene, Level& level, const SceneData& sceneData
     line->container->bakingSpeed = data.container.bakingSpeed;
     line->sellArea = BuildStation<SellArea>(scene, "SellArea", stations, data.sellArea);
 
-    // Until colliders exist the visibility box is the data's box around the line.
-    const Transform* t = &go->transform();
-    const Bounds box = data.visibilityBox;
-    line->visibilityCollider = [t, box] { return WorldBounds(*t, box); };
+    // A trigger: it never collides and queries skip it.
+    auto* visibility = scene.CreateObject("Visibility", &go->transform())->AddComponent<BoxCollider>();
+    visibility->SetCenter(data.visibilityBox.center);
+    visibility->SetSize(data.visibilityBox.Size());
+    visibility->SetIsTrigger(true);
+    line->visibilityCollider = visibility;
     return line;
 }
 
 } // namespace
-
-Bounds WorldBounds(const Transform& transform, const Bounds& local) {
-    const glm::mat4& m = transform.LocalToWorld();
-    glm::vec3 lo(0.f), hi(0.f);
-    for (int i = 0; i < 8; ++i) {
-        const glm::vec3 corner =
-            local.center + local.extents * glm::vec3(i & 1 ? 1 : -1, i & 2 ? 1 : -1, i & 4 ? 1 : -1);
-        const glm::vec3 w = glm::vec3(m * glm::vec4(corner, 1.f));
-        lo = i == 0 ? w : glm::min(lo, w);
-        hi = i == 0 ? w : glm::max(hi, w);
-    }
-    return Bounds::FromMinMax(lo, hi);
-}
 
 Level* BuildLevel(Scene& scene, const SceneData& data) {
     Scene::BuildScope build(scene);

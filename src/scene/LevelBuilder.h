@@ -13,10 +13,5 @@
 class Level;
 class Scene;
 struct SceneData;
-struct Bounds;
-class Transform;
 
 Level* BuildLevel(Scene& scene, const SceneData& data);
-
-// The world axis-aligned box around a box given in the transform's local space.
-Bounds WorldBounds(const Transform& transform, const Bounds& local);

@@ -4,6 +4,7 @@
 #include "input/VirtualCamera.h"
 #include "platform/camera/Camera.h"
 #include "platform/camera/VirtualView.h"
+#include "platform/physics/BoxCollider.h"
 
 using namespace linetest;
 
@@ -24,9 +25,11 @@ protected:
         go->SetTag("MainCamera");
         return go->AddComponent<Camera>();
     }
-    static void GiveBox(ProductionLine* line) {
-        const Transform* t = &line->transform();
-        line->visibilityCollider = [t] { return Bounds{t->Position(), {2, 2, 2}}; };
+    void GiveBox(ProductionLine* line) {
+        auto* box = scene->CreateObject("Visibility", &line->transform())->AddComponent<BoxCollider>();
+        box->SetSize({4, 4, 4});
+        box->SetIsTrigger(true);
+        line->visibilityCollider = box;
     }
     // Buys every remaining step of the line's three stations.
     void UpgradeFully(ProductionLine* line) {
