@@ -6,8 +6,8 @@
 //   uint64_t gold = line->FinalPrice();    // what a customer pays for one product
 //   ProductionLine::OnFullyUpgraded.Subscribe([](ProductionLine* l) { ... });
 //
-// Every frame after all other per-frame work it tests its visibility bounds against the main
-// camera's frustum (six planes, one box). Cost: O(1) per frame.
+// Every frame in LateUpdate, after the game's other late work (order 1000), it tests its visibility
+// collider's bounds against the camera's frustum (six planes, one box). Cost: O(1) per frame.
 #pragma once
 
 #include "line/Building.h"
