@@ -20,6 +20,7 @@
 
 struct UiRect;
 
+// Rows top, middle, bottom; columns left, centre, right (the text engine's HAlign / VAlign order).
 enum class TextAnchor : uint8_t {
     UpperLeft,
     UpperCenter,

@@ -3,6 +3,9 @@
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/DrawList.h"
 #include "platform/ui/Mask.h"
+#include "platform/ui/Text.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -72,6 +75,30 @@ TEST_F(DrawListTest, LinearFillsAreCutAndAspectIsKept) {
     bar->fillAmount = 0;
     BuildCanvasDrawList(list);
     EXPECT_EQ(list.commands.size(), 1u);
+}
+
+TEST_F(DrawListTest, TextsBecomeGlyphQuadsInsideTheirRect) {
+    RectTransform* rt = Rect("Label", nullptr, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {600, 200});
+    Text* label = rt->gameObject()->AddComponent<Text>();
+    label->SetText("等级 7");
+    label->fontSize = 80;
+    label->alignment = TextAnchor::MiddleCenter;
+    label->color = {0, 0, 1, 1};
+    BuildCanvasDrawList(list);
+    ASSERT_EQ(list.commands.size(), 1u);
+    const UiDrawCommand& c = list.commands[0];
+    EXPECT_EQ(c.kind, UiDrawKind::Text);
+    EXPECT_EQ(c.color, label->color);
+    ASSERT_EQ(c.glyphCount, 3u); // the space draws nothing
+    float minX = 1e9f, maxX = -1e9f;
+    for (uint32_t i = c.glyphBegin; i < c.glyphBegin + c.glyphCount; ++i) {
+        const UiGlyphQuad& q = list.glyphs[i];
+        minX = std::min(minX, q.corners[0].x);
+        maxX = std::max(maxX, q.corners[2].x);
+        EXPECT_GT(q.corners[0].y, 960 - 100);
+        EXPECT_LT(q.corners[1].y, 960 + 100);
+    }
+    EXPECT_NEAR((minX + maxX) / 2, 540, 20); // centred
 }
 
 TEST_F(DrawListTest, GraphicsOutsideCanvasesGoToTheWorldList) {
