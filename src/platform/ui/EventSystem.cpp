@@ -24,7 +24,7 @@ struct MaskQuad {
 struct HitWalk {
     glm::vec2 point;
     std::vector<GameObject*>* out;
-    std::vector<MaskQuad> masks; // enclosing masks, outermost first
+    std::vector<MaskQuad>& masks; // enclosing masks, outermost first
 
     bool InsideMasks(CompareFunction comp) const {
         const size_t n = masks.size();
@@ -90,7 +90,9 @@ void EventSystem::RaycastAll(glm::vec2 screenPoint, std::vector<GameObject*>& re
         auto* raycaster = canvas->gameObject()->GetComponent<GraphicRaycaster>();
         if (!raycaster || !raycaster->IsActiveAndEnabled()) continue;
         const size_t first = results.size();
-        HitWalk walk{screenPoint, &results, {}};
+        static std::vector<MaskQuad> masks; // kept: no allocation per hit test
+        masks.clear();
+        HitWalk walk{screenPoint, &results, masks};
         walk.Visit(*canvas->gameObject(), nullptr, true);
         std::reverse(results.begin() + static_cast<std::ptrdiff_t>(first), results.end());
     }
