@@ -21,7 +21,7 @@ const std::vector<Canvas*>& Canvas::All() {
 }
 
 void Canvas::OnCreate() {
-    if (!gameObject()->GetComponent<RectTransform>()) gameObject()->AddComponent<RectTransform>();
+    rect_ = AttachSibling<Canvas>(this, &UiSiblings::canvas);
     if (!scene().GetSystem<CanvasSystem>()) scene().AddSystem(std::make_unique<CanvasSystem>());
     sequence_ = ++gCanvasSequence;
     ApplyScale(); // rects are meaningful before the first pass
@@ -42,7 +42,12 @@ void Canvas::OnDisable() {
 }
 
 RectTransform* Canvas::Rect() const {
+    if (RectTransform* rt = rect_.Get()) return rt;
     return gameObject()->GetComponent<RectTransform>();
+}
+
+void Canvas::OnDestroy() {
+    DetachSibling<Canvas>(this, rect_, &UiSiblings::canvas);
 }
 
 glm::vec2 Canvas::Size() const {
@@ -79,27 +84,26 @@ void Canvas::ApplyScale() {
     if (t.LocalScale() != glm::vec3(scale)) t.SetLocalScale(glm::vec3(scale));
 }
 
-void Canvas::LayoutNode(GameObject& go, const UiRect* parentRect) {
+void Canvas::LayoutNode(GameObject& go, const UiRect* parentRect, const RectTransform* parent) {
     RectTransform* rt = go.GetComponent<RectTransform>();
     UiRect rect;
     if (rt) {
         const bool root = &go == gameObject();
-        if (!root) rt->ApplyLocalPosition(parentRect);
+        if (!root) rt->ApplyLocalPosition(parentRect, parent);
         rect = rt->RectIn(root ? nullptr : parentRect);
-        if (LayoutGroup* g = go.GetComponent<LayoutGroup>(); g && g->IsActiveAndEnabled())
-            g->LayoutChildren(rect);
+        if (LayoutGroup* g = rt->Siblings().layout; g && g->IsActiveAndEnabled()) g->LayoutChildren(rect);
     }
     const auto& children = go.transform().Children();
     for (size_t i = 0; i < children.size(); ++i) {
         GameObject& child = *children[i]->gameObject();
-        if (child.ActiveInHierarchy()) LayoutNode(child, rt ? &rect : nullptr);
+        if (child.ActiveInHierarchy()) LayoutNode(child, rt ? &rect : nullptr, rt);
     }
 }
 
 void Canvas::UpdateLayout() {
     if (!IsActiveAndEnabled()) return;
     ApplyScale();
-    LayoutNode(*gameObject(), nullptr);
+    LayoutNode(*gameObject(), nullptr, nullptr);
     // What the pass itself drove counts as laid out.
     laidOutVersion_ = RectTransform::LayoutVersion();
 }

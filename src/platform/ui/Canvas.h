@@ -19,6 +19,7 @@
 #pragma once
 
 #include "platform/core/Component.h"
+#include "platform/core/Object.h"
 #include "platform/core/Scene.h"
 
 #include <glm/vec2.hpp>
@@ -53,16 +54,18 @@ public:
     void OnCreate() override;
     void OnEnable() override;
     void OnDisable() override;
+    void OnDestroy() override;
 
 private:
     glm::vec2 CurrentScreen() const;
     void ApplyScale();
-    void LayoutNode(GameObject& go, const UiRect* parentRect);
+    void LayoutNode(GameObject& go, const UiRect* parentRect, const RectTransform* parent);
 
     float scaleFactor_ = 1;
     glm::vec2 screen_{0};
     uint64_t laidOutVersion_ = 0;
     uint64_t sequence_ = 0;
+    Ref<RectTransform> rect_;
 };
 
 // Runs the layout pass of every canvas after LateUpdate. Added to the scene by the first canvas.

@@ -1,6 +1,15 @@
 #include "platform/ui/CanvasGroup.h"
 
 #include "platform/core/GameObject.h"
+#include "platform/ui/RectTransform.h"
+
+void CanvasGroup::OnCreate() {
+    rect_ = AttachSibling<CanvasGroup>(this, &UiSiblings::group);
+}
+
+void CanvasGroup::OnDestroy() {
+    DetachSibling<CanvasGroup>(this, rect_, &UiSiblings::group);
+}
 
 float CanvasGroup::EffectiveAlpha() const {
     float a = 1;

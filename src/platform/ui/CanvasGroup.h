@@ -8,6 +8,9 @@
 #pragma once
 
 #include "platform/core/Component.h"
+#include "platform/core/Object.h"
+
+class RectTransform;
 
 class CanvasGroup : public Component {
 public:
@@ -19,4 +22,10 @@ public:
     // This group's alpha times its enabled parents' (up to a group that ignores its parents).
     float EffectiveAlpha() const;
     bool IsInteractableInHierarchy() const;
+
+    void OnCreate() override;
+    void OnDestroy() override;
+
+private:
+    Ref<RectTransform> rect_;
 };

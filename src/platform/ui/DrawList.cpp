@@ -60,9 +60,9 @@ struct Emitter {
     static bool Shape(const Graphic& g, const UiRect& rect, UiDrawCommand& c, UiRect& quad) {
         quad = rect;
         c.localSize = rect.Size();
-        auto* img = dynamic_cast<const Image*>(&g);
-        if (!img) return true;
-        const glm::vec2 pivot = g.gameObject()->GetComponent<RectTransform>()->Pivot();
+        if (g.GraphicKind() != ::Graphic::Kind::Image) return true;
+        auto* img = static_cast<const Image*>(&g);
+        const glm::vec2 pivot = g.rectTransform()->Pivot();
         const bool visible = ImageQuad(*img, rect, pivot, c, quad);
         c.sprite = img->sprite.kind;
         c.spriteId = img->sprite.id;
@@ -88,8 +88,9 @@ struct Emitter {
         c.stencilComp = g.GetModifiedMaterial(base).stencilComp;
         c.stencilRef = static_cast<uint8_t>(depth);
 
-        if (auto* text = dynamic_cast<const Text*>(&g)) {
-            const auto& glyphs = const_cast<Text*>(text)->Glyphs(rect);
+        if (g.GraphicKind() == ::Graphic::Kind::Text) {
+            auto* text = static_cast<Text*>(const_cast<::Graphic*>(&g));
+            const auto& glyphs = text->Glyphs(rect);
             if (glyphs.empty()) return;
             c.kind = UiDrawKind::Text;
             c.localSize = rect.Size();
@@ -106,7 +107,7 @@ struct Emitter {
             out.commands.push_back(c);
             return;
         }
-        if (!dynamic_cast<const Image*>(&g)) return;
+        if (g.GraphicKind() != ::Graphic::Kind::Image) return;
         UiRect quad;
         if (!Shape(g, rect, c, quad)) return;
         UiGeometry::Corners(m, quad, c.corners);
@@ -135,15 +136,17 @@ struct Emitter {
     void Visit(GameObject& go, const UiRect* parentRect, float alpha, int depth) {
         RectTransform* rt = go.GetComponent<RectTransform>();
         UiRect rect{};
-        if (rt) rect = rt->RectIn(go.GetComponent<Canvas>() ? nullptr : parentRect);
-        for (const auto& comp : go.Components()) {
-            auto* g = dynamic_cast<CanvasGroup*>(comp.get());
-            if (!g || !g->Enabled()) continue;
-            alpha = (g->ignoreParentGroups ? 1 : alpha) * g->alpha;
+        ::Graphic* graphic = nullptr;
+        Mask* mask = nullptr;
+        if (rt) {
+            const UiSiblings& s = rt->Siblings();
+            rect = rt->RectIn(s.canvas ? nullptr : parentRect);
+            if (CanvasGroup* g = s.group; g && g->Enabled())
+                alpha = (g->ignoreParentGroups ? 1 : alpha) * g->alpha;
+            graphic = s.graphic;
+            mask = s.mask;
         }
         const glm::mat4& m = go.transform().LocalToWorld();
-        ::Graphic* graphic = go.GetComponent<::Graphic>();
-        Mask* mask = go.GetComponent<Mask>();
         bool pushed = false;
         if (rt && mask && mask->IsActiveAndEnabled()) {
             if (depth >= 255) {

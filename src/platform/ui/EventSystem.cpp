@@ -45,29 +45,28 @@ struct HitWalk {
     void Visit(GameObject& go, const UiRect* parentRect, bool blocks) {
         RectTransform* rt = go.GetComponent<RectTransform>();
         UiRect rect{};
-        if (rt) rect = rt->RectIn(go.GetComponent<Canvas>() ? nullptr : parentRect);
-        for (const auto& c : go.Components()) {
-            auto* g = dynamic_cast<CanvasGroup*>(c.get());
-            if (!g || !g->Enabled()) continue;
-            blocks = (g->ignoreParentGroups ? true : blocks) && g->blocksRaycasts;
-        }
-        glm::vec3 quad[4];
-        const bool hasQuad = rt != nullptr;
-        if (hasQuad) UiGeometry::Corners(go.transform().LocalToWorld(), rect, quad);
-
-        Graphic* graphic = go.GetComponent<Graphic>();
-        if (blocks && hasQuad && graphic && graphic->raycastTarget && graphic->IsActiveAndEnabled() &&
-            UiGeometry::QuadContains(quad, point)) {
-            UiMaterial base;
-            base.stencilComp = masks.empty() ? CompareFunction::Always : CompareFunction::Equal;
-            if (InsideMasks(graphic->GetModifiedMaterial(base).stencilComp)) out->push_back(&go);
-        }
-
-        Mask* mask = go.GetComponent<Mask>();
-        const bool pushes = hasQuad && mask && mask->IsActiveAndEnabled();
-        if (pushes) {
-            masks.push_back({});
-            std::copy(quad, quad + 4, masks.back().c);
+        bool pushes = false;
+        if (rt) {
+            const UiSiblings& s = rt->Siblings();
+            rect = rt->RectIn(s.canvas ? nullptr : parentRect);
+            if (CanvasGroup* g = s.group; g && g->Enabled())
+                blocks = (g->ignoreParentGroups ? true : blocks) && g->blocksRaycasts;
+            Graphic* graphic = s.graphic;
+            const bool target = blocks && graphic && graphic->raycastTarget && graphic->IsActiveAndEnabled();
+            pushes = s.mask && s.mask->IsActiveAndEnabled();
+            if (target || pushes) {
+                glm::vec3 quad[4];
+                UiGeometry::Corners(go.transform().LocalToWorld(), rect, quad);
+                if (target && UiGeometry::QuadContains(quad, point)) {
+                    UiMaterial base;
+                    base.stencilComp = masks.empty() ? CompareFunction::Always : CompareFunction::Equal;
+                    if (InsideMasks(graphic->GetModifiedMaterial(base).stencilComp)) out->push_back(&go);
+                }
+                if (pushes) {
+                    masks.push_back({});
+                    std::copy(quad, quad + 4, masks.back().c);
+                }
+            }
         }
         const auto& children = go.transform().Children();
         for (size_t i = 0; i < children.size(); ++i) {

@@ -28,7 +28,7 @@ class EventSystem : public Component {
 public:
     float dragThreshold = 10; // pixels
 
-    EventSystem() { executionOrder = -900; }
+    EventSystem() { executionOrder = -950; } // after the input controller, before the game
     static EventSystem* Current() { return current_; }
 
     // Every raycast target under the screen point, top-most first. Works while switched off too.

@@ -17,11 +17,16 @@ const std::vector<Graphic*>& Graphic::All() {
 }
 
 RectTransform* Graphic::rectTransform() const {
+    if (RectTransform* rt = rect_.Get()) return rt;
     return gameObject()->GetComponent<RectTransform>();
 }
 
 void Graphic::OnCreate() {
-    if (!rectTransform()) gameObject()->AddComponent<RectTransform>();
+    rect_ = AttachSibling<Graphic>(this, &UiSiblings::graphic);
+}
+
+void Graphic::OnDestroy() {
+    DetachSibling<Graphic>(this, rect_, &UiSiblings::graphic);
 }
 
 void Graphic::OnEnable() {

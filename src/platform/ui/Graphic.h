@@ -10,6 +10,7 @@
 #pragma once
 
 #include "platform/core/Component.h"
+#include "platform/core/Object.h"
 
 #include <cstdint>
 #include <glm/vec4.hpp>
@@ -54,4 +55,15 @@ public:
     void OnCreate() override;
     void OnEnable() override;
     void OnDisable() override;
+    void OnDestroy() override;
+
+    enum class Kind : uint8_t { Other, Image, Text };
+    Kind GraphicKind() const { return kind_; }
+
+protected:
+    explicit Graphic(Kind kind = Kind::Other) : kind_(kind) {}
+
+private:
+    Kind kind_;
+    Ref<RectTransform> rect_;
 };

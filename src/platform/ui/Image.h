@@ -18,6 +18,8 @@ enum class FillMethod : uint8_t { Horizontal, Vertical, Radial90, Radial180, Rad
 
 class Image : public Graphic {
 public:
+    Image() : Graphic(Kind::Image) {}
+
     Sprite sprite;
     ImageType type = ImageType::Simple;
     FillMethod fillMethod = FillMethod::Radial360;

@@ -16,6 +16,14 @@ bool Near(glm::vec2 a, glm::vec2 b) {
 }
 } // namespace
 
+void LayoutGroup::OnCreate() {
+    rect_ = AttachSibling<LayoutGroup>(this, &UiSiblings::layout);
+}
+
+void LayoutGroup::OnDestroy() {
+    DetachSibling<LayoutGroup>(this, rect_, &UiSiblings::layout);
+}
+
 void LayoutGroup::OnEnable() {
     laidOut_ = false;
     RectTransform::MarkLayoutDirty();
@@ -33,6 +41,7 @@ void LayoutGroup::LayoutChildren(const UiRect& rect) {
         if (RectTransform* rt = go->GetComponent<RectTransform>())
             children_.push_back({rt, rt->RectIn(&rect).Size()});
     }
+    const RectTransform* self = rect_.Get();
     bool changed = !laidOut_ || children_.size() != last_.size();
     for (size_t i = 0; !changed && i < children_.size(); ++i)
         changed = last_[i] != children_[i].rt;
@@ -87,7 +96,7 @@ void LayoutGroup::LayoutChildren(const UiRect& rect) {
             rt.SetAnchoredPosition(pos);
             changed = true;
         }
-        rt.ApplyLocalPosition(&rect);
+        rt.ApplyLocalPosition(&rect, self);
     }
 
     last_.resize(n);

@@ -38,6 +38,8 @@ public:
     // Canvas pass: place the children inside `rect` (the group's own local rect).
     void LayoutChildren(const UiRect& rect);
 
+    void OnCreate() override;
+    void OnDestroy() override;
     void OnEnable() override;
     void OnDisable() override;
 
@@ -55,6 +57,7 @@ private:
     bool laidOut_ = false;
     std::vector<Placed> children_;
     std::vector<const RectTransform*> last_;
+    Ref<RectTransform> rect_;
 };
 
 class HorizontalLayoutGroup : public LayoutGroup {

@@ -10,8 +10,17 @@
 #pragma once
 
 #include "platform/core/Component.h"
+#include "platform/core/Object.h"
+
+class RectTransform;
 
 class Mask : public Component {
 public:
     bool showMaskGraphic = true;
+
+    void OnCreate() override;
+    void OnDestroy() override;
+
+private:
+    Ref<RectTransform> rect_;
 };

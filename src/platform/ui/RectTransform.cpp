@@ -72,6 +72,11 @@ void RectTransform::Stretch(glm::vec2 insetMin, glm::vec2 insetMax) {
     Changed();
 }
 
+RectTransform* RectTransform::Require(GameObject& go) {
+    RectTransform* rt = go.GetComponent<RectTransform>();
+    return rt ? rt : go.AddComponent<RectTransform>();
+}
+
 RectTransform* RectTransform::ParentRect() const {
     const Transform* p = gameObject() ? transform().Parent() : nullptr;
     return p ? p->gameObject()->GetComponent<RectTransform>() : nullptr;
@@ -95,16 +100,16 @@ UiRect RectTransform::RectIn(const UiRect* parent) const {
 
 UiRect RectTransform::Rect() const {
     // The canvas's own rect is its sizeDelta (the canvas drives it); others hang off their parent.
-    if (const RectTransform* p = ParentRect(); p && !gameObject()->GetComponent<Canvas>()) {
+    if (const RectTransform* p = ParentRect(); p && !siblings_.canvas) {
         const UiRect pr = p->Rect();
         return RectIn(&pr);
     }
     return RectIn(nullptr);
 }
 
-void RectTransform::ApplyLocalPosition(const UiRect* parentRect) {
-    const RectTransform* parent = ParentRect();
-    if (!parent || gameObject()->GetComponent<Canvas>()) return; // roots are placed by their Transform
+void RectTransform::ApplyLocalPosition(const UiRect* parentRect, const RectTransform* parent) {
+    if (!parent) parent = ParentRect();
+    if (!parent || siblings_.canvas) return; // roots are placed by their Transform
     UiRect pr = parentRect ? *parentRect : parent->Rect();
     Transform& t = transform();
     glm::vec3 local = t.LocalPosition();

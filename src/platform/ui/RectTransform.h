@@ -18,6 +18,12 @@
 
 #include "platform/core/Component.h"
 
+class Canvas;
+class CanvasGroup;
+class Graphic;
+class LayoutGroup;
+class Mask;
+
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
@@ -28,8 +34,21 @@ struct UiRect {
     bool Contains(glm::vec2 p) const { return p.x >= min.x && p.x <= max.x && p.y >= min.y && p.y <= max.y; }
 };
 
+// The UI components on the same object, registered by themselves on creation so that the canvas
+// passes need no lookups per element.
+struct UiSiblings {
+    Canvas* canvas = nullptr;
+    Graphic* graphic = nullptr;
+    Mask* mask = nullptr;
+    CanvasGroup* group = nullptr;
+    LayoutGroup* layout = nullptr;
+};
+
 class RectTransform : public Component {
 public:
+    // The object's RectTransform, added when it has none.
+    static RectTransform* Require(GameObject& go);
+
     glm::vec2 AnchorMin() const { return anchorMin_; }
     glm::vec2 AnchorMax() const { return anchorMax_; }
     glm::vec2 Pivot() const { return pivot_; }
@@ -65,10 +84,13 @@ public:
     bool ContainsScreenPoint(glm::vec2 screenPoint) const;
 
     RectTransform* ParentRect() const;
+    const UiSiblings& Siblings() const { return siblings_; }
+    UiSiblings& Siblings() { return siblings_; }
 
     // Layout internals (canvas pass and layout groups).
     UiRect RectIn(const UiRect* parentRect) const;
-    void ApplyLocalPosition(const UiRect* parentRect);
+    // parentRect and parent may be given by a pass that already has them.
+    void ApplyLocalPosition(const UiRect* parentRect, const RectTransform* parent = nullptr);
     // Bumped by every setter; the canvas lays out again on demand when it moved.
     static uint64_t LayoutVersion() { return layoutVersion_; }
     static void MarkLayoutDirty() { ++layoutVersion_; }
@@ -80,6 +102,7 @@ private:
     glm::vec2 AnchorReference(const UiRect& parentRect) const;
     void Changed();
 
+    UiSiblings siblings_;
     glm::vec2 anchorMin_{0.5f}, anchorMax_{0.5f}, pivot_{0.5f};
     glm::vec2 anchoredPosition_{0}, sizeDelta_{100, 100};
     glm::vec2 drivenLocal_{0};
@@ -87,3 +110,13 @@ private:
     bool driven_ = false;
     static inline uint64_t layoutVersion_ = 1;
 };
+
+// Registration of a UI component in its object's UiSiblings (OnCreate / OnDestroy).
+template <class T> RectTransform* AttachSibling(T* self, T* UiSiblings::*slot) {
+    RectTransform* rt = RectTransform::Require(*self->gameObject());
+    if (!(rt->Siblings().*slot)) rt->Siblings().*slot = self;
+    return rt;
+}
+template <class T> void DetachSibling(T* self, const Ref<RectTransform>& rt, T* UiSiblings::*slot) {
+    if (RectTransform* r = rt.Get(); r && r->Siblings().*slot == self) r->Siblings().*slot = nullptr;
+}

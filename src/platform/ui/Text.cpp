@@ -25,7 +25,7 @@ TextStyle StyleOf(const Text& t) {
 }
 } // namespace
 
-Text::Text() : layout_(std::make_unique<Layout>()) {}
+Text::Text() : Graphic(Kind::Text), layout_(std::make_unique<Layout>()) {}
 Text::~Text() = default;
 
 const std::vector<TextGlyph>& Text::Glyphs(const UiRect& rect) {
