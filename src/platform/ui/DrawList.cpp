@@ -205,7 +205,8 @@ void BuildWorldDrawList(UiDrawList& out) {
     out.Clear();
     Emitter e{out};
     for (Graphic* g : Graphic::All()) {
-        if (!g->IsActiveAndEnabled() || UnderCanvas(*g->gameObject())) continue;
+        // Canvas graphics stay on their canvas; a world graphic is checked again in case it moved onto one.
+        if (g->WasOnCanvas() || !g->IsActiveAndEnabled() || UnderCanvas(*g->gameObject())) continue;
         RectTransform* rt = g->rectTransform();
         if (!rt) continue;
         e.Graphic(*g, rt->Rect(), g->transform().LocalToWorld(), GroupAlpha(*g->gameObject()), 0);

@@ -100,5 +100,6 @@ struct UiDrawList {
 
 // Lays out the canvases if needed, then fills `out` with every enabled canvas's commands.
 void BuildCanvasDrawList(UiDrawList& out);
-// Fills `out` with every enabled graphic that is not under a canvas, in world space.
+// Fills `out` with every enabled graphic that is not under a canvas, in world space. (A graphic that
+// was enabled on a canvas and re-parented off it counts as a world graphic once it is enabled again.)
 void BuildWorldDrawList(UiDrawList& out);

@@ -1,6 +1,7 @@
 #include "platform/ui/Graphic.h"
 
 #include "platform/core/GameObject.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
 
 #include <algorithm>
@@ -30,6 +31,7 @@ void Graphic::OnDestroy() {
 }
 
 void Graphic::OnEnable() {
+    onCanvas_ = gameObject()->GetComponentInParent<Canvas>() != nullptr;
     Registry().push_back(this);
 }
 

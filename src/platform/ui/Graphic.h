@@ -51,6 +51,8 @@ public:
 
     // Every enabled graphic, canvas or world (for the world-space draw list).
     static const std::vector<Graphic*>& All();
+    // Whether it was under a canvas when it was last enabled (the world draw list skips those).
+    bool WasOnCanvas() const { return onCanvas_; }
 
     void OnCreate() override;
     void OnEnable() override;
@@ -65,5 +67,6 @@ protected:
 
 private:
     Kind kind_;
+    bool onCanvas_ = false;
     Ref<RectTransform> rect_;
 };
