@@ -4,7 +4,8 @@
 //   image->color = {1, 1, 1, 0.5f};
 //   image->raycastTarget = false;        // drawn, but touches go through it
 //
-// A Graphic needs a RectTransform; one is added on creation when the object has none. Graphics on a
+// A Graphic needs a RectTransform; one is added on creation when the object has none (a subclass that
+// overrides OnCreate, OnEnable, OnDisable or OnDestroy calls the base first). Graphics on a
 // canvas are drawn in screen space; graphics outside any canvas are world-space (texts over the
 // scene), see DrawList.h. Cost: none per frame by itself.
 #pragma once

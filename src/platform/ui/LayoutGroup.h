@@ -11,6 +11,7 @@
 // space into equal slots and aligns each child in its slot. Driven children get their anchors
 // collapsed to the group's top-left corner. Runs in the canvas layout pass; OnLayoutDone() is called
 // after a pass that moved or resized a child, changed the set of children, or was the first.
+// Subclasses overriding OnCreate/OnDestroy/OnEnable/OnDisable call the base.
 // Cost: one visit per child, no allocation after the first pass.
 #pragma once
 

@@ -1,6 +1,7 @@
 #include "ui/windows/UIWindow.h"
 
 #include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/RectTransform.h"
@@ -19,6 +20,10 @@ float OutBack(float x) {
 void UIWindow::OnCreate() {
     canvasGroup = gameObject()->GetComponent<CanvasGroup>();
     baseRect = gameObject()->GetComponent<RectTransform>();
+    if (!canvasGroup || !baseRect)
+        Log::Warning("Window '", gameObject()->Name(),
+                     "' needs a CanvasGroup and a RectTransform on its object; ",
+                     "it opens and closes without fading or scaling");
     onOpenConnection = OnOpen.Subscribe([this](UIWindow* sender) {
         if (sender != this && isOpen) CloseAnimated();
     });
@@ -107,5 +112,5 @@ Routine UIWindow::MenuAnimation(float endAlpha, glm::vec3 endScale) {
         SetScale(startScale + (endScale - startScale) * t);
         co_await NextFrame{};
     }
-    if (Alpha() <= 0) gameObject()->SetActive(false);
+    if (canvasGroup ? Alpha() <= 0 : endAlpha <= 0) gameObject()->SetActive(false);
 }
