@@ -66,6 +66,23 @@ void RopeSimulation::RemoveCollider(int index) {
     if (Collider(index)) colliderUsed_[size_t(index)] = 0;
 }
 
+void RopeSimulation::ClearColliders() {
+    std::fill(colliderUsed_.begin(), colliderUsed_.end(), uint8_t(0));
+}
+
+void RopeSimulation::PlaceCollider(int index, const RopeCollider& collider) {
+    if (index < 0) {
+        Log::Warning("RopeSimulation::PlaceCollider: negative index ", index);
+        return;
+    }
+    if (size_t(index) >= colliders_.size()) {
+        colliders_.resize(size_t(index) + 1);
+        colliderUsed_.resize(size_t(index) + 1, 0);
+    }
+    colliders_[size_t(index)] = collider;
+    colliderUsed_[size_t(index)] = 1;
+}
+
 const RopeCollider* RopeSimulation::Collider(int index) const {
     if (index < 0 || size_t(index) >= colliders_.size() || !colliderUsed_[size_t(index)]) return nullptr;
     return &colliders_[size_t(index)];

@@ -75,6 +75,10 @@ public:
     void SetCollider(int index, const RopeCollider& collider);
     void RemoveCollider(int index);
     const RopeCollider* Collider(int index) const; // nullptr when unused
+    // For owners that mirror another world's collider indices: Clear marks every index unused (storage
+    // kept, O(indices)); Place puts a collider at a chosen index, growing the list to reach it.
+    void ClearColliders();
+    void PlaceCollider(int index, const RopeCollider& collider);
     const void* ColliderOf(int colliderIndex) const {
         return Collider(colliderIndex) ? Collider(colliderIndex)->user : nullptr;
     }

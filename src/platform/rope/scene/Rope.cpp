@@ -1,0 +1,138 @@
+#include "platform/rope/scene/Rope.h"
+
+#include <algorithm>
+
+#include <glm/geometric.hpp>
+#include <glm/mat3x3.hpp>
+#include <glm/mat4x4.hpp>
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Scene.h"
+#include "platform/core/Transform.h"
+#include "platform/rope/scene/RopeWorld.h"
+
+Rope::Rope() = default;
+
+Rope::~Rope() {
+    Release();
+    if (world_) world_->Unregister(this);
+}
+
+RopeSimulation* Rope::Simulation() const {
+    return world_ ? &world_->Simulation() : nullptr;
+}
+
+void Rope::SetPoints(std::span<const glm::vec3> points) {
+    if (points.size() < 2) Log::Warning("Rope: ", points.size(), " points make no rope");
+    points_.assign(points.begin(), points.end());
+    if (live_) Build();
+}
+
+void Rope::SetStraight(glm::vec3 from, glm::vec3 to, int particles) {
+    const std::vector<glm::vec3> points = StraightRopePoints(from, to, particles);
+    SetPoints(points);
+}
+
+void Rope::PinTo(int indexInRope, Transform& target) {
+    Unpin(indexInRope);
+    pins_.push_back({indexInRope, target.gameObject(), glm::vec3(0.0f), false});
+    if (actor_) ApplyPin(pins_.back());
+}
+
+void Rope::PinTo(int indexInRope, Transform& target, glm::vec3 localOffset) {
+    Unpin(indexInRope);
+    pins_.push_back({indexInRope, target.gameObject(), localOffset, true});
+    if (actor_) ApplyPin(pins_.back());
+}
+
+void Rope::Unpin(int indexInRope) {
+    const auto removed =
+        std::erase_if(pins_, [&](const PinTarget& p) { return p.indexInRope == indexInRope; });
+    if (removed > 0 && actor_) actor_->Unpin(indexInRope);
+}
+
+void Rope::OnEnable() {
+    world_ = &RopeWorld::For(scene());
+    world_->Register(this);
+    live_ = true;
+    Build();
+}
+
+void Rope::OnDisable() {
+    live_ = false;
+    Release();
+    if (world_) world_->Unregister(this);
+}
+
+void Rope::Build() {
+    Release();
+    if (!world_ || points_.size() < 2) return;
+    RopeActorSettings settings = actorSettings;
+    if (!(settings.particleRadius > 0.0f)) settings.particleRadius = world_->Settings().particleRadius;
+    actor_ = std::make_unique<RopeActor>(world_->Simulation(), points_, settings);
+    torn_ = actor_->Torn.Subscribe([this](RopeActor& rope, const RopeTear& tear) { Torn.Raise(rope, tear); });
+    cursor_ = std::make_unique<RopeCursor>(*actor_, cursorElement, cursorSpacing);
+    for (PinTarget& pin : pins_)
+        ApplyPin(pin);
+}
+
+void Rope::Release() {
+    cursor_.reset();
+    torn_.Disconnect();
+    actor_.reset(); // takes its particles out of the simulation
+    buffers_.positions.clear();
+    buffers_.normals.clear();
+    buffers_.uvs.clear();
+    buffers_.indices.clear();
+}
+
+void Rope::ApplyPin(PinTarget& pin) {
+    if (const GameObject* target = pin.target.Get()) {
+        pin.lastPosition = target->transform().Position();
+        pin.lastRotation = target->transform().Rotation();
+    }
+    if (!pin.fixedOffset) {
+        // Where the particle's point lies from the target when it first takes hold: the rope hangs on
+        // as it was laid out, and a rebuild after the target moved hangs at the target again
+        const bool known = pin.indexInRope >= 0 && size_t(pin.indexInRope) < points_.size();
+        const glm::vec3 point = known ? points_[size_t(pin.indexInRope)] : pin.lastPosition;
+        pin.localOffset = glm::inverse(pin.lastRotation) * (point - pin.lastPosition);
+        pin.fixedOffset = true;
+    }
+    actor_->Pin(pin.indexInRope, {pin.lastPosition, pin.lastRotation}, pin.localOffset);
+}
+
+void Rope::FollowPins() {
+    if (!actor_) return;
+    for (PinTarget& pin : pins_) {
+        const GameObject* target = pin.target.Get();
+        if (!target || !actor_->IsPinned(pin.indexInRope)) continue; // the particle may have been eaten
+        pin.lastPosition = target->transform().Position();
+        pin.lastRotation = target->transform().Rotation();
+        actor_->SetPinPose(pin.indexInRope, {pin.lastPosition, pin.lastRotation});
+    }
+}
+
+void Rope::RebuildMesh() {
+    if (!actor_) return;
+    mesh_.settings = meshSettings;
+    if (!(mesh_.settings.radius > 0.0f)) mesh_.settings.radius = actor_->Settings().particleRadius;
+    mesh_.Build(*actor_, buffers_);
+
+    // Particles are in world space; the mesh is drawn at this object's pose
+    const glm::mat4& toWorld = transform().LocalToWorld();
+    if (toWorld == glm::mat4(1.0f)) return;
+    const glm::mat4 toLocal = transform().WorldToLocal();
+    const glm::mat3 normalToLocal = glm::transpose(glm::mat3(toWorld));
+    for (glm::vec3& p : buffers_.positions)
+        p = glm::vec3(toLocal * glm::vec4(p, 1.0f));
+    for (glm::vec3& n : buffers_.normals)
+        n = glm::normalize(normalToLocal * n);
+}
+
+void Rope::WorldDestroyed() {
+    live_ = false;
+    Release();
+    world_ = nullptr;
+}
