@@ -97,11 +97,16 @@ void RopeWorld::Configure(const RopeWorldSettings& settings) {
 
 Collider* RopeWorld::ColliderOf(int colliderIndex) const {
     const void* user = simulation_.ColliderOf(colliderIndex);
-    const PhysicsWorld* physics = user ? PhysicsWorld::Find(*scene_) : nullptr;
+    const PhysicsWorld* physics = user ? Physics() : nullptr;
     if (!physics) return nullptr;
     // The physics slot tells whether the collider still lives; the rope's copy whether it was this one
     Collider* collider = physics->ColliderByIndex(colliderIndex);
     return collider == user ? collider : nullptr;
+}
+
+PhysicsWorld* RopeWorld::Physics() const {
+    if (!physics_) physics_ = PhysicsWorld::Find(*scene_);
+    return physics_;
 }
 
 void RopeWorld::FixedStep(float dt) {
@@ -115,7 +120,7 @@ void RopeWorld::FixedStep(float dt) {
 void RopeWorld::GatherColliders() {
     simulation_.ClearColliders();
     colliderCount_ = 0;
-    const PhysicsWorld* physics = PhysicsWorld::Find(*scene_);
+    const PhysicsWorld* physics = Physics();
     if (!physics) return;
     physics->CollectShapes(shapes_);
     for (const ColliderShape& shape : shapes_) {

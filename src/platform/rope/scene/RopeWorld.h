@@ -71,8 +71,10 @@ private:
     void Register(Rope* rope);
     void Unregister(Rope* rope);
     void GatherColliders();
+    PhysicsWorld* Physics() const; // found once it exists; a scene keeps its systems until it dies
 
     Scene* scene_;
+    mutable PhysicsWorld* physics_ = nullptr;
     RopeWorldSettings settings_;
     RopeSimulation simulation_;
     std::vector<ColliderShape> shapes_;
