@@ -104,18 +104,23 @@ void RopeMesh::BuildPiece(RopeMeshBuffers& out) {
         const glm::vec3 ahead = centres_[size_t(std::min(k + 1, ringCount - 1))];
         const glm::vec3 behind = centres_[size_t(std::max(k - 1, 0))];
         tangent = SafeNormalize(ahead - behind, tangent);
-        normal = SafeNormalize(normal - tangent * glm::dot(tangent, normal), AnyPerpendicular(tangent));
+        const glm::vec3 projected = normal - tangent * glm::dot(tangent, normal);
+        normal =
+            glm::dot(projected, projected) > 1e-20f ? glm::normalize(projected) : AnyPerpendicular(tangent);
         if (k == 0) firstTangent = tangent, firstNormal = normal;
         AddRing(out, centres_[size_t(k)], normal, glm::cross(tangent, normal), ringAlong_[size_t(k)]);
     }
 
     // Quads between consecutive rings
     const uint32_t stride = uint32_t(sides_) + 1;
+    const size_t firstIndex = out.indices.size();
+    out.indices.resize(firstIndex + size_t(ringCount - 1) * size_t(sides_) * 6);
+    uint32_t* quad = out.indices.data() + firstIndex;
     for (int k = 0; k + 1 < ringCount; ++k)
-        for (uint32_t s = 0; s < uint32_t(sides_); ++s) {
+        for (uint32_t s = 0; s < uint32_t(sides_); ++s, quad += 6) {
             const uint32_t a = firstRing + uint32_t(k) * stride + s;
             const uint32_t b = a + stride;
-            out.indices.insert(out.indices.end(), {a, a + 1, b, a + 1, b + 1, b});
+            quad[0] = a, quad[1] = a + 1, quad[2] = b, quad[3] = a + 1, quad[4] = b + 1, quad[5] = b;
         }
 
     if (settings.caps) {
@@ -129,12 +134,20 @@ void RopeMesh::BuildPiece(RopeMeshBuffers& out) {
 
 void RopeMesh::AddRing(RopeMeshBuffers& out, glm::vec3 centre, glm::vec3 normal, glm::vec3 binormal,
                        float along) {
-    for (int s = 0; s <= sides_; ++s) {
-        const glm::vec2 c = circle_[size_t(s)];
+    const size_t first = out.positions.size();
+    const size_t count = size_t(sides_) + 1;
+    out.positions.resize(first + count);
+    out.normals.resize(first + count);
+    out.uvs.resize(first + count);
+    glm::vec3* position = out.positions.data() + first;
+    glm::vec3* outwards = out.normals.data() + first;
+    glm::vec2* uv = out.uvs.data() + first;
+    for (size_t s = 0; s < count; ++s) {
+        const glm::vec2 c = circle_[s];
         const glm::vec3 outward = normal * c.x + binormal * c.y;
-        out.positions.push_back(centre + outward * settings.radius);
-        out.normals.push_back(outward);
-        out.uvs.push_back({float(s) / float(sides_), along});
+        position[s] = centre + outward * settings.radius;
+        outwards[s] = outward;
+        uv[s] = {float(s) / float(sides_), along};
     }
 }
 
