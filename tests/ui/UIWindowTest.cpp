@@ -96,7 +96,7 @@ struct WindowGroupsTest : UIWindowTest {
     void SetUp() override {
         w = Window("W", false);
         for (int i = 0; i < 3; ++i) {
-            GameObject* go = scene->CreateObject("G" + std::to_string(i), &w->transform());
+            GameObject* go = scene->CreateObject(std::string("G").append(std::to_string(i)), &w->transform());
             go->AddComponent<RectTransform>()->Stretch();
             g[i] = go->AddComponent<CanvasGroup>();
             w->groups.push_back(g[i]);
