@@ -101,10 +101,8 @@ HUD* BuildHud(Scene& scene) {
     // when the SDK is ready (after the loading window), and this becomes closeOnStart = true.
     hud->closeOnStart = false;
 
+    // The line view needs nothing beyond the buttons outside the groups; its group stays empty.
     CanvasGroup* lineGroup = Group(scene, &window->transform(), "MainGroup");
-    UiKit::Caption(UiKit::Rect(scene, &lineGroup->transform(), "Hint", {0.5f, 0}, {0.5f, 0},
-                               {0, L::HintBottom}, {900, 90}),
-                   "Tap a station", 52, UiKit::Ink, TextAnchor::MiddleCenter, /*bold=*/true);
     CanvasGroup* stationGroup = Group(scene, &window->transform(), "StationGroup");
     hud->UpgradeInfoPanel = BuildUpgradeInfoPanel(scene, stationGroup->transform());
     hud->groups = {lineGroup, stationGroup};

@@ -1,6 +1,6 @@
 // HudBuilder: the screen UI of the game — the canvas root (RectTransform, Canvas, GraphicRaycaster,
-// UI) with the dimmer, the window area and the banner place, and in it the HUD: its line group (a
-// hint) and station group (the upgrade panel), the gold counter at the top, the back and settings
+// UI) with the dimmer, the window area and the banner place, and in it the HUD: its line group
+// (empty) and station group (the upgrade panel), the gold counter at the top, the back and settings
 // buttons and the two line arrows. WireHudHooks lets the line model and the level controller reach
 // the HUD.
 //
@@ -25,7 +25,6 @@ struct HudLayout {
     static constexpr glm::vec2 Arrow{150, 150};
     static constexpr float ArrowGap = 110; // each arrow's centre above or below the screen's middle
     static constexpr float Badge = 56;     // the back button's indicator
-    static constexpr float HintBottom = 260;
     static constexpr float BannerHeight = 150;
     static constexpr float DimmerAlpha = 0.55f;
     static constexpr float WindowAnimTime = 0.3f;
