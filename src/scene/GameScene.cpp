@@ -1,4 +1,5 @@
 #include "scene/GameScene.h"
+#include "scene/EffectsBuilder.h"
 
 #include "core/GameManager.h"
 #include "core/PlayerController.h"
@@ -46,6 +47,7 @@ void BuildGameScene(Scene& scene, const SceneData& data) {
     Scene::BuildScope build(scene);
     GameObject* services = BuildServices(scene);
     services->GetComponent<VibrationController>()->delay = data.vibrationDelay;
+    BuildEffects(scene);
     Level* level = BuildLevel(scene, data);
     BuildStationLabels(scene, *level);
     BuildHud(scene);
