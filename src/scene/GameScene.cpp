@@ -1,4 +1,5 @@
 #include "scene/GameScene.h"
+#include "scene/EffectsBuilder.h"
 
 #include "core/GameManager.h"
 #include "core/PlayerController.h"
@@ -10,8 +11,10 @@
 #include "platform/camera/Camera.h"
 #include "platform/core/Scene.h"
 #include "platform/ui/EventSystem.h"
+#include "scene/HudBuilder.h"
 #include "scene/LevelBuilder.h"
 #include "scene/SceneData.h"
+#include "scene/StationLabels.h"
 
 namespace {
 GameObject* BuildServices(Scene& scene) {
@@ -44,5 +47,9 @@ void BuildGameScene(Scene& scene, const SceneData& data) {
     Scene::BuildScope build(scene);
     GameObject* services = BuildServices(scene);
     services->GetComponent<VibrationController>()->delay = data.vibrationDelay;
-    BuildLevel(scene, data);
+    BuildEffects(scene);
+    Level* level = BuildLevel(scene, data);
+    BuildStationLabels(scene, *level);
+    BuildHud(scene);
+    WireHudHooks();
 }

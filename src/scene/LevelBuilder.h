@@ -6,8 +6,8 @@
 //
 // It also names the data's layers and sets the upgrade mode (through the controller). Each line and
 // station gets its camera view, which registers with the CameraController: build the rig first
-// (BuildGameScene does). Level tags, price labels, the conveyor and the stations' own parts are
-// wired by the issues that build them.
+// (BuildGameScene does). Level tags and price labels come from BuildStationLabels; the conveyor and
+// the stations' own parts are wired by the issues that build them.
 // Cost: a few objects per line, once.
 #pragma once
 

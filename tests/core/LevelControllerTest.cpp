@@ -95,15 +95,18 @@ TEST_F(LevelControllerTest, ArrowsFollowTheSelectedLineAndHideAtBothEnds) {
     bool up = false, down = false;
     int mainGroups = 0, lineSelections = 0;
     LevelHudHooks::Action upClick, downClick;
-    LevelHudHooks::ShowArrowUp = [&] { up = true; };
-    LevelHudHooks::HideArrowUp = [&] { up = false; };
-    LevelHudHooks::ShowArrowDown = [&] { down = true; };
-    LevelHudHooks::HideArrowDown = [&] { down = false; };
-    LevelHudHooks::OnArrowUpClick = [&](LevelHudHooks::Action a) { upClick = std::move(a); };
-    LevelHudHooks::OnArrowDownClick = [&](LevelHudHooks::Action a) { downClick = std::move(a); };
-    LevelHudHooks::ShowMainGroup = [&] { ++mainGroups; };
+    // In place of the HUD's hooks, which the scene builder wires.
+    const auto spies = [&](LevelController&) {
+        LevelHudHooks::ShowArrowUp = [&] { up = true; };
+        LevelHudHooks::HideArrowUp = [&] { up = false; };
+        LevelHudHooks::ShowArrowDown = [&] { down = true; };
+        LevelHudHooks::HideArrowDown = [&] { down = false; };
+        LevelHudHooks::OnArrowUpClick = [&](LevelHudHooks::Action a) { upClick = std::move(a); };
+        LevelHudHooks::OnArrowDownClick = [&](LevelHudHooks::Action a) { downClick = std::move(a); };
+        LevelHudHooks::ShowMainGroup = [&] { ++mainGroups; };
+    };
     ScopedConnection c = LevelController::OnLineSelected.Subscribe([&] { ++lineSelections; });
-    Build();
+    Build({}, spies);
 
     struct Expect {
         const char* after;
@@ -210,8 +213,8 @@ TEST_F(LevelControllerTest, LoadAndSaveRoundTripTheSelectedLineTutorialFlagAndBo
 TEST_F(LevelControllerTest, FocusLostDuringTheTutorialWritesNothing) {
     bool done = false, up = false;
     int tutorials = 0;
-    LevelHudHooks::ShowArrowUp = [&] { up = true; };
     const auto withTutorial = [&](LevelController& c) {
+        LevelHudHooks::ShowArrowUp = [&] { up = true; }; // in place of the HUD's hook
         c.tutorialScript = [&, lc = &c] {
             ++tutorials;
             return TutorialUntil(&done, lc);

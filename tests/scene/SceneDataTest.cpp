@@ -1,3 +1,4 @@
+#include "effects/ParticlesController.h"
 #include "../line/LineFixture.h"
 
 #include "core/LevelReport.h"
@@ -156,6 +157,10 @@ TEST_F(SceneBuildTest, DefaultLevelBuildsIntoLinesWithStationsAndReports) {
                   i == 0 ? CameraController::SelectedPriority : CameraController::IdlePriority);
     }
     EXPECT_EQ(VibrationController::Instance->delay, data.vibrationDelay);
+    // Every shared effect is wired: callers play them without checking.
+    ParticlesController* fx = ParticlesController::Instance;
+    ASSERT_NE(fx, nullptr);
+    EXPECT_TRUE(fx->HitPS && fx->SplashPS && fx->SmokePS && fx->Fireworks);
 
     // The first line is free; buying it and paying a step shows up in the report.
     Frames(1);
