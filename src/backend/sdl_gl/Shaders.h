@@ -138,6 +138,9 @@ void main() {
                 rim * mix(uAmbientSky, vec3(1.0), 0.5) * 0.6;
     }
     color += vEmission;
+    // Soft shoulder above 0.8: bright pastels keep their hue instead of clipping to white.
+    vec3 over = max(color - 0.8, 0.0);
+    color = min(color, 0.8) + 0.2 * (1.0 - exp(-over / 0.2));
     if (uFog.z > 0.5) {
         float d = length(uCameraPos - vWorldPos);
         float f = clamp((uFog.y - d) / max(uFog.y - uFog.x, 1e-3), 0.0, 1.0);

@@ -126,8 +126,14 @@ void FrameBuilder::CollectMeshes(Scene& scene, RenderFrame& frame) {
 }
 
 void FrameBuilder::BuildOpaque(RenderFrame& frame) {
-    std::sort(opaque_.begin(), opaque_.end(), [](const Item& a, const Item& b) { return a.key < b.key; });
-    for (const Item& it : opaque_) {
+    // Sort (key, index) pairs rather than the items: a quarter of the bytes to move.
+    order_.clear();
+    for (uint32_t i = 0; i < opaque_.size(); ++i)
+        order_.push_back({opaque_[i].key, i});
+    std::sort(order_.begin(), order_.end());
+    frame.instances.reserve(opaque_.size() + transparent_.size());
+    for (const auto& entry : order_) {
+        const Item& it = opaque_[entry.second];
         const auto& mesh = it.renderer->GetMesh();
         const uint32_t index = static_cast<uint32_t>(frame.instances.size());
         frame.instances.push_back(MakeInstance(*it.model, *it.material, it.renderer->receiveShadows));
@@ -202,8 +208,10 @@ void FrameBuilder::BuildDynamic(RenderFrame& frame) {
         const uint32_t base = static_cast<uint32_t>(frame.dynamicVertices.size());
         const size_t n = d.positions.size();
         const bool hasN = d.normals.size() == n, hasUv = d.uvs.size() == n, hasC = d.colors.size() == n;
+        frame.dynamicVertices.resize(base + n);
+        DynamicVertex* dst = frame.dynamicVertices.data() + base;
         for (size_t v = 0; v < n; ++v) {
-            DynamicVertex out;
+            DynamicVertex& out = dst[v];
             glm::vec3 nrm = hasN ? d.normals[v] : glm::vec3(0, 1, 0);
             if (transform) {
                 out.position = glm::vec3(*it.model * glm::vec4(d.positions[v], 1.f));
@@ -217,12 +225,13 @@ void FrameBuilder::BuildDynamic(RenderFrame& frame) {
             out.uv = hasUv ? d.uvs[v] : glm::vec2(0.f);
             out.color = hasC ? d.colors[v] * m.color : m.color;
             out.emission = m.emissionColor;
-            frame.dynamicVertices.push_back(out);
         }
         const SubMesh range = mesh.GetSubMesh(static_cast<int>(it.slot));
         const uint32_t first = static_cast<uint32_t>(frame.dynamicIndices.size());
+        frame.dynamicIndices.resize(first + range.indexCount);
+        uint32_t* idx = frame.dynamicIndices.data() + first;
         for (uint32_t k = 0; k < range.indexCount; ++k)
-            frame.dynamicIndices.push_back(base + d.indices[range.firstIndex + k]);
+            idx[k] = base + d.indices[range.firstIndex + k];
         const bool sameGroup = i > 0 && groupOf(dynamic_[i - 1]) == groupOf(it);
         if (sameGroup && !frame.dynamicBatches.empty()) {
             frame.dynamicBatches.back().indexCount += range.indexCount;

@@ -47,6 +47,7 @@ private:
     void FitShadow(Scene& scene, RenderFrame& frame);
 
     std::vector<Item> opaque_, transparent_, dynamic_;
+    std::vector<std::pair<uint64_t, uint32_t>> order_;
     std::vector<std::pair<float, int>> spriteOrder_;
     std::unordered_set<uint64_t> reportedInvalid_;
 };

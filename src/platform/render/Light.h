@@ -15,9 +15,9 @@
 class Light : public Component {
 public:
     glm::vec4 color{1.f, 0.96f, 0.9f, 1.f};
-    float intensity = 1.f;
+    float intensity = 0.8f;
     bool shadows = true;
-    float shadowStrength = 0.55f; // 0 no shadow .. 1 black where fully shadowed
+    float shadowStrength = 0.6f; // 0 no shadow .. 1 black where fully shadowed
 
     glm::vec3 Direction() const; // world direction the light travels
 

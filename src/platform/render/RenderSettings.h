@@ -12,8 +12,8 @@ class Scene;
 
 struct RenderSettings {
     // Hemisphere ambient: light from above, light bounced from below.
-    glm::vec4 ambientColor{0.62f, 0.66f, 0.78f, 1.f};
-    glm::vec4 ambientGroundColor{0.55f, 0.5f, 0.52f, 1.f};
+    glm::vec4 ambientColor{0.5f, 0.54f, 0.66f, 1.f};
+    glm::vec4 ambientGroundColor{0.42f, 0.38f, 0.4f, 1.f};
     bool fog = true;
     glm::vec4 fogColor{0.98f, 0.86f, 0.88f, 1.f};
     float fogStart = 25.f; // distance from the camera
