@@ -55,8 +55,8 @@ enum class ImageType : uint8_t { Simple, Sliced, Filled };
 enum class FillMethod : uint8_t { Horizontal, Vertical, Radial90, Radial180, Radial360 };
 
 struct ImageDraw {
-    Rect2D rect;                          // before the transform
-    std::shared_ptr<const Sprite> sprite; // null: white
+    Rect2D rect;                                    // before the transform
+    std::shared_ptr<const Sprite> sprite = nullptr; // null: white
     glm::vec4 color{1.f};
     ImageType type = ImageType::Simple;
     FillMethod fillMethod = FillMethod::Radial360;
