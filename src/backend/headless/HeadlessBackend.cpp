@@ -1,3 +1,33 @@
+// The headless backend: no window, scripted input, nothing drawn.
 #include "backend/Backend.h"
+#include "backend/headless/InputScript.h"
+#include "platform/input/Input.h"
 
-std::unique_ptr<Backend> MakeHeadlessBackend() { return nullptr; }
+namespace {
+
+class HeadlessBackend final : public Backend {
+public:
+    bool Init(const BackendOptions& o, std::string& error) override {
+        Input::SetScreenSize(o.sizeGiven ? o.width : 1080, o.sizeGiven ? o.height : 1920);
+        if (!o.inputScript.empty() && !LoadInputScript(o.inputScript, events_, error)) return false;
+        return true;
+    }
+    void PollEvents(FrameEvents&, double time) override { QueueScriptEvents(events_, next_, time); }
+    void Render(Scene&) override {}
+    void EndFrame() override {}
+    bool SaveScreenshot(const std::filesystem::path&, std::string& error) override {
+        error = "screenshots need the window backend";
+        return false;
+    }
+    bool HasWindow() const override { return false; }
+
+private:
+    std::vector<ScriptEvent> events_;
+    size_t next_ = 0;
+};
+
+} // namespace
+
+std::unique_ptr<Backend> MakeHeadlessBackend() {
+    return std::make_unique<HeadlessBackend>();
+}

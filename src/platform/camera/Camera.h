@@ -9,8 +9,12 @@
 #include "platform/camera/CameraMath.h"
 #include "platform/core/Component.h"
 
+#include <cstdint>
 #include <glm/mat4x4.hpp>
 #include <glm/vec4.hpp>
+
+// Which depth image the renderer keeps for this camera's effects.
+enum class DepthTextureMode : uint8_t { None, Depth, DepthNormals };
 
 class Camera : public Component {
 public:
@@ -19,6 +23,7 @@ public:
     float farClipPlane = 1000;
     glm::vec4 backgroundColor{0.6f, 0.8f, 1.f, 1.f};
     int depth = 0; // cameras draw in ascending depth
+    DepthTextureMode depthTextureMode = DepthTextureMode::None;
 
     static Camera* Main();
 

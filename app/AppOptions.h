@@ -1,0 +1,30 @@
+// Command-line options of the jellyline binary.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+struct AppOptions {
+    bool headless = false;
+    bool help = false;
+    std::optional<int64_t> frames;
+    std::optional<double> seconds;
+    std::optional<double> dt; // fixed frame time; headless default 1/60
+    uint64_t seed = 1;
+    std::optional<std::filesystem::path> saveDir;
+    int width = 0, height = 0; // 0: the backend's default
+    bool fullscreen = false;
+    std::filesystem::path inputScript;
+    bool bot = false;
+    std::filesystem::path report;
+    std::filesystem::path screenshot;
+    double screenshotAt = 1.0;
+    std::filesystem::path levelData; // empty: the bundled data/level.json
+};
+
+// Parses argv. On a bad option returns nullopt and sets `error` to one clear line.
+std::optional<AppOptions> ParseAppOptions(const std::vector<std::string>& args, std::string& error);
+std::string AppUsage();

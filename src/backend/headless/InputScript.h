@@ -1,0 +1,23 @@
+// InputScript: scripted pointer events for headless runs, one JSON object per line:
+//   {"t":1.25,"type":"down|move|up","x":540,"y":900}            mouse (left button)
+//   {"t":1.25,"type":"down","x":540,"y":900,"finger":0}          a touch of that finger
+// t is seconds since start, x/y are screen pixels with the origin at the bottom left.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+struct ScriptEvent {
+    double t = 0;
+    enum Type { Down, Move, Up } type = Down;
+    float x = 0, y = 0;
+    int finger = -1; // -1: the mouse
+};
+
+// Reads and validates the whole file (events sorted by time). On error returns false and names
+// the file, line and problem in `error`.
+bool LoadInputScript(const std::filesystem::path& file, std::vector<ScriptEvent>& out, std::string& error);
+
+// Queues every event with t <= time into Input, advancing `next`.
+void QueueScriptEvents(const std::vector<ScriptEvent>& events, size_t& next, double time);

@@ -1,0 +1,417 @@
+#include "platform/save/KeyValueFile.h"
+
+#include "platform/core/Log.h"
+#include "platform/save/MoveAside.h"
+#include "platform/save/SaveValueCodec.h"
+
+#include <sqlite3.h>
+
+#include <array>
+#include <cstring>
+#include <fstream>
+#include <span>
+#include <system_error>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Marks our files in the SQLite header ("KVF1"), so another program's database is never taken for ours.
+constexpr int64_t ApplicationId = 0x4B564631;
+constexpr int64_t FormatVersion = 1;
+constexpr const char* ExpectedColumns = "key,type,value";
+
+constexpr const char* CreateSchema =
+    "BEGIN IMMEDIATE;"
+    "CREATE TABLE entries(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL,"
+    " value) WITHOUT ROWID;"
+    "PRAGMA application_id = 1263945265;" // ApplicationId
+    "PRAGMA user_version = 1;"            // FormatVersion
+    "COMMIT;";
+static_assert(ApplicationId == 1263945265);
+
+constexpr const char* UpsertSql =
+    "INSERT INTO entries(key, type, value) VALUES(?1, ?2, ?3)"
+    " ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value";
+
+// Runs `sql` and hands back the first column of its first row as text (empty when there is no row).
+int QueryText(sqlite3* db, const char* sql, std::string& out) {
+    sqlite3_stmt* statement = nullptr;
+    int rc = sqlite3_prepare_v2(db, sql, -1, &statement, nullptr);
+    if (rc != SQLITE_OK) return rc;
+    out.clear();
+    rc = sqlite3_step(statement);
+    if (rc == SQLITE_ROW) {
+        if (const auto* text = sqlite3_column_text(statement, 0)) out = reinterpret_cast<const char*>(text);
+        rc = SQLITE_OK;
+    } else if (rc == SQLITE_DONE) {
+        rc = SQLITE_OK;
+    }
+    sqlite3_finalize(statement);
+    return rc;
+}
+
+int QueryInt(sqlite3* db, const char* sql, int64_t& out) {
+    std::string text;
+    const int rc = QueryText(db, sql, text);
+    out = rc == SQLITE_OK && !text.empty() ? std::stoll(text) : 0;
+    return rc;
+}
+
+// Locks and memory are passing troubles; any other error means the file itself is bad.
+bool IsPassing(int rc) {
+    const int primary = rc & 0xff;
+    return primary == SQLITE_BUSY || primary == SQLITE_LOCKED || primary == SQLITE_NOMEM;
+}
+
+std::string Describe(sqlite3* db, int rc) {
+    std::string text = sqlite3_errstr(rc);
+    if (db && sqlite3_errcode(db) == rc && text != sqlite3_errmsg(db))
+        text += std::string(": ") + sqlite3_errmsg(db);
+    return text;
+}
+
+bool Exists(const fs::path& p) {
+    std::error_code ec;
+    return fs::exists(fs::symlink_status(p, ec));
+}
+
+uintmax_t SizeOf(const fs::path& p) {
+    std::error_code ec;
+    const uintmax_t size = fs::file_size(p, ec);
+    return ec ? 0 : size;
+}
+
+// Why the file's first bytes rule it out as a store, or nothing when SQLite has to look further.
+std::string HeaderProblem(const fs::path& file) {
+    static constexpr char Magic[] = "SQLite format 3"; // with its terminating zero: 16 bytes
+    constexpr size_t HeaderSize = 100, ApplicationIdOffset = 68;
+    std::ifstream in(file, std::ios::binary);
+    std::array<unsigned char, HeaderSize> header{};
+    in.read(reinterpret_cast<char*>(header.data()), HeaderSize);
+    const auto got = static_cast<size_t>(in.gcount());
+    if (!in && !in.eof()) return "unreadable";
+    if (got == 0) {
+        for (std::string_view suffix : SqliteSidecarSuffixes)
+            if (SizeOf(SidecarOf(file, suffix)) > 0)
+                return "empty file beside a leftover " + std::string(suffix.substr(1));
+        return {};
+    }
+    if (got < HeaderSize || std::memcmp(header.data(), Magic, sizeof Magic) != 0)
+        return "not a database file";
+    const unsigned char* id = header.data() + ApplicationIdOffset;
+    const int64_t appId = int64_t(id[0]) << 24 | id[1] << 16 | id[2] << 8 | id[3];
+    // Zero: not yet marked (a store being created, its marker still in the log) or another program's.
+    if (appId != 0 && appId != ApplicationId) return "a database of another kind";
+    return {};
+}
+
+} // namespace
+
+KeyValueFile::KeyValueFile(std::string name, CommitSync sync) : name(std::move(name)), sync(sync) {
+    // The destructor may log; touching the log first makes its state outlive a static store.
+    Log::Count(LogLevel::Debug);
+}
+
+KeyValueFile::~KeyValueFile() {
+    Close();
+}
+
+bool KeyValueFile::Open(const fs::path& path) {
+    Close();
+    file = path;
+    if (Connect()) return true;
+    file.clear();
+    return false;
+}
+
+void KeyValueFile::Close() {
+    if (inTransaction) Commit();
+    Disconnect();
+    values.clear();
+    file.clear();
+    connectFailed = false;
+    failureLogged = false;
+}
+
+void KeyValueFile::DeleteFile() {
+    if (inTransaction) Step(rollback);
+    inTransaction = false;
+    Disconnect();
+    values.clear();
+    connectFailed = false;
+    if (file.empty()) return;
+
+    std::string failures;
+    auto remove = [&](const fs::path& p) {
+        std::error_code ec;
+        fs::remove(p, ec);
+        if (ec) failures.append(" ").append(p.string()).append(": ").append(ec.message());
+    };
+    remove(file);
+    for (std::string_view suffix : SqliteSidecarSuffixes)
+        remove(SidecarOf(file, suffix));
+    if (failures.empty())
+        Log::Info(name, ": deleted ", file);
+    else
+        Log::Error(name, ": could not delete all of ", file, ":", failures);
+}
+
+void KeyValueFile::Save(std::string_view key, SaveValue value) {
+    if (file.empty()) {
+        if (!droppedLogged) Log::Info(name, ": not open; saves are dropped");
+        droppedLogged = true;
+        return;
+    }
+    if (auto it = values.find(key); it != values.end() && it->second == value) return;
+    if (!db && (connectFailed || !Connect())) return;
+    if (batchDepth > 0 && !inTransaction) {
+        if (Step(begin))
+            inTransaction = true;
+        else
+            Fail("cannot begin a batch (" + lastError + "); saving key by key");
+    }
+    if (!Write(key, value)) return;
+    failureLogged = false;
+    if (auto it = values.find(key); it != values.end())
+        it->second = std::move(value);
+    else
+        values.emplace(std::string(key), std::move(value));
+}
+
+void KeyValueFile::EndBatch() {
+    if (batchDepth == 0) {
+        Log::Error(name, ": EndBatch without BeginBatch");
+        return;
+    }
+    if (--batchDepth == 0 && inTransaction) Commit();
+}
+
+// Opens the bound file, moving it aside first when it is not a valid store.
+bool KeyValueFile::Connect() {
+    std::string problem;
+    const Verdict verdict = Attach(problem);
+    if (verdict == Verdict::Usable) {
+        connectFailed = false;
+        return true;
+    }
+    Disconnect();
+    connectFailed = true;
+    if (verdict == Verdict::Unusable) {
+        Fail("cannot open " + file.string() + " (" + problem + "); nothing is saved");
+        return false;
+    }
+
+    const MoveAsideResult moved = MoveAside(file);
+    if (!moved.Ok()) {
+        Log::Error(name, ": ", file, " is not a valid store (", problem, ") and could not be moved aside (",
+                   moved.error, "); nothing is saved");
+        return false;
+    }
+    Log::Warning(name, ": ", file, " is not a valid store (", problem, "); moved it to ", moved.movedTo,
+                 " and starting empty");
+    if (Attach(problem) == Verdict::Usable) {
+        connectFailed = false;
+        return true;
+    }
+    Disconnect();
+    Fail("cannot create " + file.string() + " (" + problem + "); nothing is saved");
+    return false;
+}
+
+KeyValueFile::Verdict KeyValueFile::Attach(std::string& problem) {
+    const bool existed = Exists(file);
+    if (existed) {
+        std::error_code ec;
+        if (!fs::is_regular_file(file, ec)) {
+            problem = "not a regular file";
+            return Verdict::Broken;
+        }
+        // Judge by the header first where possible: SQLite, once it opens a file, may drop journals that
+        // do not fit it, and those are kept with the file.
+        problem = HeaderProblem(file);
+        if (!problem.empty()) return Verdict::Broken;
+    }
+
+    int rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (rc != SQLITE_OK) {
+        problem = Describe(db, rc);
+        return existed ? Verdict::Broken : Verdict::Unusable;
+    }
+    // Until the file is known to be ours, closing must not checkpoint or remove its journal.
+    sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    sqlite3_busy_timeout(db, 2000);
+
+    const Health health = Inspect(problem);
+    if (health == Health::Broken) return Verdict::Broken;
+    if (health == Health::Busy) return Verdict::Unusable;
+    if (!Configure(health == Health::Empty, problem)) return Verdict::Unusable;
+    rc = ReadAll(problem);
+    if (rc != SQLITE_OK) return IsPassing(rc) ? Verdict::Unusable : Verdict::Broken;
+    if (!PrepareStatements(problem)) return Verdict::Unusable;
+    sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+    Log::Info(name, health == Health::Empty ? ": created " : ": opened ", file, " (", values.size(),
+              " keys)");
+    return Verdict::Usable;
+}
+
+KeyValueFile::Health KeyValueFile::Inspect(std::string& problem) {
+    auto failed = [&](int rc) {
+        problem = Describe(db, rc);
+        return IsPassing(rc) ? Health::Busy : Health::Broken;
+    };
+    int64_t appId = 0, tables = 0, version = 0;
+    if (int rc = QueryInt(db, "PRAGMA application_id", appId)) return failed(rc);
+    if (int rc = QueryInt(db, "SELECT count(*) FROM sqlite_schema", tables)) return failed(rc);
+    if (appId != ApplicationId) {
+        if (appId == 0 && tables == 0) return Health::Empty;
+        problem = "a database of another kind";
+        return Health::Broken;
+    }
+    if (int rc = QueryInt(db, "PRAGMA user_version", version)) return failed(rc);
+    if (version != FormatVersion) {
+        problem = "unknown format version " + std::to_string(version);
+        return Health::Broken;
+    }
+    std::string text;
+    if (int rc = QueryText(db,
+                           "SELECT group_concat(name, ',') FROM"
+                           " (SELECT name FROM pragma_table_info('entries') ORDER BY cid)",
+                           text))
+        return failed(rc);
+    if (text != ExpectedColumns) {
+        problem = "missing or altered entries table";
+        return Health::Broken;
+    }
+    if (int rc = QueryText(db, "PRAGMA quick_check", text)) return failed(rc);
+    if (text != "ok") {
+        problem = "damaged: " + text;
+        return Health::Broken;
+    }
+    return Health::Ours;
+}
+
+// WAL, and by default synchronous=FULL: each commit syncs the log, so a returned Save survives a killed
+// process and a power cut alike. The game commits once per focus loss, so the sync is paid rarely.
+bool KeyValueFile::Configure(bool empty, std::string& problem) {
+    std::string mode;
+    if (int rc = QueryText(db, "PRAGMA journal_mode = WAL", mode)) {
+        problem = Describe(db, rc);
+        return false;
+    }
+    if (mode != "wal") Log::Info(name, ": ", file, " runs in journal mode ", mode);
+    const char* syncPragma =
+        sync == CommitSync::Full ? "PRAGMA synchronous = FULL" : "PRAGMA synchronous = NORMAL";
+    if (int rc = sqlite3_exec(db, syncPragma, nullptr, nullptr, nullptr)) {
+        problem = Describe(db, rc);
+        return false;
+    }
+    if (!empty) return true;
+    if (int rc = sqlite3_exec(db, CreateSchema, nullptr, nullptr, nullptr)) {
+        problem = Describe(db, rc);
+        sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+        return false;
+    }
+    return true;
+}
+
+int KeyValueFile::ReadAll(std::string& problem) {
+    values.clear();
+    sqlite3_stmt* rows = nullptr;
+    int rc = sqlite3_prepare_v2(db, "SELECT key, type, value FROM entries", -1, &rows, nullptr);
+    int skipped = 0;
+    while (rc == SQLITE_OK) {
+        if ((rc = sqlite3_step(rows)) != SQLITE_ROW) break;
+        rc = SQLITE_OK;
+        const auto* key = reinterpret_cast<const char*>(sqlite3_column_text(rows, 0));
+        const int keyBytes = sqlite3_column_bytes(rows, 0);
+        const int64_t kind = sqlite3_column_int64(rows, 1);
+        const int64_t integer = sqlite3_column_int64(rows, 2);
+        const auto* data = static_cast<const uint8_t*>(sqlite3_column_blob(rows, 2));
+        const size_t bytes = data ? static_cast<size_t>(sqlite3_column_bytes(rows, 2)) : 0;
+        const bool typeMatches = IsBlobKind(static_cast<SaveValueKind>(kind))
+                                     ? sqlite3_column_type(rows, 2) != SQLITE_INTEGER
+                                     : sqlite3_column_type(rows, 2) == SQLITE_INTEGER;
+        std::optional<SaveValue> value;
+        if (key && typeMatches && kind >= INT32_MIN && kind <= INT32_MAX)
+            value = DecodeValue(static_cast<int32_t>(kind), integer, std::span<const uint8_t>(data, bytes));
+        if (value)
+            values.insert_or_assign(std::string(key, static_cast<size_t>(keyBytes)), std::move(*value));
+        else
+            ++skipped;
+    }
+    if (rc == SQLITE_DONE) rc = SQLITE_OK;
+    if (rc != SQLITE_OK) problem = Describe(db, rc);
+    sqlite3_finalize(rows);
+    if (rc == SQLITE_OK && skipped > 0)
+        Log::Warning(name, ": ", file, " holds ", skipped,
+                     " unreadable entries; their keys load as defaults");
+    return rc;
+}
+
+bool KeyValueFile::PrepareStatements(std::string& problem) {
+    auto prepare = [&](const char* sql, sqlite3_stmt*& out) {
+        const int rc = sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, &out, nullptr);
+        if (rc != SQLITE_OK) problem = Describe(db, rc);
+        return rc == SQLITE_OK;
+    };
+    return prepare(UpsertSql, upsert) && prepare("BEGIN IMMEDIATE", begin) && prepare("COMMIT", commit) &&
+           prepare("ROLLBACK", rollback);
+}
+
+void KeyValueFile::Disconnect() {
+    for (sqlite3_stmt** statement : {&upsert, &begin, &commit, &rollback}) {
+        sqlite3_finalize(*statement);
+        *statement = nullptr;
+    }
+    if (db) sqlite3_close(db);
+    db = nullptr;
+    inTransaction = false;
+}
+
+bool KeyValueFile::Step(sqlite3_stmt* statement) {
+    if (!statement) return false;
+    const int rc = sqlite3_step(statement);
+    const bool ok = rc == SQLITE_DONE || rc == SQLITE_ROW;
+    if (!ok) lastError = Describe(db, rc);
+    sqlite3_reset(statement);
+    return ok;
+}
+
+bool KeyValueFile::Write(std::string_view key, const SaveValue& value) {
+    const SaveValueKind kind = KindOf(value);
+    sqlite3_bind_text(upsert, 1, key.empty() ? "" : key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+    sqlite3_bind_int(upsert, 2, static_cast<int>(kind));
+    if (!IsBlobKind(kind)) {
+        sqlite3_bind_int64(upsert, 3, EncodeInteger(value));
+    } else {
+        EncodeBlob(value, blob);
+        if (blob.empty())
+            sqlite3_bind_zeroblob(upsert, 3, 0);
+        else
+            sqlite3_bind_blob(upsert, 3, blob.data(), static_cast<int>(blob.size()), SQLITE_STATIC);
+    }
+    const bool ok = Step(upsert);
+    sqlite3_clear_bindings(upsert);
+    if (!ok) Fail("cannot save \"" + std::string(key) + "\" (" + lastError + ")");
+    return ok;
+}
+
+void KeyValueFile::Commit() {
+    inTransaction = false;
+    if (Step(commit)) return;
+    const std::string why = lastError;
+    Step(rollback);
+    Fail("cannot commit a batch (" + why + "); its saves are lost");
+    std::string problem;
+    ReadAll(problem); // back to what the file holds, so that unchanged-value skipping stays right
+}
+
+void KeyValueFile::Fail(std::string_view what) {
+    if (!failureLogged) Log::Error(name, ": ", what);
+    failureLogged = true;
+}
+
+void KeyValueFile::WarnWrongType(std::string_view key) const {
+    Log::Warning(name, ": \"", key, "\" holds a value of another type; the default is used");
+}

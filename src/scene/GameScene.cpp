@@ -1,0 +1,31 @@
+#include "scene/GameScene.h"
+
+#include "core/GameManager.h"
+#include "core/PlayerController.h"
+#include "economy/CurrencyController.h"
+#include "input/CameraAgent.h"
+#include "input/CameraController.h"
+#include "input/InputController.h"
+#include "platform/camera/Camera.h"
+#include "platform/core/Scene.h"
+#include "platform/ui/EventSystem.h"
+
+void BuildGameScene(Scene& scene) {
+    Scene::BuildScope build(scene);
+
+    GameObject* services = scene.CreateObject("Services");
+    scene.CreateObject("EventSystem", &services->transform())->AddComponent<EventSystem>();
+    services->AddComponent<GameManager>();
+    services->AddComponent<InputController>();
+    services->AddComponent<PlayerController>();
+    services->AddComponent<CurrencyController>();
+
+    GameObject* cam = scene.CreateObject("Main Camera");
+    cam->SetTag("MainCamera");
+    cam->AddComponent<Camera>();
+    // The controller comes before any virtual camera so that they can register with it.
+    auto* controller = services->AddComponent<CameraController>();
+    controller->camera = cam->AddComponent<CameraAgent>();
+    cam->transform().SetPosition({0, 8, -10});
+    cam->transform().SetLocalEulerAngles({38, 0, 0});
+}

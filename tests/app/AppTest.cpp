@@ -1,0 +1,126 @@
+#include "app/App.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Scene.h"
+
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+#include <string>
+
+namespace {
+
+std::filesystem::path TempDir(const std::string& name) {
+    auto d = std::filesystem::temp_directory_path() / ("jl_app_" + name + "_" + std::to_string(::getpid()));
+    std::filesystem::remove_all(d);
+    std::filesystem::create_directories(d);
+    return d;
+}
+
+struct FocusCounter : Component {
+    int* count;
+    int raiseAtFrame;
+    int frame = 0;
+    FocusCounter(int* c, int raiseAt) : count(c), raiseAtFrame(raiseAt) {}
+    void OnFocusLost() override { ++*count; }
+    void Update() override {
+        if (++frame == raiseAtFrame) std::raise(SIGTERM);
+    }
+};
+
+TEST(App, QuittingRunsTheFocusLossCallbackExactlyOnce) {
+    Log::SetQuiet(true);
+    struct Way {
+        const char* name;
+        std::vector<std::string> args;
+        int raiseAt;
+    };
+    auto dir = TempDir("focus");
+    for (const Way& w : {Way{"end of a headless run", {"--headless", "--frames", "30"}, -1},
+                         Way{"SIGTERM", {"--headless"}, 10}}) {
+        SCOPED_TRACE(w.name);
+        std::vector<std::string> args = w.args;
+        args.insert(args.end(), {"--save-dir", dir.string()});
+        std::string error;
+        auto o = ParseAppOptions(args, error);
+        ASSERT_TRUE(o) << error;
+        int count = 0;
+        int rc = RunApp(
+            *o, [&](Scene& s) { s.CreateObject("probe")->AddComponent<FocusCounter>(&count, w.raiseAt); });
+        EXPECT_EQ(rc, 0);
+        EXPECT_EQ(count, 1);
+    }
+    std::filesystem::remove_all(dir);
+}
+
+TEST(AppOptions, BadOptionsNameTheProblem) {
+    struct Bad {
+        std::vector<std::string> args;
+        std::string mentions;
+    };
+    for (const Bad& b : std::vector<Bad>{{{"--frames", "-3"}, "--frames"},
+                                         {{"--frames"}, "needs a value"},
+                                         {{"--dt", "0"}, "--dt"},
+                                         {{"--size", "12x"}, "--size"},
+                                         {{"--seed", "abc"}, "--seed"},
+                                         {{"--headless", "--screenshot", "a.png"}, "--screenshot"},
+                                         {{"--whatever"}, "unknown option"}}) {
+        std::string error;
+        EXPECT_FALSE(ParseAppOptions(b.args, error));
+        EXPECT_NE(error.find(b.mentions), std::string::npos) << error;
+    }
+    std::string error;
+    auto o = ParseAppOptions({"--headless", "--size", "720x1280", "--seconds", "2.5", "--seed", "9"}, error);
+    ASSERT_TRUE(o);
+    EXPECT_EQ(o->width, 720);
+    EXPECT_EQ(o->height, 1280);
+    EXPECT_DOUBLE_EQ(*o->seconds, 2.5);
+    EXPECT_EQ(o->seed, 9u);
+}
+
+// The real binary, as a player's machine runs it.
+nlohmann::json RunBinary(const std::filesystem::path& dir, const std::string& extra = "") {
+    auto report = dir / "report.json";
+    std::string cmd = std::string(JL_BINARY) + " --headless --frames 60 --save-dir '" + dir.string() +
+                      "' --report '" + report.string() + "' " + extra + " 2>/dev/null";
+    EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd;
+    std::ifstream in(report);
+    return nlohmann::json::parse(in, nullptr, false);
+}
+
+TEST(Binary, NewPlayerAndGarbageSaveFilesBothStartWith50Gold) {
+    auto dir = TempDir("binary");
+    nlohmann::json r = RunBinary(dir);
+    EXPECT_EQ(r.value("gold", -1), 50);
+    EXPECT_EQ(r.value("gems", -1), 0);
+    EXPECT_EQ(r.value("frames", -1), 60);
+    EXPECT_TRUE(r.contains("frame_ms") && r["frame_ms"].contains("p99"));
+
+    int garbage = 0;
+    for (auto& e : std::filesystem::directory_iterator(dir)) {
+        if (e.path().extension() != ".db") continue;
+        std::ofstream(e.path(), std::ios::trunc) << "this is not a store " << ++garbage;
+    }
+    ASSERT_GE(garbage, 2);
+    r = RunBinary(dir);
+    EXPECT_EQ(r.value("gold", -1), 50);
+    int kept = 0;
+    for (auto& e : std::filesystem::directory_iterator(dir)) {
+        if (e.path().filename().string().find(".broken-") == std::string::npos) continue;
+        std::ifstream in(e.path());
+        std::string text((std::istreambuf_iterator<char>(in)), {});
+        kept += text.starts_with("this is not a store") ? 1 : 0;
+    }
+    EXPECT_EQ(kept, garbage);
+    std::filesystem::remove_all(dir);
+}
+
+TEST(Binary, BadOptionsExitWith2) {
+    EXPECT_EQ(WEXITSTATUS(std::system((std::string(JL_BINARY) + " --frames nope 2>/dev/null").c_str())), 2);
+    EXPECT_EQ(WEXITSTATUS(std::system((std::string(JL_BINARY) + " --help >/dev/null").c_str())), 0);
+}
+
+} // namespace
