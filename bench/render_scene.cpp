@@ -14,12 +14,14 @@
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
+#include "platform/particles/ParticleSystem.h"
 #include "platform/render/FrameBuilder.h"
 #include "platform/render/Light.h"
 #include "platform/render/LineRenderer.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ProceduralMesh.h"
 #include "platform/render/RenderWorld.h"
+#include "platform/render/WorldText.h"
 
 #include <algorithm>
 #include <benchmark/benchmark.h>
@@ -192,6 +194,33 @@ std::unique_ptr<BenchScene> BuildScene() {
             s->Add("Backpack", pack, container, {0, 0.6f, 0.3f}, {}, glm::vec3(1), t);
         }
         s->Add("Register", register_, machine, {x + 2.5f, 0.45f, 12.5f});
+        // Station labels and a sparkle over the container.
+        const char* labels[] = {"等级 3", "最大等级", "$1.25K"};
+        const glm::vec3 at[] = {{x, 4.6f, -0.2f}, {x, 2.0f, 7.5f}, {x + 2.5f, 1.6f, 12.5f}};
+        for (int k = 0; k < 3; ++k) {
+            GameObject* go = s->scene.CreateObject("Label");
+            go->transform().SetPosition(at[k]);
+            go->transform().SetEulerAngles({40, 0, 0});
+            auto* label = go->AddComponent<WorldText>();
+            label->text = labels[k];
+            label->style.size = 0.6f;
+            label->style.bold = true;
+            label->style.hAlign = HAlign::Center;
+            label->style.vAlign = VAlign::Middle;
+            label->rectSize = {4, 0.8f};
+        }
+        GameObject* fx = s->scene.CreateObject("Sparkles");
+        fx->transform().SetPosition({x, 1.6f, 7.5f});
+        fx->transform().SetEulerAngles({-90, 0, 0});
+        auto* ps = fx->AddComponent<ParticleSystem>();
+        ps->startLifetime = {0.6f, 1.2f};
+        ps->startSpeed = {1.f, 2.f};
+        ps->startSize = {0.1f, 0.25f};
+        ps->startColor = {glm::vec4(1, 0.9f, 0.4f, 1), glm::vec4(1, 0.6f, 0.8f, 1)};
+        ps->emission.rateOverTime = 40;
+        ps->shape.radius = 0.8f;
+        ps->render.blend = ParticleBlend::Additive;
+        ps->render.shape = ParticleSprite::Star;
     }
     // The cut line of a swipe in progress.
     GameObject* swipe = s->scene.CreateObject("Mouse Line");
@@ -215,7 +244,8 @@ std::unique_ptr<BenchScene> BuildScene() {
     over->transform().SetPosition({LineSpacing * 2, 40.f, -36.f});
     over->transform().SetEulerAngles({45, 0, 0});
     s->overview = over->AddComponent<Camera>();
-    s->scene.Tick(1 / 60.f);
+    for (int i = 0; i < 60; ++i) // a second of sparkles
+        s->scene.Tick(1 / 60.f);
     return s;
 }
 

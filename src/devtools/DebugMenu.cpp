@@ -1,5 +1,8 @@
 #include "devtools/DebugMenu.h"
 
+#include "core/GameManager.h"
+#include "core/PlayerController.h"
+#include "economy/CurrencyController.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/debug/DebugGui.h"
@@ -29,10 +32,10 @@ bool DebugMenu::CornersCovered(const std::vector<glm::vec2>& touches, float w, f
     return true;
 }
 
-void DebugMenu::Missing(const char* hook) {
-    if (std::find(warned_.begin(), warned_.end(), hook) != warned_.end()) return;
-    warned_.push_back(hook);
-    Log::Warning("DebugMenu: hook ", hook, " is not wired");
+void DebugMenu::Missing(const char* service) {
+    if (std::find(warned_.begin(), warned_.end(), service) != warned_.end()) return;
+    warned_.push_back(service);
+    Log::Warning("DebugMenu: no ", service, " in the scene");
 }
 
 void DebugMenu::OnStart() {
@@ -49,7 +52,7 @@ void DebugMenu::Initialize() {
 }
 
 void DebugMenu::OnEnable() {
-    if (!hooks.bindClick) return;
+    if (!bindClick) return;
     const std::pair<GameObject*, void (DebugMenu::*)()> table[] = {
         {closeButton, &DebugMenu::Close},
         {nextLevelButton, &DebugMenu::ChooseNextLevel},
@@ -65,7 +68,7 @@ void DebugMenu::OnEnable() {
         {hideFPSButton, &DebugMenu::HideFPS},
     };
     for (const auto& [button, handler] : table)
-        if (button) bindings_.emplace_back(hooks.bindClick(button, [this, h = handler] { (this->*h)(); }));
+        if (button) bindings_.emplace_back(bindClick(button, [this, h = handler] { (this->*h)(); }));
 }
 
 void DebugMenu::OnDisable() {
@@ -94,11 +97,11 @@ void DebugMenu::Open() {
     if (isOpen_) return;
     isOpen_ = true;
     SetShown(content, true);
-    if (hooks.isPlayerEnabled && hooks.setPlayerEnabled) {
-        wasPlayerControllerEnabledOnOpen = hooks.isPlayerEnabled();
-        hooks.setPlayerEnabled(false);
+    if (PlayerController* player = PlayerController::Inctance) {
+        wasPlayerControllerEnabledOnOpen = player->IsEnabled;
+        player->IsEnabled = false;
     } else {
-        Missing("isPlayerEnabled/setPlayerEnabled");
+        Missing("PlayerController");
     }
 }
 
@@ -106,42 +109,51 @@ void DebugMenu::Close() {
     if (!isOpen_) return;
     isOpen_ = false;
     SetShown(content, false);
-    if (hooks.setPlayerEnabled) hooks.setPlayerEnabled(wasPlayerControllerEnabledOnOpen);
+    if (PlayerController* player = PlayerController::Inctance)
+        player->IsEnabled = wasPlayerControllerEnabledOnOpen;
 }
 
 void DebugMenu::AddGold() {
-    if (hooks.addGoldAndSave)
-        hooks.addGoldAndSave(5000000);
-    else
-        Missing("addGoldAndSave");
+    if (CurrencyController* c = CurrencyController::Instance) {
+        c->Gold.Add(5000000);
+        c->SaveGold();
+    } else {
+        Missing("CurrencyController");
+    }
 }
 
 void DebugMenu::ClearGold() {
-    if (hooks.clearGoldAndSave)
-        hooks.clearGoldAndSave();
-    else
-        Missing("clearGoldAndSave");
+    if (CurrencyController* c = CurrencyController::Instance) {
+        c->Gold.Amount = 0; // without events: the views show the old amount until the next change
+        c->SaveGold();
+    } else {
+        Missing("CurrencyController");
+    }
 }
 
 void DebugMenu::AddGems() {
-    if (hooks.addGemsAndSave)
-        hooks.addGemsAndSave(500);
-    else
-        Missing("addGemsAndSave");
+    if (CurrencyController* c = CurrencyController::Instance) {
+        c->Gems.Add(500);
+        c->SaveGems();
+    } else {
+        Missing("CurrencyController");
+    }
 }
 
 void DebugMenu::ClearGems() {
-    if (hooks.clearGemsAndSave)
-        hooks.clearGemsAndSave();
-    else
-        Missing("clearGemsAndSave");
+    if (CurrencyController* c = CurrencyController::Instance) {
+        c->Gems.Amount = 0;
+        c->SaveGems();
+    } else {
+        Missing("CurrencyController");
+    }
 }
 
 void DebugMenu::ClearSaves() {
-    if (hooks.clearAllSaves)
-        hooks.clearAllSaves();
+    if (GameManager* gm = GameManager::Instance)
+        gm->ClearAllSaves();
     else
-        Missing("clearAllSaves");
+        Missing("GameManager");
     savesCleared_ = true;
     SetShown(clearSavesButton, false);
     SetShown(clearSavesDoneButton, true);

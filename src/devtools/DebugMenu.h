@@ -4,11 +4,12 @@
 //
 //   auto* menu = go->AddComponent<DebugMenu>();
 //   menu->content = panel; menu->addGoldButton = ...;          // scene data
-//   menu->hooks.addGoldAndSave = [](uint64_t n) { ... };       // wiring to the economy
+//   menu->bindClick = [](GameObject* b, auto onClick) { ... };  // until the UI buttons exist
 //
-// Parts it calls that live elsewhere (player input switch, currencies, save reset, button clicks)
-// are reached through `hooks`; an unwired hook logs once and does nothing. Without a `content`
-// panel, the open menu draws its buttons with the debug GUI instead.
+// It reaches PlayerController, CurrencyController and GameManager through their Instance (a
+// missing one is skipped with one log line). Buttons are plain objects shown and hidden by the menu;
+// their clicks come through `bindClick`. Without a `content` panel, the open menu draws its buttons
+// with the debug GUI instead.
 // Cost: per frame, a look at the touch count and three keys.
 #pragma once
 
@@ -47,18 +48,9 @@ public:
 
     bool wasPlayerControllerEnabledOnOpen = false;
 
-    // Wiring to the game parts the menu drives.
-    struct Hooks {
-        std::function<bool()> isPlayerEnabled;        // PlayerController.Inctance.IsEnabled
-        std::function<void(bool)> setPlayerEnabled;   // ... and its setter
-        std::function<void(uint64_t)> addGoldAndSave; // gold Add(n), then CurrencyController SaveGold()
-        std::function<void()> clearGoldAndSave;       // gold amount = 0 without events, then SaveGold()
-        std::function<void(uint64_t)> addGemsAndSave; // gems Add(n), then SaveGems()
-        std::function<void()> clearGemsAndSave;       // gems amount = 0 without events, then SaveGems()
-        std::function<void()> clearAllSaves;          // GameManager ClearAllSaves()
-        // Subscribes a button's click; the connection is dropped when the menu is disabled.
-        std::function<Connection(GameObject* button, std::function<void()> onClick)> bindClick;
-    } hooks;
+    // Subscribes a button's click (the UI button's click event, once it exists); the connection is
+    // dropped when the menu is disabled. Unset: the buttons are not bound.
+    std::function<Connection(GameObject* button, std::function<void()> onClick)> bindClick;
 
     bool IsOpen() const { return isOpen_; }
     void Open();
@@ -88,7 +80,7 @@ public:
 
 private:
     void DrawPanel(); // the debug GUI stand-in for a missing content panel
-    void Missing(const char* hook);
+    void Missing(const char* service);
 
     bool isOpen_ = false;
     bool savesCleared_ = false;

@@ -11,6 +11,8 @@
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ProceduralMesh.h"
+#include "platform/render/TextDraw.h"
+#include "platform/render/WorldText.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -215,6 +217,41 @@ TEST_F(SdlGlRenderTest, CanvasImagesAndMasks) {
         EXPECT_GT(redShare(c.inked), 0.98f) << c.name;
         EXPECT_LT(redShare(c.blank), 0.01f) << c.name;
     }
+    gl.Release();
+}
+
+// Glyphs from the text engine's distance-field atlas, through the canvas pass.
+TEST_F(SdlGlRenderTest, CanvasTextPutsInkInsideItsRect) {
+    GlRenderer gl;
+    std::string error;
+    ASSERT_TRUE(gl.Init(error)) << error;
+    TextEngine& engine = TextEngine::Shared();
+    TextStyle style;
+    style.size = 30;
+    style.hAlign = HAlign::Center;
+    style.vAlign = VAlign::Middle;
+    const Rect2D rect{30, 140, 120, 40};
+    TextLayout layout;
+    layout.Update(engine, "最大等级", style, {rect.width, rect.height});
+    EXPECT_EQ(layout.MissingGlyphs(), 0) << "a CJK face should be installed (fonts-wqy-microhei)";
+    RenderFrame frame;
+    frame.clearColor = {0, 0, 0, 1};
+    TextDraw::AddText(frame.ui, engine, layout, {rect.x, rect.y}, 1.f, {1, 1, 1, 1});
+    gl.Draw(frame, W, H);
+    gl.Present();
+    std::vector<uint8_t> px;
+    int w = 0, h = 0;
+    ASSERT_TRUE(gl.ReadPixels(px, w, h, error)) << error;
+    int inside = 0, outside = 0;
+    for (int y = 0; y < H; ++y)
+        for (int x = 0; x < W; ++x) {
+            const size_t i = (static_cast<size_t>(H - 1 - y) * W + static_cast<size_t>(x)) * 4;
+            if (px[i] < 128) continue;
+            const bool in = x >= rect.x && x < rect.x + rect.width && y >= rect.y && y < rect.y + rect.height;
+            (in ? inside : outside)++;
+        }
+    EXPECT_GT(inside, static_cast<int>(rect.width * rect.height * 0.08f)) << "four ideographs leave ink";
+    EXPECT_EQ(outside, 0);
     gl.Release();
 }
 

@@ -1,11 +1,15 @@
 #include "devtools/DebugMenu.h"
+#include "core/PlayerController.h"
+#include "economy/CurrencyController.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
+#include "platform/save/SaveStore.h"
 #include "platform/tween/Tween.h"
 
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <vector>
 
@@ -17,7 +21,7 @@ struct MenuRig {
     Scene scene;
     DebugMenu* menu = nullptr;
     GameObject* content = nullptr;
-    bool playerEnabled = true;
+    PlayerController* player = nullptr;
 
     MenuRig() {
         Log::SetQuiet(true);
@@ -25,11 +29,10 @@ struct MenuRig {
         Tweens::KillAll();
         Input::Reset();
         Input::SetScreenSize(static_cast<int>(W), static_cast<int>(H));
+        player = scene.CreateObject("Player")->AddComponent<PlayerController>();
         content = scene.CreateObject("Panel");
         menu = scene.CreateObject("Debug Menu")->AddComponent<DebugMenu>();
         menu->content = content;
-        menu->hooks.isPlayerEnabled = [this] { return playerEnabled; };
-        menu->hooks.setPlayerEnabled = [this](bool e) { playerEnabled = e; };
         Frame();
     }
     void Frame() {
@@ -84,16 +87,40 @@ TEST(DebugMenuGesture, KeyChordQFJOpens) {
 TEST(DebugMenuGesture, ClosingRestoresTheInputStateHeldWhenItOpened) {
     for (bool enabledBefore : {true, false}) {
         MenuRig rig;
-        rig.playerEnabled = enabledBefore;
+        rig.player->IsEnabled = enabledBefore;
         rig.Press({TopLeft, TopRight, BottomLeft});
         ASSERT_TRUE(rig.menu->IsOpen());
-        EXPECT_FALSE(rig.playerEnabled) << "scene presses do nothing while open";
+        EXPECT_FALSE(rig.player->IsEnabled) << "scene presses do nothing while open";
         rig.Frame(); // still held: opening again changes nothing stored
         rig.menu->Close();
         EXPECT_FALSE(rig.menu->IsOpen());
         EXPECT_FALSE(rig.content->ActiveSelf());
-        EXPECT_EQ(rig.playerEnabled, enabledBefore);
+        EXPECT_EQ(rig.player->IsEnabled, enabledBefore);
     }
+}
+
+TEST(DebugMenuButtons, CurrencyButtonsChangeAndSaveAndClearingRaisesNoEvent) {
+    const auto file = std::filesystem::temp_directory_path() / "jl_debugmenu_save.db";
+    std::filesystem::remove(file);
+    ASSERT_TRUE(SaveStore::Open(file));
+    {
+        MenuRig rig;
+        auto* money = rig.scene.CreateObject("Currencies")->AddComponent<CurrencyController>();
+        int changes = 0;
+        ScopedConnection c = money->Gold.OnChanged.Subscribe([&](uint64_t) { ++changes; });
+        const uint64_t start = money->Gold.Amount;
+        rig.menu->AddGold();
+        EXPECT_EQ(money->Gold.Amount, start + 5000000);
+        EXPECT_EQ(SaveStore::Load("GoldAmount", uint64_t{0}), start + 5000000);
+        rig.menu->ClearGold();
+        EXPECT_EQ(money->Gold.Amount, 0u);
+        EXPECT_EQ(SaveStore::Load("GoldAmount", uint64_t{1}), 0u);
+        EXPECT_EQ(changes, 1) << "clearing writes the amount without telling the views";
+        rig.menu->AddGems();
+        EXPECT_EQ(SaveStore::Load("GemsAmount", uint64_t{0}), 500u);
+    }
+    SaveStore::Close();
+    std::filesystem::remove(file);
 }
 
 } // namespace

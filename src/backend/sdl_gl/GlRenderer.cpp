@@ -104,6 +104,7 @@ bool GlRenderer::BuildPrograms(std::string& error) {
     quadTexture_ = U(quadProg_, "uTexture");
     quadAdditive_ = U(quadProg_, "uAdditive");
     quadAlphaClip_ = U(quadProg_, "uAlphaClip");
+    quadSdf_ = U(quadProg_, "uSdf");
     return true;
 }
 
@@ -582,6 +583,7 @@ void GlRenderer::WorldQuadPass(const RenderFrame& f) {
         glBindTexture(GL_TEXTURE_2D, tex ? tex : whiteTex_);
         SetBlend(c.blend == BlendMode::Opaque ? BlendMode::Alpha : c.blend);
         glUniform1i(quadAdditive_, c.blend == BlendMode::Additive ? 1 : 0);
+        glUniform2f(quadSdf_, c.sdf.edge, c.sdf.valuePerPixel);
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(c.indexCount), GL_UNSIGNED_INT,
                        Offset(static_cast<size_t>(c.firstIndex) * 4));
         ++stats_.drawCalls;
@@ -614,6 +616,7 @@ void GlRenderer::UiPass(const RenderFrame& f, int width, int height) {
                           : c.stencil.op == Stencil2D::Op::Decrement ? GL_DECR
                                                                      : GL_KEEP;
         SetStencil(c.stencil.compare, c.stencil.ref, op);
+        glUniform2f(quadSdf_, c.sdf.edge, c.sdf.valuePerPixel);
         // Mask shapes write the stencil only where they are visible (rounded corners stay round).
         glUniform1f(quadAlphaClip_, op == GL_KEEP ? -1.f : 0.01f);
         const GLboolean write = c.stencil.colorWrite ? GL_TRUE : GL_FALSE;

@@ -65,7 +65,7 @@ private:
     GLint shadowViewProj_ = -1, lineViewProj_ = -1, lineBlend_ = -1;
     GLint skyInvViewProj_ = -1, skyCamera_ = -1, skyTop_ = -1, skyHorizon_ = -1, skyBottom_ = -1,
           skySun_ = -1, skySunColor_ = -1;
-    GLint quadMatrix_ = -1, quadTexture_ = -1, quadAdditive_ = -1, quadAlphaClip_ = -1;
+    GLint quadMatrix_ = -1, quadTexture_ = -1, quadAdditive_ = -1, quadAlphaClip_ = -1, quadSdf_ = -1;
     GLuint skyVao_ = 0;
     GLuint instanceVbo_ = 0;
     size_t instanceBytes_ = 0;

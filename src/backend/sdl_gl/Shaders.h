@@ -246,9 +246,15 @@ in vec4 vColor;
 uniform sampler2D uTexture;
 uniform int uAdditive;
 uniform float uAlphaClip;
+uniform vec2 uSdf; // edge, value per raster pixel; y = 0: a plain texture
 out vec4 fragColor;
 void main() {
     vec4 t = texture(uTexture, vUV);
+    if (uSdf.y > 0.0) { // distance field: one screen pixel of anti-aliasing at any scale
+        float d = (t.r - uSdf.x) / uSdf.y;
+        float a = clamp(d / max(fwidth(d), 1e-4) + 0.5, 0.0, 1.0);
+        t = vec4(a);
+    }
     vec4 c = t * vec4(vColor.rgb * vColor.a, vColor.a);
     if (c.a < uAlphaClip) discard;
     if (uAdditive != 0) c.a = 0.0;

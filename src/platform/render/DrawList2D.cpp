@@ -62,17 +62,24 @@ Stencil2D DrawList2D::CurrentStencil(StencilCompare override) const {
 }
 
 void DrawList2D::Emit(const std::shared_ptr<const Image>& texture, BlendMode blend, const Stencil2D& stencil,
-                      uint32_t firstIndex, uint32_t count) {
+                      uint32_t firstIndex, uint32_t count, SdfParams sdf) {
     if (count == 0) return;
     if (!commands_.empty()) {
         DrawCmd2D& last = commands_.back();
-        if (last.texture == texture && last.blend == blend && last.stencil == stencil &&
+        if (last.texture == texture && last.blend == blend && last.stencil == stencil && last.sdf == sdf &&
             last.firstIndex + last.indexCount == firstIndex) {
             last.indexCount += count;
             return;
         }
     }
-    commands_.push_back({texture, blend, stencil, firstIndex, count});
+    commands_.push_back({texture, blend, stencil, sdf, firstIndex, count});
+}
+
+void DrawList2D::AddGlyph(const glm::vec2 (&corners)[4], const glm::vec4& uvRect, const glm::vec4& color,
+                          const std::shared_ptr<const Image>& atlas, SdfParams sdf) {
+    pendingSdf_ = sdf;
+    AddQuad(corners, uvRect, color, atlas);
+    pendingSdf_ = {};
 }
 
 void DrawList2D::AddTriangles(const Vertex2D* vertices, size_t vertexCount, const uint32_t* indices,
@@ -89,7 +96,7 @@ void DrawList2D::AddTriangles(const Vertex2D* vertices, size_t vertexCount, cons
     size_t usable = indexCount - indexCount % 3;
     for (size_t i = 0; i < usable; ++i)
         indices_.push_back(base + std::min<uint32_t>(indices[i], static_cast<uint32_t>(vertexCount - 1)));
-    Emit(texture, blend, CurrentStencil(stencilComp), first, static_cast<uint32_t>(usable));
+    Emit(texture, blend, CurrentStencil(stencilComp), first, static_cast<uint32_t>(usable), pendingSdf_);
 }
 
 void DrawList2D::AddQuad(const glm::vec2 (&c)[4], const glm::vec4& uv, const glm::vec4& color,
@@ -266,7 +273,7 @@ void DrawList2D::EndMask() {
     const size_t endCmd = m.shapeEndCmd;
     for (size_t c = m.shapeFirstCmd; c < endCmd; ++c) {
         DrawCmd2D cmd = commands_[c];
-        Emit(cmd.texture, cmd.blend, undo, cmd.firstIndex, cmd.indexCount);
+        Emit(cmd.texture, cmd.blend, undo, cmd.firstIndex, cmd.indexCount, cmd.sdf);
     }
     --depth_;
 }

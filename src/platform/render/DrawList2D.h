@@ -44,10 +44,19 @@ struct Stencil2D {
     bool operator==(const Stencil2D&) const = default;
 };
 
+// A texture holding a signed distance field (glyphs): coverage = the distance past edge, in
+// units of valuePerPixel raster pixels. Zero valuePerPixel: a plain texture.
+struct SdfParams {
+    float edge = 0, valuePerPixel = 0;
+    bool operator==(const SdfParams&) const = default;
+    bool Active() const { return valuePerPixel > 0; }
+};
+
 struct DrawCmd2D {
     std::shared_ptr<const Image> texture; // null: white
     BlendMode blend = BlendMode::Alpha;
     Stencil2D stencil;
+    SdfParams sdf;
     uint32_t firstIndex = 0, indexCount = 0;
 };
 
@@ -82,6 +91,9 @@ public:
     void AddQuad(const glm::vec2 (&corners)[4], const glm::vec4& uvRect, const glm::vec4& color,
                  const std::shared_ptr<const Image>& texture, BlendMode blend = BlendMode::Alpha,
                  StencilCompare stencilComp = StencilCompare::Disabled);
+    // A glyph quad from a distance-field atlas (see TextDraw.h for whole texts).
+    void AddGlyph(const glm::vec2 (&corners)[4], const glm::vec4& uvRect, const glm::vec4& color,
+                  const std::shared_ptr<const Image>& atlas, SdfParams sdf);
     // A fan or list of triangles with their own vertices (indices relative to vertices).
     void AddTriangles(const Vertex2D* vertices, size_t vertexCount, const uint32_t* indices,
                       size_t indexCount, const std::shared_ptr<const Image>& texture,
@@ -111,7 +123,7 @@ private:
     };
     Stencil2D CurrentStencil(StencilCompare override) const;
     void Emit(const std::shared_ptr<const Image>& texture, BlendMode blend, const Stencil2D& stencil,
-              uint32_t firstIndex, uint32_t count);
+              uint32_t firstIndex, uint32_t count, SdfParams sdf = {});
     glm::vec4 Tint(const glm::vec4& c) const;
 
     std::vector<Vertex2D> vertices_;
@@ -121,4 +133,5 @@ private:
     std::vector<float> alphas_;
     int depth_ = 0;
     bool writingMask_ = false;
+    SdfParams pendingSdf_; // for the next AddTriangles
 };

@@ -7,7 +7,7 @@ void WorldQuadList::Clear() {
 }
 
 void WorldQuadList::AddQuad(const glm::vec3 (&c)[4], const glm::vec4& uv, const glm::vec4& color,
-                            const std::shared_ptr<const Image>& texture, BlendMode blend) {
+                            const std::shared_ptr<const Image>& texture, BlendMode blend, SdfParams sdf) {
     const uint32_t base = static_cast<uint32_t>(vertices_.size());
     vertices_.push_back({c[0], {uv.x, uv.y}, color});
     vertices_.push_back({c[1], {uv.z, uv.y}, color});
@@ -17,12 +17,13 @@ void WorldQuadList::AddQuad(const glm::vec3 (&c)[4], const glm::vec4& uv, const 
     indices_.insert(indices_.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
     if (!commands_.empty()) {
         WorldQuadCmd& last = commands_.back();
-        if (last.texture == texture && last.blend == blend && last.firstIndex + last.indexCount == first) {
+        if (last.texture == texture && last.blend == blend && last.sdf == sdf &&
+            last.firstIndex + last.indexCount == first) {
             last.indexCount += 6;
             return;
         }
     }
-    commands_.push_back({texture, blend, first, 6});
+    commands_.push_back({texture, blend, sdf, first, 6});
 }
 
 void RenderFrame::Clear() {

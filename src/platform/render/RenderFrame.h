@@ -75,6 +75,7 @@ struct WorldVertex {
 struct WorldQuadCmd {
     std::shared_ptr<const Image> texture; // null: white
     BlendMode blend = BlendMode::Alpha;
+    SdfParams sdf; // glyphs
     uint32_t firstIndex = 0, indexCount = 0;
 };
 
@@ -83,7 +84,8 @@ public:
     void Clear();
     // Corners bottom left, bottom right, top right, top left; uv rect (u0, v0, u1, v1).
     void AddQuad(const glm::vec3 (&corners)[4], const glm::vec4& uvRect, const glm::vec4& color,
-                 const std::shared_ptr<const Image>& texture, BlendMode blend = BlendMode::Alpha);
+                 const std::shared_ptr<const Image>& texture, BlendMode blend = BlendMode::Alpha,
+                 SdfParams sdf = {});
     const std::vector<WorldVertex>& Vertices() const { return vertices_; }
     const std::vector<uint32_t>& Indices() const { return indices_; }
     const std::vector<WorldQuadCmd>& Commands() const { return commands_; }
