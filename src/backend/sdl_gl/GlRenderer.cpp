@@ -371,7 +371,10 @@ void GlRenderer::DrawBatches(const std::vector<MeshBatch>& batches, bool shadowP
         if (b.range.indexCount == 0 || b.instanceCount == 0) continue;
         const GlMesh* gl = meshes_.Get(b.mesh);
         if (!gl) continue;
-        if (!shadowPass) ApplyMaterialState(b.materialKey);
+        if (!shadowPass) {
+            ApplyMaterialState(b.materialKey);
+            glFrontFace(b.mirrored ? GL_CCW : GL_CW);
+        }
         glBindVertexArray(gl->vao);
         PointInstances(b.firstInstance);
         glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(b.range.indexCount), gl->indexType,
@@ -381,6 +384,7 @@ void GlRenderer::DrawBatches(const std::vector<MeshBatch>& batches, bool shadowP
         stats_.triangles += static_cast<int>(b.range.indexCount / 3 * b.instanceCount);
     }
     glBindVertexArray(0);
+    glFrontFace(GL_CW);
 }
 
 RenderStats GlRenderer::Draw(const RenderFrame& f, int width, int height) {

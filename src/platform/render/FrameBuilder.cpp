@@ -14,14 +14,16 @@
 #include <cmath>
 #include <glm/geometric.hpp>
 #include <glm/gtc/matrix_transform.hpp>
+#include <glm/matrix.hpp>
 #include <tuple>
 
 namespace {
 
-// Opaque sort key: mesh (24 bits) | sub-mesh (4) | not casting (1) | material batch key (18).
-uint64_t OpaqueKey(const Mesh& mesh, uint32_t slot, bool cast, uint32_t materialKey) {
+// Opaque sort key: mesh (24 bits) | sub-mesh (4) | not casting (1) | material batch key (18) | mirrored (1).
+uint64_t OpaqueKey(const Mesh& mesh, uint32_t slot, bool cast, uint32_t materialKey, bool mirrored) {
     return (mesh.Id() & 0xFFFFFFull) << 40 | (static_cast<uint64_t>(slot) & 0xFull) << 36 |
-           (cast ? 0ull : 1ull) << 35 | (static_cast<uint64_t>(materialKey) & 0x3FFFFull) << 17;
+           (cast ? 0ull : 1ull) << 35 | (static_cast<uint64_t>(materialKey) & 0x3FFFFull) << 17 |
+           (mirrored ? 1ull : 0ull) << 16;
 }
 
 // Normals under a model matrix: the cofactor matrix keeps them perpendicular under any scale.
@@ -105,6 +107,7 @@ void FrameBuilder::CollectMeshes(Scene& scene, RenderFrame& frame) {
             continue;
         }
         const float depth = glm::dot(world.center - eye, forward);
+        const bool mirrored = glm::determinant(glm::mat3(model)) < 0.f;
         const auto& mats = r->sharedMaterials();
         const bool dynamic = mesh->dynamic && mesh->VertexCount() <= maxDynamicVertices;
         if (dynamic) ++frame.counts.dynamicMeshes;
@@ -112,13 +115,13 @@ void FrameBuilder::CollectMeshes(Scene& scene, RenderFrame& frame) {
             const Material* m = mats[slot].get();
             const uint32_t sub =
                 static_cast<uint32_t>(std::min<int>(static_cast<int>(slot), mesh->SubMeshCount() - 1));
-            Item item{0, depth, sub, r, m, &model};
+            Item item{0, depth, sub, mirrored, r, m, &model};
             if (m->blend != BlendMode::Opaque) {
                 transparent_.push_back(item);
             } else if (dynamic) {
                 dynamic_.push_back(item);
             } else {
-                item.key = OpaqueKey(*mesh, sub, r->castShadows, m->BatchKey());
+                item.key = OpaqueKey(*mesh, sub, r->castShadows, m->BatchKey(), mirrored);
                 opaque_.push_back(item);
             }
         }
@@ -143,12 +146,12 @@ void FrameBuilder::BuildOpaque(RenderFrame& frame) {
         if (!frame.opaque.empty()) {
             MeshBatch& last = frame.opaque.back();
             if (last.mesh == mesh && last.range.firstIndex == range.firstIndex && last.materialKey == key &&
-                last.castShadows == cast) {
+                last.castShadows == cast && last.mirrored == it.mirrored) {
                 ++last.instanceCount;
                 continue;
             }
         }
-        frame.opaque.push_back({mesh, range, key, index, 1, cast});
+        frame.opaque.push_back({mesh, range, key, index, 1, cast, it.mirrored});
     }
     frame.counts.instances = static_cast<int>(frame.instances.size());
     // Shadow casters: neighbouring batches of one mesh merge (their instances are contiguous).
@@ -180,12 +183,13 @@ void FrameBuilder::BuildTransparent(RenderFrame& frame) {
         const SubMesh range = mesh->GetSubMesh(static_cast<int>(it.slot));
         if (!frame.transparent.empty()) {
             MeshBatch& last = frame.transparent.back();
-            if (last.mesh == mesh && last.range.firstIndex == range.firstIndex && last.materialKey == key) {
+            if (last.mesh == mesh && last.range.firstIndex == range.firstIndex && last.materialKey == key &&
+                last.mirrored == it.mirrored) {
                 ++last.instanceCount;
                 continue;
             }
         }
-        frame.transparent.push_back({mesh, range, key, index, 1, false});
+        frame.transparent.push_back({mesh, range, key, index, 1, false, it.mirrored});
     }
 }
 
@@ -204,7 +208,9 @@ void FrameBuilder::BuildDynamic(RenderFrame& frame) {
         const MeshData& d = mesh.Data();
         const Material& m = *it.material;
         const bool transform = !IsIdentity(*it.model);
-        const glm::mat3 nm = NormalMatrix(*it.model);
+        // A mirrored model flips both the normals' cofactor sign and the winding: undo both.
+        const float side = it.mirrored ? -1.f : 1.f;
+        const glm::mat3 nm = NormalMatrix(*it.model) * side;
         const uint32_t base = static_cast<uint32_t>(frame.dynamicVertices.size());
         const size_t n = d.positions.size();
         const bool hasN = d.normals.size() == n, hasUv = d.uvs.size() == n, hasC = d.colors.size() == n;
@@ -232,6 +238,9 @@ void FrameBuilder::BuildDynamic(RenderFrame& frame) {
         uint32_t* idx = frame.dynamicIndices.data() + first;
         for (uint32_t k = 0; k < range.indexCount; ++k)
             idx[k] = base + d.indices[range.firstIndex + k];
+        if (it.mirrored)
+            for (uint32_t k = 0; k + 2 < range.indexCount; k += 3)
+                std::swap(idx[k + 1], idx[k + 2]);
         const bool sameGroup = i > 0 && groupOf(dynamic_[i - 1]) == groupOf(it);
         if (sameGroup && !frame.dynamicBatches.empty()) {
             frame.dynamicBatches.back().indexCount += range.indexCount;

@@ -34,6 +34,7 @@ private:
         uint64_t key;
         float depth;
         uint32_t slot;
+        bool mirrored;
         MeshRenderer* renderer;
         const Material* material;
         const glm::mat4* model;

@@ -36,6 +36,7 @@ struct MeshBatch {
     uint32_t materialKey = 0; // Material::BatchKey
     uint32_t firstInstance = 0, instanceCount = 0;
     bool castShadows = false;
+    bool mirrored = false; // negative scale: the winding flips, so do the front faces
 };
 
 // Dynamic meshes are pre-transformed into one world-space stream.
