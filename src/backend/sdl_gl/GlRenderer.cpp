@@ -448,6 +448,11 @@ RenderStats GlRenderer::Draw(const RenderFrame& f, int width, int height) {
     if (++frameCount_ % 120 == 0) {
         meshes_.Prune();
         textures_.Prune();
+        // A cheap periodic look for GL errors: a fault shows in the log, not only as a wrong picture.
+        if (GLenum e = GlUtil::DrainErrors(); e != GL_NO_ERROR && !reportedError_) {
+            reportedError_ = true;
+            Log::Warning("Renderer: GL error 0x", std::hex, e, std::dec, " during a frame (reported once)");
+        }
     }
     stats_.submitMs =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();

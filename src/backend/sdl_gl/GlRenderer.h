@@ -81,4 +81,5 @@ private:
     RenderStats stats_;
     uint32_t currentKey_ = ~0u;
     int frameCount_ = 0;
+    bool reportedError_ = false;
 };

@@ -8,6 +8,7 @@
 #include "backend/Backend.h"
 #include "backend/sdl_gl/GlRenderer.h"
 #include "backend/sdl_gl/ImGuiLayer.h"
+#include "backend/sdl_gl/SanitizerSupport.h"
 #include "backend/sdl_gl/Screenshot.h"
 #include "backend/sdl_gl/SdlInput.h"
 #include "platform/camera/Camera.h"
@@ -119,6 +120,7 @@ bool SdlGlBackend::Init(const BackendOptions& options, std::string& error) {
         return false;
     }
     SDL_GL_MakeCurrent(window_, context_);
+    SanitizerSupport::KeepDriverLoaded();
     GLint major = 0;
     glGetIntegerv(GL_MAJOR_VERSION, &major);
     if (major < 3) {

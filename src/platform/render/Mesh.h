@@ -5,8 +5,9 @@
 //   d.positions = {...}; d.indices = {...};
 //   mesh->RecalculateNormals();          // when the generator has none
 //
-// A mesh marked dynamic (rope tubes, anything rewritten most frames) is merged with the frame's
-// other dynamic meshes into one stream instead of keeping its own GPU buffer.
+// A mesh marked dynamic (rope tubes, anything rewritten most frames) is drawn from one per-frame
+// stream shared with the other opaque dynamic meshes (up to FrameBuilder::maxDynamicVertices each)
+// instead of a GPU buffer of its own.
 // Cost: Edit is O(1); Bounds() rescans the positions once after each edit.
 #pragma once
 
@@ -45,7 +46,8 @@ public:
     const MeshData& Data() const { return data_; }
     // Write access; the version bumps, so call it for every change (not once to keep the reference).
     MeshData& Edit();
-    // Replaces the contents by copying from caller-owned buffers (no reallocation once warm).
+    // Replaces the contents by copying from caller-owned buffers, e.g. a rope's tube buffers each
+    // frame (no reallocation once warm). Their winding must be this file's (see MeshData::indices).
     void Assign(const std::vector<glm::vec3>& positions, const std::vector<glm::vec3>& normals,
                 const std::vector<glm::vec2>& uvs, const std::vector<uint32_t>& indices);
 
