@@ -11,6 +11,7 @@
 #include "platform/save/SaveDirectory.h"
 #include "platform/save/SaveStore.h"
 #include "scene/GameScene.h"
+#include "scene/SceneData.h"
 
 #include <atomic>
 #include <chrono>
@@ -37,6 +38,16 @@ bool WriteReport(const std::filesystem::path& file, const RunStats& stats) {
     return static_cast<bool>(out);
 }
 
+// The bundled scene data: beside the binary when installed, else in the source tree it was built from.
+std::filesystem::path DefaultLevelData() {
+    std::error_code ec;
+    std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    for (const std::filesystem::path& p : {exe.parent_path() / "data/level.json",
+                                           std::filesystem::path(JL_SOURCE_DIR) / "data/level.json"})
+        if (std::filesystem::exists(p, ec)) return p;
+    return std::filesystem::path(JL_SOURCE_DIR) / "data/level.json";
+}
+
 } // namespace
 
 int RunApp(const AppOptions& o, const std::function<void(Scene&)>& onSceneBuilt) {
@@ -44,6 +55,12 @@ int RunApp(const AppOptions& o, const std::function<void(Scene&)>& onSceneBuilt)
     Time::Reset();
 
     std::string error;
+    SceneData data;
+    const std::filesystem::path levelFile = o.levelData.empty() ? DefaultLevelData() : o.levelData;
+    if (!LoadSceneData(levelFile, data, error)) {
+        Log::Error(error);
+        return 3;
+    }
     const std::filesystem::path dir = SaveDirectory::Resolve("jellyline", o.saveDir.value_or(std::filesystem::path{}));
     SaveStore::Open(SaveDirectory::SaveFile(dir));
     PrefsStore::Open(SaveDirectory::PrefsFile(dir));
@@ -71,7 +88,7 @@ int RunApp(const AppOptions& o, const std::function<void(Scene&)>& onSceneBuilt)
     RunStats stats;
     {
         Scene scene;
-        BuildGameScene(scene);
+        BuildGameScene(scene, data);
         if (onSceneBuilt) onSceneBuilt(scene);
 
         const bool fixedDt = o.headless || o.dt.has_value();

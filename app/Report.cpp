@@ -1,5 +1,6 @@
 #include "app/Report.h"
 
+#include "core/LevelReport.h"
 #include "economy/CurrencyController.h"
 
 #include <algorithm>
@@ -27,5 +28,6 @@ nlohmann::json BuildReport(const RunStats& s) {
     j["frame_ms"] = {{"p50", Round3(Percentile(s.frameMs, 0.5))},
                      {"p99", Round3(Percentile(s.frameMs, 0.99))}};
     j["sim_speed"] = s.wallSeconds > 0 ? std::round(s.seconds / s.wallSeconds * 10) / 10 : 0;
+    AddLevelReport(j);
     return j;
 }

@@ -2,6 +2,9 @@
 #pragma once
 
 class Scene;
+struct SceneData;
 
-// Creates every object of the game in `scene`, inside one build scope.
+// Creates the services and the camera in `scene`, inside one build scope.
 void BuildGameScene(Scene& scene);
+// The same, then the level and the data's service settings (haptic gap).
+void BuildGameScene(Scene& scene, const SceneData& data);

@@ -123,4 +123,16 @@ TEST(Binary, BadOptionsExitWith2) {
     EXPECT_EQ(WEXITSTATUS(std::system((std::string(JL_BINARY) + " --help >/dev/null").c_str())), 0);
 }
 
+TEST(Binary, BrokenSceneDataStopsWithExitCode3AndNamesTheField) {
+    auto dir = TempDir("level");
+    std::ofstream(dir / "level.json") << R"({"id": "one"})";
+    std::string cmd = std::string(JL_BINARY) + " --headless --frames 1 --save-dir '" + dir.string() + "' --level '" +
+                      (dir / "level.json").string() + "' 2>'" + (dir / "err.txt").string() + "'";
+    EXPECT_EQ(WEXITSTATUS(std::system(cmd.c_str())), 3);
+    std::ifstream in(dir / "err.txt");
+    std::string err((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_NE(err.find("level.json: id: expected an integer"), std::string::npos) << err;
+    std::filesystem::remove_all(dir);
+}
+
 } // namespace

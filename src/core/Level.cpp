@@ -1,0 +1,65 @@
+#include "core/Level.h"
+
+#include "line/ProductionLine.h"
+#include "platform/core/Log.h"
+#include "platform/save/SaveStore.h"
+
+#include <algorithm>
+
+ProductionLine* Level::GetProductionLine(int index) const {
+    if (index < 0 || index >= static_cast<int>(ProductionLines.size())) return nullptr;
+    return ProductionLines[static_cast<size_t>(index)];
+}
+
+std::optional<int> Level::GetProductionLineIndex(const ProductionLine* line) const {
+    for (size_t i = 0; i < ProductionLines.size(); ++i)
+        if (ProductionLines[i] == line) return static_cast<int>(i);
+    return std::nullopt;
+}
+
+bool Level::IsProductionLineBought(const ProductionLine* line) const {
+    return line && std::find(boughtProductionLines.begin(), boughtProductionLines.end(), line->Id()) !=
+                       boughtProductionLines.end();
+}
+
+void Level::BuyLine(ProductionLine* line) {
+    if (!line || IsProductionLineBought(line)) return;
+    boughtProductionLines.push_back(line->Id());
+    if (ProductionLine* next = GetProductionLine(line->Id() + 1)) next->Show();
+}
+
+void Level::Load() {
+    // Every line is present and navigable, unbought.
+    for (ProductionLine* line : ProductionLines) {
+        if (!line) continue;
+        line->Close();
+        line->Show();
+    }
+
+    // Ids that name no line, or repeat, are dropped so the list keeps its invariant.
+    const std::vector<int32_t> saved = SaveStore::Load(SaveKey(), std::vector<int32_t>{});
+    boughtProductionLines.clear();
+    for (int32_t entry : saved) {
+        ProductionLine* line = GetProductionLine(entry);
+        const bool repeated = std::find(boughtProductionLines.begin(), boughtProductionLines.end(), entry) !=
+                              boughtProductionLines.end();
+        if (!line || repeated) {
+            Log::Warning(SaveKey(), ": ignoring saved line ", entry,
+                         repeated ? " (repeated)" : " (no such line)");
+            continue;
+        }
+        boughtProductionLines.push_back(entry);
+        line->Show();
+        line->Open();
+        line->IsBought = true;
+        line->Load();
+        line->Activate();
+    }
+}
+
+void Level::Save() {
+    SaveStore::Batch batch;
+    SaveStore::Save(SaveKey(), boughtProductionLines);
+    for (int32_t entry : boughtProductionLines)
+        if (ProductionLine* line = GetProductionLine(entry)) line->Save();
+}

@@ -1,0 +1,66 @@
+#include "core/LevelReport.h"
+
+#include "container/Container.h"
+#include "core/Level.h"
+#include "line/ProductionLine.h"
+#include "platform/core/Scene.h"
+#include "platform/haptics/Haptics.h"
+#include "sell/SellArea.h"
+#include "tube/TubesMachine.h"
+
+#include <string>
+
+namespace {
+
+nlohmann::json StationReport(const ProductionSegment* s) {
+    if (!s) return {{"upgrade_index", 0}, {"progress", 0}, {"level", 0}};
+    const IUpgradeable::Upgrade* next = s->CurrentUpgrade();
+    const bool full = s->IsFullyUpgraded();
+    return {{"upgrade_index", s->currentUpgradeIndex},
+            {"progress", next ? next->CurrentProgress() : 0},
+            {"level", full ? s->GetLastUpgradeLevel() : s->GetCurrentUpgradeLevel()}};
+}
+
+nlohmann::json& LineSlot(nlohmann::json& lines, size_t i) {
+    while (lines.size() <= i)
+        lines.push_back(nlohmann::json::object());
+    if (!lines[i].is_object()) lines[i] = nlohmann::json::object();
+    return lines[i];
+}
+
+} // namespace
+
+void AddLevelReport(nlohmann::json& report, const Level* level, int selectedLine) {
+    nlohmann::json bought = nlohmann::json::array();
+    if (level)
+        for (int32_t id : level->boughtProductionLines)
+            bought.push_back(id);
+    report["lines_bought"] = bought;
+    report["selected_line"] = selectedLine;
+
+    nlohmann::json& lines = report["lines"];
+    if (!lines.is_array()) lines = nlohmann::json::array();
+    if (level)
+        for (size_t i = 0; i < level->ProductionLines.size(); ++i) {
+            const ProductionLine* line = level->ProductionLines[i];
+            if (!line) continue;
+            nlohmann::json& slot = LineSlot(lines, i);
+            slot["id"] = line->Id();
+            slot["bought"] = line->IsBought;
+            slot["fully_upgraded"] = line->IsFullyUpgraded();
+            slot["stations"] = {{"tubes", StationReport(line->tubesMachine)},
+                                {"container", StationReport(line->container)},
+                                {"sell", StationReport(line->sellArea)}};
+        }
+
+    nlohmann::json haptics = nlohmann::json::object();
+    for (HapticPreset p : Haptics::AllPresets)
+        haptics[std::string(Haptics::PresetName(p))] = Haptics::PulseCount(p);
+    report["haptics"] = haptics;
+}
+
+void AddLevelReport(nlohmann::json& report, int selectedLine) {
+    const Scene* scene = Scene::Current();
+    AddLevelReport(report, scene ? scene->FindObjectOfType<Level>(/*includeInactive=*/true) : nullptr,
+                   selectedLine);
+}

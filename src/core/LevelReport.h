@@ -1,0 +1,19 @@
+// LevelReport: the level's part of the end-of-run report — bought lines, the selected line, each
+// line's stations (upgrade index, progress, level) and the haptic pulses per preset.
+//
+//   nlohmann::json report = BuildReport(stats);
+//   AddLevelReport(report, level, selectedLine);    // merges into report["lines"][i] by position
+//
+// Cost: O(lines); once per run.
+#pragma once
+
+#include <nlohmann/json.hpp>
+
+class Level;
+
+// Writes "lines_bought", "selected_line", "haptics", and per line "id", "bought", "fully_upgraded"
+// and "stations" into the report, keeping fields others put into the same line objects. Without a
+// level the line fields are left empty lists.
+void AddLevelReport(nlohmann::json& report, const Level* level, int selectedLine = -1);
+// The same with the level of the scene now running (Scene::Current()), if any.
+void AddLevelReport(nlohmann::json& report, int selectedLine = -1);

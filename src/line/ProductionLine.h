@@ -1,0 +1,102 @@
+// ProductionLine: a buyable line of three stations and a conveyor. It loads, saves and activates
+// its stations, prices its product, notices when all three stations are fully upgraded, fakes
+// production while off screen, and restricts which of its stations the player may select.
+//
+//   line->TryToBuy();                      // Building: pays, then OnBought (level, load, activate)
+//   uint64_t gold = line->FinalPrice();    // what a customer pays for one product
+//   ProductionLine::OnFullyUpgraded.Subscribe([](ProductionLine* l) { ... });
+//
+// Every frame in LateUpdate, after the game's other late work (order 1000), it tests its visibility
+// collider's bounds against the camera's frustum (six planes, one box). Cost: O(1) per frame.
+#pragma once
+
+#include "line/Building.h"
+#include "line/IActivateable.h"
+#include "line/ILookable.h"
+#include "line/ISelectable.h"
+#include "platform/core/Event.h"
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+class Collider;
+class Container;
+class IUpgradeable;
+class Level;
+class ProductionSegment;
+class SellArea;
+class TubesMachine;
+class VirtualCamera;
+
+class ProductionLine : public Building, public IActivateable, public ISelectable, public ILookable {
+public:
+    static constexpr int LateExecutionOrder = 1000; // its LateUpdate runs after all others
+
+    int id = 0; // equals the line's position in its level (scene data)
+    TubesMachine* tubesMachine = nullptr;
+    IActivateable* conveyor = nullptr; // wired once the conveyor exists
+    Container* container = nullptr;
+    SellArea* sellArea = nullptr;
+    VirtualCamera* virtualCamera = nullptr; // the view of the whole line
+    Collider* visibilityCollider = nullptr; // its world bounds decide whether the line is on screen
+    uint64_t initialPrice = 0;              // base sale price of one product (scene data)
+    Level* level = nullptr;                 // the nearest Level among the ancestors, found on creation
+
+    static inline Event<ProductionLine*> OnFullyUpgraded;
+
+    ProductionLine() { executionOrder = LateExecutionOrder; }
+
+    // Overridable steps, in slot order.
+    void OnCreate() override;
+    void OnBought() override;
+    bool IsActive() const override { return isActive; }
+    void Activate() override;
+    void Deactivate() override;
+    bool IsSelected() const override { return isSelected; }
+    void Select() override;
+    void Deselect() override { isSelected = false; }
+    void StartLookingAtThis() override;
+
+    int Id() const { return id; }
+    int Index() const; // position in the level's array; -1 outside a level
+    bool IsVisible() const { return isVisible; }
+    bool IsFullyUpgraded() const { return isFullyUpgraded; }
+
+    // initialPrice plus the three stations' extra incomes, wrapping modulo 2^64.
+    uint64_t FinalPrice() const;
+    std::string FinalPriceString() const;
+
+    void Load(); // tubes machine, container, sell area; notes a full upgrade without any event
+    void Save();
+
+    // True at the first of the three stations (skipping `exclude`) that has a step gold covers.
+    bool IsAnyUpgradeAvailable(const ISelectable* exclude) const;
+
+    // Which stations the level controller's selection ray may hit (layers "Selectable"/"Default").
+    void AllowOnlyTubesMachines();
+    void AllowOnlyContainers();
+    void AllowOnlySellAreas();
+    void AllowAll();
+    void DisallowAll();
+
+    void LateUpdate() override;
+    void OnDestroy() override;
+
+private:
+    std::array<ProductionSegment*, 3> Stations() const;
+    void SetStationLayers(std::string_view tubes, std::string_view container, std::string_view sell);
+    void DetectVisibility();
+    void ShowProductionLine();
+    void HideProductionLine();
+    void StartFakeProduction();
+    void StopFakeProduction();
+    void OnUpgrade(IUpgradeable* upgradeable); // the full-upgrade check
+
+    bool isActive = false;
+    bool isSelected = false;
+    bool isVisible = false;
+    bool isFullyUpgraded = false;
+    Connection upgradeCheck;
+};

@@ -1,0 +1,201 @@
+#include "line/ProductionSegment.h"
+
+#include "economy/CurrencyController.h"
+#include "input/CameraController.h"
+#include "line/ILevelTag.h"
+#include "line/IUpgradeInfoPanel.h"
+#include "line/LineHooks.h"
+#include "line/ProductionLine.h"
+#include "line/UpgradeMode.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/save/SaveStore.h"
+#include "platform/tween/Tween.h"
+
+#include <algorithm>
+
+void ProductionSegment::OnCreate() {
+    productionLine = gameObject()->GetComponentInParent<ProductionLine>();
+}
+
+void ProductionSegment::OnDestroy() {
+    Tweens::Kill(this);
+}
+
+// ---- upgrade list ----
+
+IUpgradeable::Upgrade* ProductionSegment::CurrentUpgrade() const {
+    const size_t next = static_cast<size_t>(currentUpgradeIndex) + 1;
+    return currentUpgradeIndex >= 0 && next < baseUpgrades.size() ? baseUpgrades[next] : nullptr;
+}
+
+IUpgradeable::Upgrade* ProductionSegment::PreviousUpgrade() const {
+    const size_t k = static_cast<size_t>(currentUpgradeIndex);
+    return currentUpgradeIndex >= 0 && k < baseUpgrades.size() ? baseUpgrades[k] : nullptr;
+}
+
+bool ProductionSegment::IsFullyUpgraded() const {
+    return currentUpgradeIndex >= static_cast<int>(baseUpgrades.size()) - 1;
+}
+
+int ProductionSegment::GetCurrentUpgradeLevel() const {
+    int level = 1;
+    const int last = std::min(currentUpgradeIndex, static_cast<int>(baseUpgrades.size()) - 1);
+    for (int i = 1; i <= last; ++i)
+        level += baseUpgrades[static_cast<size_t>(i)]->targetProgress;
+    if (const IUpgradeable::Upgrade* next = CurrentUpgrade()) level += next->CurrentProgress();
+    return level;
+}
+
+int ProductionSegment::GetLastUpgradeLevel() const {
+    int level = 0;
+    for (size_t i = 1; i < baseUpgrades.size(); ++i)
+        level += baseUpgrades[i]->targetProgress;
+    return level;
+}
+
+int ProductionSegment::Stage() const {
+    const int index = productionLine ? productionLine->Index() : 0;
+    return index < 0 ? 0 : index;
+}
+
+uint64_t ProductionSegment::Price() const {
+    if (IsFullyUpgraded()) return 0; // nothing left to buy
+    if (UpgradeMode::UseAutoValues) return autoUpgradeData.GetPrice(GetCurrentUpgradeLevel(), Stage());
+    return CurrentUpgrade()->Price();
+}
+
+uint64_t ProductionSegment::AdditionalIncome() const {
+    const bool full = IsFullyUpgraded();
+    if (UpgradeMode::UseAutoValues) {
+        // The last level equals the level before the final step: that step adds no automatic income.
+        const int level = full ? GetLastUpgradeLevel() : GetCurrentUpgradeLevel();
+        return autoUpgradeData.GetAdditionalIncome(level, Stage());
+    }
+    if (!full) return CurrentUpgrade()->AdditionalIncome();
+    const IUpgradeable::Upgrade* done = PreviousUpgrade();
+    return done ? done->AdditionalIncomeFinal() : 0;
+}
+
+// ---- paid steps ----
+
+void ProductionSegment::TryToUpgrade() {
+    CurrencyController* cc = CurrencyController::Instance;
+    IUpgradeable::Upgrade* next = CurrentUpgrade();
+    if (!cc || !next) return;
+    if (cc->Gold.Amount < Price()) return;
+    cc->Gold.Reduce(Price());
+    if (next->IncrementProgress()) LevelUp();
+    UpdateInfoPanel();
+    UpdateLabel();
+}
+
+void ProductionSegment::LevelUp() {
+    currentUpgradeIndex++;
+    if (IUpgradeable::Upgrade* done = PreviousUpgrade()) ApplyUpgrage(*done);
+    if (IUpgradeInfoPanel* panel = LineHooks::UpgradeInfoPanel ? LineHooks::UpgradeInfoPanel() : nullptr)
+        panel->PopupGift();
+    OnUpgrade.Raise(this);
+}
+
+// ---- selection ----
+
+void ProductionSegment::StartLookingAtThis() {
+    if (CameraController::Instance) CameraController::Instance->SelectVirtualCamera(virtualCamera);
+}
+
+void ProductionSegment::Select() {
+    StartLookingAtThis();
+    if (LineHooks::ShowSelectableGroup) LineHooks::ShowSelectableGroup();
+    UpdateInfoPanel();
+    if (levelTag) levelTag->Hide();
+    Tweens::Kill(this);
+    Ref<ProductionSegment> self = this;
+    Tweens::DelayedCall(
+        SelectionDelay,
+        [self] {
+            if (ProductionSegment* s = self.Get()) {
+                s->isSelected = true;
+                s->OnSelected();
+            }
+        },
+        /*unscaled=*/true)
+        .SetId(this);
+}
+
+void ProductionSegment::Deselect() {
+    if (levelTag) levelTag->Show();
+    isSelected = false;
+}
+
+// ---- panel and label ----
+
+void ProductionSegment::UpdateInfoPanel() {
+    IUpgradeInfoPanel* panel = LineHooks::UpgradeInfoPanel ? LineHooks::UpgradeInfoPanel() : nullptr;
+    if (!panel) return;
+    const int steps = static_cast<int>(baseUpgrades.size()) - 1;
+    if (IUpgradeable::Upgrade* next = CurrentUpgrade()) {
+        panel->SetLevel(GetCurrentUpgradeLevel());
+        panel->SetDescription(next->Description());
+        panel->SetPrice(Price());
+        panel->SetProgressSteps(steps, currentUpgradeIndex);
+        panel->SetProgress(next->CurrentProgress(), next->targetProgress);
+        Ref<ProductionSegment> self = this;
+        panel->AssignUpgradeButtonEvent([self] {
+            if (ProductionSegment* s = self.Get()) s->TryToUpgrade();
+        });
+    } else {
+        panel->SetMaxLevel();
+        panel->SetDescriptionMax();
+        panel->SetMaxPrice();
+        panel->SetProgressStepsMax(steps);
+        panel->SetProgressMax();
+    }
+    if (productionLine) panel->SetIncome(productionLine->FinalPrice());
+}
+
+void ProductionSegment::UpdateLabel() {
+    if (!levelTag) return;
+    if (IsFullyUpgraded()) {
+        levelTag->SetMaxLevel();
+    } else {
+        levelTag->SetLevel(GetCurrentUpgradeLevel());
+        levelTag->SetPrice(Price());
+    }
+}
+
+// ---- saving ----
+
+void ProductionSegment::Load() {
+    if (IUpgradeable::Upgrade* current = PreviousUpgrade()) ApplyUpgrage(*current);
+    UpdateLabel();
+}
+
+std::string ProductionSegment::SaveKey(std::string_view prefix, std::string_view suffix) const {
+    const int lineId = productionLine ? productionLine->Id() : 0;
+    std::string key(prefix);
+    key += '_';
+    key += std::to_string(lineId);
+    key += '_';
+    key += std::to_string(id);
+    key += suffix;
+    return key;
+}
+
+void ProductionSegment::LoadUpgradeState(std::string_view prefix) {
+    const std::string key = SaveKey(prefix);
+    const int saved = SaveStore::Load(key, int32_t{0});
+    const int last = std::max(static_cast<int>(baseUpgrades.size()) - 1, 0);
+    currentUpgradeIndex = std::clamp(saved, 0, last);
+    if (currentUpgradeIndex != saved)
+        Log::Warning(key, ": saved upgrade index ", saved, " is outside 0..", last, "; using ",
+                     currentUpgradeIndex);
+    if (IUpgradeable::Upgrade* next = CurrentUpgrade())
+        next->SetProgress(SaveStore::Load(SaveKey(prefix, "_Progress"), int32_t{0}));
+}
+
+void ProductionSegment::SaveUpgradeState(std::string_view prefix) const {
+    SaveStore::Save(SaveKey(prefix), int32_t{currentUpgradeIndex});
+    if (const IUpgradeable::Upgrade* next = CurrentUpgrade())
+        SaveStore::Save(SaveKey(prefix, "_Progress"), int32_t{next->CurrentProgress()});
+}

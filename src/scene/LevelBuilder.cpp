@@ -1,0 +1,96 @@
+#include "scene/LevelBuilder.h"
+
+#include "container/Container.h"
+#include "core/Level.h"
+#include "input/CameraController.h"
+#include "input/VirtualCamera.h"
+#include "line/ProductionLine.h"
+#include "line/UpgradeMode.h"
+#include "platform/camera/VirtualView.h"
+#include "platform/core/Layers.h"
+#include "platform/core/Scene.h"
+#include "platform/physics/BoxCollider.h"
+#include "scene/SceneData.h"
+#include "sell/SellArea.h"
+#include "tube/TubesMachine.h"
+
+namespace {
+
+// Views start idle; selecting a line or station raises its own (CameraController).
+VirtualCamera* BuildView(Scene& scene, Transform& parent, const ViewData& data) {
+    GameObject* go = scene.CreateObject("View", &parent);
+    go->transform().SetLocalPosition(data.position);
+    go->transform().SetLocalEulerAngles(data.eulerAngles);
+    auto* view = go->AddComponent<VirtualView>();
+    view->fieldOfView = data.fieldOfView;
+    view->SetPriority(CameraController::IdlePriority);
+    return go->AddComponent<VirtualCamera>();
+}
+
+template <class Station, class Record>
+Station* BuildStation(Scene& scene, const char* name, Transform& parent, const StationData<Record>& data) {
+    GameObject* go = scene.CreateObject(name, &parent);
+    go->transform().SetLocalPosition(data.position);
+    const int selectable = Layers::NameToLayer("Selectable");
+    if (selectable >= 0) go->SetLayer(selectable); // the filters' "allow all" state
+    auto* station = go->AddComponent<Station>();
+    station->id = data.id;
+    station->autoUpgradeData = data.autoUpgradeData;
+    station->upgrades = data.upgrades; // handed over as baseUpgrades when the station is created
+    station->virtualCamera = BuildView(scene, go->transform(), data.view);
+    return station;
+}
+
+ProductionLine* BuildLine(Scene& scene, Level& level, const SceneData& sceneData, const LineData& data) {
+    GameObject* go = scene.CreateObject("ProductionLine " + std::to_string(data.id), &level.transform());
+    go->transform().SetLocalPosition(data.position);
+    auto* line = go->AddComponent<ProductionLine>();
+    line->id = data.id;
+    line->price = data.price;
+    line->initialPrice = data.initialPrice;
+    line->virtualCamera = BuildView(scene, go->transform(), data.view);
+
+    GameObject* placeholder = scene.CreateObject("Placeholder", &go->transform());
+    const std::vector<std::string>& buyable = sceneData.levelController.buyableLayer;
+    if (!buyable.empty()) placeholder->SetLayer(std::max(Layers::NameToLayer(buyable.front()), 0));
+    line->placeholder.container = placeholder;
+    line->placeholder.buyableLayer = LayerMask(buyable);
+
+    GameObject* built = scene.CreateObject("Main", &go->transform());
+    line->main.container = built;
+    Transform& stations = built->transform();
+    line->tubesMachine = BuildStation<TubesMachine>(scene, "TubesMachine", stations, data.tubesMachine);
+    line->container = BuildStation<Container>(scene, "Container", stations, data.container);
+    line->container->piecesPerSellable = data.container.piecesPerSellable;
+    line->container->maxPiecesCount = data.container.maxPiecesCount;
+    line->container->bakingSpeed = data.container.bakingSpeed;
+    line->sellArea = BuildStation<SellArea>(scene, "SellArea", stations, data.sellArea);
+
+    // A trigger: it never collides and queries skip it.
+    auto* visibility = scene.CreateObject("Visibility", &go->transform())->AddComponent<BoxCollider>();
+    visibility->SetCenter(data.visibilityBox.center);
+    visibility->SetSize(data.visibilityBox.Size());
+    visibility->SetIsTrigger(true);
+    line->visibilityCollider = visibility;
+    return line;
+}
+
+} // namespace
+
+Level* BuildLevel(Scene& scene, const SceneData& data) {
+    Scene::BuildScope build(scene);
+    DefineLayers(data);
+    UpgradeMode::UseAutoValues = data.levelController.useAutoValues;
+
+    GameObject* go = scene.CreateObject("Level");
+    auto* level = go->AddComponent<Level>();
+    level->id = data.id;
+    for (const LineData& line : data.lines)
+        level->ProductionLines.push_back(BuildLine(scene, *level, data, line));
+    // The first line's view is live from the start, as selecting the saved line 0 would make it.
+    if (!level->ProductionLines.empty())
+        if (auto* view =
+                level->ProductionLines.front()->virtualCamera->gameObject()->GetComponent<VirtualView>())
+            view->SetPriority(CameraController::SelectedPriority);
+    return level;
+}

@@ -1,0 +1,109 @@
+// SceneData: every number and wiring of the level that comes from data/level.json, checked on load.
+//
+//   SceneData data;  std::string error;
+//   if (!LoadSceneData("data/level.json", data, error)) { Log::Error(error); return 3; }
+//
+// A missing or wrong field gives one message naming it, e.g.
+//   data/level.json: lines[2].container.upgrades[4].targetProgress: expected an integer ≥ 1
+//
+// File shape (keys are required unless marked optional):
+//   { "id": 0,                                   the Level's id (save key "PL_{id}")
+//     "layers": { "Selectable": 8, ... },        named layers 1..31; "Selectable" is required
+//     "levelController": { "useAutoValues": false, "isTutorialAllowed": true (optional),
+//                          "selectablesLayer": ["Selectable"], "buyableLayer": [...],
+//                          "moveablesLayer": [...] },   layer names; the first mask must hold
+//                                                       "Selectable" and not "Default"
+//     "vibration": { "delay": 0.05 }             (optional)
+//     "lines": [ { "id": 0 (its position), "price": 0, "initialPrice": 10, "position": [x, y, z],
+//                  "visibilityBox": { "center": [x, y, z], "size": [x, y, z] },   line-local
+//                  "view": view (line-local: the whole line in frame),
+//                  "tubesMachine": station, "container": station, "sellArea": station } ] }
+//   view: { "position": [x, y, z], "eulerAngles": [x, y, z] (degrees), "fieldOfView": 0 (optional;
+//           above 0 sets the lens while live) }
+//   station: { "id": 0, "position": [x, y, z] (line-local), "view": view (station-local),
+//              "autoUpgradeData": { "initialPrice", "priceMultiplier", "initialIncome",
+//                                   "incomeMultiplier", "stagePriceMultiplier", "stageIncomeMultiplier" },
+//              "upgrades": [ record, ... ] }  (at least one; entry 0 is the starting state)
+//   record: { "price": [x, y], "additionalIncome": [x, y], "targetProgress": 1.., "description": "" }
+//     tubes machine adds  "enableTube2".."enableTube5", "enableSaw", "sawDelay", "sawHeight"
+//     container adds      "backpackRowsCount", "enableAutoBaker", "autoBakerDelay", "maxPiecesCount";
+//                         its station may set "piecesPerSellable", "maxPiecesCount", "bakingSpeed"
+//     sell area adds      "workersCount", "costumersCount", "cashRegistersCount", "workersSpeed"
+// Unknown keys are ignored. Cost: one parse of a small file at start.
+#pragma once
+
+#include "container/Container.h"
+#include "line/AutoUpgradeData.h"
+#include "platform/math/Bounds.h"
+#include "sell/SellArea.h"
+#include "tube/TubesMachine.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <glm/vec3.hpp>
+
+// A camera view, in the space of what it looks at.
+struct ViewData {
+    glm::vec3 position{0.f};
+    glm::vec3 eulerAngles{0.f}; // degrees
+    float fieldOfView = 0;      // > 0 sets the camera's lens while the view is live
+};
+
+template <class Record> struct StationData {
+    int id = 0;
+    glm::vec3 position{0.f}; // in the line's space
+    ViewData view;
+    AutoUpgradeData autoUpgradeData;
+    std::vector<Record> upgrades;
+};
+
+struct ContainerStationData : StationData<Container::ContainerUpgrade> {
+    int piecesPerSellable = 10;
+    int maxPiecesCount = 500;
+    float bakingSpeed = 0.3f;
+};
+
+struct LineData {
+    int id = 0;
+    uint64_t price = 0;        // gold to buy the line
+    uint64_t initialPrice = 0; // base sale price of one product
+    glm::vec3 position{0.f};
+    Bounds visibilityBox; // in the line's space
+    ViewData view;
+    StationData<TubesMachine::TubesMachineUpgrade> tubesMachine;
+    ContainerStationData container;
+    StationData<SellArea::SellAreaUpgrade> sellArea;
+};
+
+struct LayerData {
+    int index = 0;
+    std::string name;
+};
+
+struct LevelControllerData {
+    bool useAutoValues = false;
+    bool isTutorialAllowed = true;
+    std::vector<std::string> selectablesLayer, buyableLayer, moveablesLayer; // layer names
+};
+
+struct SceneData {
+    int id = 0;
+    std::vector<LayerData> layers;
+    LevelControllerData levelController;
+    float vibrationDelay = 0.05f;
+    std::vector<LineData> lines;
+};
+
+// Reads and checks the file; on failure `error` names the file and the field, and `out` is untouched.
+bool LoadSceneData(const std::filesystem::path& path, SceneData& out, std::string& error);
+// The same for text already in memory; `source` opens the messages (the file name).
+bool ParseSceneData(std::string_view text, std::string_view source, SceneData& out, std::string& error);
+
+// Names the data's layers in the engine (Layers::Define).
+void DefineLayers(const SceneData& data);
+// The mask of the named layers, once they are defined.
+uint32_t LayerMask(const std::vector<std::string>& names);

@@ -1,0 +1,330 @@
+// Reads data/level.json into SceneData. Every field is checked where it is read; the first fault
+// stops the load with a message naming the field by its path (lines[2].container.upgrades[4]...).
+#include "scene/SceneData.h"
+
+#include "platform/core/Layers.h"
+
+#include <array>
+#include <cmath>
+#include <fstream>
+#include <limits>
+#include <nlohmann/json.hpp>
+#include <set>
+#include <sstream>
+
+namespace {
+
+using Json = nlohmann::json;
+
+struct DataError {
+    std::string path, message;
+};
+
+// A JSON value (or the absence of one) with the path that names it in messages.
+class Node {
+public:
+    Node(const Json* value, std::string path) : v(value), path(std::move(path)) {}
+
+    const Json* v; // none: the key is missing
+    const std::string path;
+
+    [[noreturn]] void Fail(const std::string& expected) const {
+        throw DataError{path, v ? "expected " + expected : "missing (expected " + expected + ")"};
+    }
+
+    bool Has(const char* key) const { return v && v->is_object() && v->contains(key); }
+    Node operator[](const char* key) const {
+        const std::string p = path.empty() ? key : path + "." + key;
+        return Node(Has(key) ? &v->at(key) : nullptr, p);
+    }
+    Node At(size_t i) const { return Node(&v->at(i), path + "[" + std::to_string(i) + "]"); }
+
+    const Node& Object() const {
+        if (!v || !v->is_object()) Fail("an object");
+        return *this;
+    }
+    size_t List(const std::string& expected, size_t minCount = 0) const {
+        if (!v || !v->is_array() || v->size() < minCount) Fail(expected);
+        return v->size();
+    }
+    int64_t Int(int64_t min, int64_t max, const std::string& expected) const {
+        if (!v || !v->is_number_integer()) Fail(expected);
+        if (v->is_number_unsigned()) {
+            const uint64_t u = v->get<uint64_t>();
+            if (u > static_cast<uint64_t>(max) || static_cast<int64_t>(u) < min) Fail(expected);
+            return static_cast<int64_t>(u);
+        }
+        const int64_t i = v->get<int64_t>();
+        if (i < min || i > max) Fail(expected);
+        return i;
+    }
+    int Int32(int min = std::numeric_limits<int>::min()) const {
+        const std::string expected =
+            min == std::numeric_limits<int>::min() ? "an integer" : "an integer ≥ " + std::to_string(min);
+        return static_cast<int>(Int(min, std::numeric_limits<int>::max(), expected));
+    }
+    uint64_t Money() const {
+        const std::string expected = "an integer ≥ 0";
+        if (!v || !v->is_number_integer()) Fail(expected);
+        if (v->is_number_unsigned()) return v->get<uint64_t>();
+        if (v->get<int64_t>() < 0) Fail(expected);
+        return static_cast<uint64_t>(v->get<int64_t>());
+    }
+    float Number(bool nonNegative) const {
+        const std::string expected = nonNegative ? "a number ≥ 0" : "a number";
+        if (!v || !v->is_number()) Fail(expected);
+        const double d = v->get<double>();
+        if (!std::isfinite(d) || std::fabs(d) > std::numeric_limits<float>::max() || (nonNegative && d < 0))
+            Fail(expected);
+        return static_cast<float>(d);
+    }
+    bool Bool() const {
+        if (!v || !v->is_boolean()) Fail("true or false");
+        return v->get<bool>();
+    }
+    std::string Text() const {
+        if (!v || !v->is_string()) Fail("a text");
+        return v->get<std::string>();
+    }
+    glm::vec2 Pair() const {
+        const char* expected = "[x, y] with two numbers ≥ 0";
+        if (!v || !v->is_array() || v->size() != 2) Fail(expected);
+        glm::vec2 r;
+        for (int i = 0; i < 2; ++i) {
+            const Json& e = v->at(static_cast<size_t>(i));
+            if (!e.is_number() || !std::isfinite(e.get<double>()) || e.get<double>() < 0 ||
+                e.get<double>() > std::numeric_limits<float>::max())
+                Fail(expected);
+            r[i] = e.get<float>();
+        }
+        return r;
+    }
+    glm::vec3 Vec3(bool nonNegative = false) const {
+        const char* expected =
+            nonNegative ? "[x, y, z] with three numbers ≥ 0" : "[x, y, z] with three numbers";
+        if (!v || !v->is_array() || v->size() != 3) Fail(expected);
+        glm::vec3 r;
+        for (int i = 0; i < 3; ++i) {
+            const Json& e = v->at(static_cast<size_t>(i));
+            if (!e.is_number() || !std::isfinite(e.get<double>()) || (nonNegative && e.get<double>() < 0) ||
+                std::fabs(e.get<double>()) > std::numeric_limits<float>::max())
+                Fail(expected);
+            r[i] = e.get<float>();
+        }
+        return r;
+    }
+};
+
+const std::array<const char*, 5> BuiltInLayers{"Default", "TransparentFX", "Ignore Raycast", "Water", "UI"};
+
+void ReadRecordBase(const Node& n, IUpgradeable::Upgrade& u) {
+    n.Object();
+    u.price = n["price"].Pair();
+    u.additionalIncome = n["additionalIncome"].Pair();
+    u.targetProgress = n["targetProgress"].Int32(1);
+    u.description = n["description"].Text();
+}
+
+void ReadRecord(const Node& n, TubesMachine::TubesMachineUpgrade& u) {
+    ReadRecordBase(n, u);
+    u.EnableTube2 = n["enableTube2"].Bool();
+    u.EnableTube3 = n["enableTube3"].Bool();
+    u.EnableTube4 = n["enableTube4"].Bool();
+    u.EnableTube5 = n["enableTube5"].Bool();
+    u.EnableSaw = n["enableSaw"].Bool();
+    u.SawDelay = n["sawDelay"].Number(true);
+    u.SawHeight = n["sawHeight"].Number(false);
+}
+
+void ReadRecord(const Node& n, Container::ContainerUpgrade& u) {
+    ReadRecordBase(n, u);
+    u.BackpackRowsCount = n["backpackRowsCount"].Int32(0);
+    u.EnableAutoBaker = n["enableAutoBaker"].Bool();
+    u.AutoBakerDelay = n["autoBakerDelay"].Number(true);
+    u.MaxPiecesCount = n["maxPiecesCount"].Int32(1);
+}
+
+void ReadRecord(const Node& n, SellArea::SellAreaUpgrade& u) {
+    ReadRecordBase(n, u);
+    u.WorkersCount = n["workersCount"].Int32(0);
+    u.CostumersCount = n["costumersCount"].Int32(0);
+    u.CashRegistersCount = n["cashRegistersCount"].Int32(0);
+    u.WorkersSpeed = n["workersSpeed"].Number(true);
+}
+
+AutoUpgradeData ReadAuto(const Node& n) {
+    n.Object();
+    AutoUpgradeData a;
+    a.initialPrice = n["initialPrice"].Number(true);
+    a.priceMultiplier = n["priceMultiplier"].Number(true);
+    a.initialIncome = n["initialIncome"].Number(true);
+    a.incomeMultiplier = n["incomeMultiplier"].Number(true);
+    a.stagePriceMultiplier = n["stagePriceMultiplier"].Number(true);
+    a.stageIncomeMultiplier = n["stageIncomeMultiplier"].Number(true);
+    return a;
+}
+
+ViewData ReadView(const Node& n) {
+    n.Object();
+    ViewData view;
+    view.position = n["position"].Vec3();
+    view.eulerAngles = n["eulerAngles"].Vec3();
+    if (n.Has("fieldOfView")) view.fieldOfView = n["fieldOfView"].Number(true);
+    return view;
+}
+
+template <class Record> void ReadStation(const Node& n, StationData<Record>& s) {
+    n.Object();
+    s.id = n["id"].Int32(0);
+    s.position = n["position"].Vec3();
+    s.view = ReadView(n["view"]);
+    s.autoUpgradeData = ReadAuto(n["autoUpgradeData"]);
+    const Node list = n["upgrades"];
+    const size_t count = list.List("a list of at least one upgrade", 1);
+    s.upgrades.resize(count);
+    for (size_t i = 0; i < count; ++i)
+        ReadRecord(list.At(i), s.upgrades[i]);
+}
+
+LineData ReadLine(const Node& n, size_t position) {
+    n.Object();
+    LineData line;
+    line.id = n["id"].Int32();
+    if (line.id != static_cast<int>(position))
+        n["id"].Fail(std::to_string(position) + " (a line's id is its position in lines)");
+    line.price = n["price"].Money();
+    line.initialPrice = n["initialPrice"].Money();
+    line.position = n["position"].Vec3();
+    const Node box = n["visibilityBox"].Object();
+    const glm::vec3 center = box["center"].Vec3(), size = box["size"].Vec3(true);
+    line.visibilityBox = Bounds{center, size * 0.5f};
+    line.view = ReadView(n["view"]);
+    ReadStation(n["tubesMachine"], line.tubesMachine);
+    const Node container = n["container"];
+    ReadStation(container, line.container);
+    if (container.Has("piecesPerSellable"))
+        line.container.piecesPerSellable = container["piecesPerSellable"].Int32(1);
+    if (container.Has("maxPiecesCount")) line.container.maxPiecesCount = container["maxPiecesCount"].Int32(1);
+    if (container.Has("bakingSpeed")) line.container.bakingSpeed = container["bakingSpeed"].Number(true);
+    ReadStation(n["sellArea"], line.sellArea);
+    return line;
+}
+
+std::vector<LayerData> ReadLayers(const Node& n) {
+    n.Object();
+    std::vector<LayerData> layers;
+    std::set<int64_t> used;
+    for (const auto& [name, value] : n.v->items()) {
+        const Node entry(&value, n.path + "." + name);
+        if (name.empty()) n.Fail("layer names that are not empty");
+        for (const char* builtIn : BuiltInLayers)
+            if (name == builtIn) entry.Fail("a name other than the built-in layer \"" + name + "\"");
+        const int64_t index = entry.Int(1, Layers::Count - 1, "an integer from 1 to 31");
+        if (!used.insert(index).second) entry.Fail("a layer index no other layer uses");
+        layers.push_back({static_cast<int>(index), name});
+    }
+    if (!n.Has("Selectable")) n["Selectable"].Fail("an integer from 1 to 31");
+    return layers;
+}
+
+std::vector<std::string> ReadMask(const Node& n, const std::vector<LayerData>& layers) {
+    const size_t count = n.List("a list of layer names");
+    std::vector<std::string> names;
+    for (size_t i = 0; i < count; ++i) {
+        const Node e = n.At(i);
+        const std::string name = e.Text();
+        bool known = false;
+        for (const char* b : BuiltInLayers)
+            known = known || name == b;
+        for (const LayerData& l : layers)
+            known = known || name == l.name;
+        if (!known) e.Fail("a layer named in layers (\"" + name + "\" is none)");
+        names.push_back(name);
+    }
+    return names;
+}
+
+LevelControllerData ReadLevelController(const Node& n, const std::vector<LayerData>& layers) {
+    n.Object();
+    LevelControllerData c;
+    c.useAutoValues = n["useAutoValues"].Bool();
+    if (n.Has("isTutorialAllowed")) c.isTutorialAllowed = n["isTutorialAllowed"].Bool();
+    const Node selectables = n["selectablesLayer"];
+    c.selectablesLayer = ReadMask(selectables, layers);
+    const auto has = [&](const char* name) {
+        for (const std::string& s : c.selectablesLayer)
+            if (s == name) return true;
+        return false;
+    };
+    // The station filters move stations between these two layers.
+    if (!has("Selectable") || has("Default"))
+        selectables.Fail("a list with \"Selectable\" and without \"Default\"");
+    c.buyableLayer = ReadMask(n["buyableLayer"], layers);
+    c.moveablesLayer = ReadMask(n["moveablesLayer"], layers);
+    return c;
+}
+
+SceneData ReadScene(const Node& root) {
+    root.Object();
+    SceneData d;
+    d.id = root["id"].Int32();
+    d.layers = ReadLayers(root["layers"]);
+    d.levelController = ReadLevelController(root["levelController"], d.layers);
+    if (root.Has("vibration")) d.vibrationDelay = root["vibration"].Object()["delay"].Number(true);
+    const Node lines = root["lines"];
+    const size_t count = lines.List("a list of at least one line", 1);
+    for (size_t i = 0; i < count; ++i)
+        d.lines.push_back(ReadLine(lines.At(i), i));
+    return d;
+}
+
+// nlohmann's messages open with "[json.exception.parse_error.101] "; the rest is for people.
+std::string WithoutExceptionTag(const std::string& what) {
+    const size_t close = what.find("] ");
+    return what.rfind("[json.exception.", 0) == 0 && close != std::string::npos ? what.substr(close + 2)
+                                                                                : what;
+}
+
+} // namespace
+
+bool ParseSceneData(std::string_view text, std::string_view source, SceneData& out, std::string& error) {
+    const std::string prefix = std::string(source) + ": ";
+    Json root;
+    try {
+        root = Json::parse(text.begin(), text.end());
+    } catch (const Json::exception& e) {
+        error = prefix + "not valid JSON: " + WithoutExceptionTag(e.what());
+        return false;
+    }
+    try {
+        SceneData data = ReadScene(Node(&root, ""));
+        out = std::move(data);
+        return true;
+    } catch (const DataError& e) {
+        error = prefix + (e.path.empty() ? "" : e.path + ": ") + e.message;
+        return false;
+    }
+}
+
+bool LoadSceneData(const std::filesystem::path& path, SceneData& out, std::string& error) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        error = path.string() + ": cannot be opened";
+        return false;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    return ParseSceneData(text.str(), path.string(), out, error);
+}
+
+void DefineLayers(const SceneData& data) {
+    for (const LayerData& l : data.layers)
+        Layers::Define(l.index, l.name);
+}
+
+uint32_t LayerMask(const std::vector<std::string>& names) {
+    uint32_t mask = 0;
+    for (const std::string& n : names)
+        mask |= Layers::MaskOf(Layers::NameToLayer(n));
+    return mask;
+}
