@@ -21,7 +21,10 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ProceduralMesh.h"
 #include "platform/render/RenderWorld.h"
-#include "platform/render/WorldText.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
 
 #include <algorithm>
 #include <benchmark/benchmark.h>
@@ -199,15 +202,14 @@ std::unique_ptr<BenchScene> BuildScene() {
         const glm::vec3 at[] = {{x, 4.6f, -0.2f}, {x, 2.0f, 7.5f}, {x + 2.5f, 1.6f, 12.5f}};
         for (int k = 0; k < 3; ++k) {
             GameObject* go = s->scene.CreateObject("Label");
+            RectTransform::Require(*go)->SetSizeDelta({4, 0.8f}); // a UI text outside any canvas
             go->transform().SetPosition(at[k]);
             go->transform().SetEulerAngles({40, 0, 0});
-            auto* label = go->AddComponent<WorldText>();
-            label->text = labels[k];
-            label->style.size = 0.6f;
-            label->style.bold = true;
-            label->style.hAlign = HAlign::Center;
-            label->style.vAlign = VAlign::Middle;
-            label->rectSize = {4, 0.8f};
+            auto* label = go->AddComponent<Text>();
+            label->SetText(labels[k]);
+            label->fontSize = 0.6f;
+            label->bold = true;
+            label->alignment = TextAnchor::MiddleCenter;
         }
         GameObject* fx = s->scene.CreateObject("Sparkles");
         fx->transform().SetPosition({x, 1.6f, 7.5f});
@@ -229,6 +231,40 @@ std::unique_ptr<BenchScene> BuildScene() {
     line->numCapVertices = 2;
     line->SetSharedMaterial(MakeMaterial("Cut", {1, 1, 1, 1}));
     line->SetPositions({{-1.2f, 1.6f, -0.6f}, {1.2f, 1.2f, -0.6f}});
+
+    // A HUD: the gold counter at the top and a big upgrade button at the bottom.
+    GameObject* canvas = s->scene.CreateObject("Canvas");
+    RectTransform::Require(*canvas);
+    canvas->AddComponent<Canvas>();
+    auto element = [&](const char* name, Transform* parent, glm::vec2 anchor, glm::vec2 pos, glm::vec2 size) {
+        GameObject* go = s->scene.CreateObject(name, parent);
+        RectTransform* rt = RectTransform::Require(*go);
+        rt->SetAnchors(anchor, anchor);
+        rt->SetAnchoredPosition(pos);
+        rt->SetSizeDelta(size);
+        return go;
+    };
+    auto image = [](GameObject* go, ::Sprite sprite, glm::vec4 color) {
+        Image* img = go->AddComponent<Image>();
+        img->sprite = sprite;
+        img->color = color;
+        return img;
+    };
+    auto text = [](GameObject* go, const char* value, float size) {
+        auto* t = go->AddComponent<Text>();
+        t->SetText(value);
+        t->fontSize = size;
+        t->bold = true;
+        t->alignment = TextAnchor::MiddleCenter;
+    };
+    GameObject* bar = element("Gold", &canvas->transform(), {0.5f, 1}, {0, -120}, {560, 130});
+    image(bar, ::Sprite::RoundedRect(65), {0.2f, 0.22f, 0.35f, 0.55f});
+    image(element("Coin", &bar->transform(), {0, 0.5f}, {70, 0}, {100, 100}), ::Sprite::Named("Coin"),
+          {1, 1, 1, 1});
+    text(element("Amount", &bar->transform(), {0.5f, 0.5f}, {40, 0}, {400, 120}), "1.25K", 80);
+    GameObject* button = element("Upgrade", &canvas->transform(), {0.5f, 0}, {0, 190}, {640, 200});
+    image(button, ::Sprite::RoundedRect(60), {0.3f, 0.8f, 0.45f, 1});
+    text(element("Label", &button->transform(), {0.5f, 0.5f}, {0, 0}, {600, 180}), "升级", 96);
 
     GameObject* sun = s->scene.CreateObject("Sun");
     sun->transform().SetEulerAngles({55, -35, 0});

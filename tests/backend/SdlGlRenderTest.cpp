@@ -1,7 +1,6 @@
 // Offscreen rendering through the window backend (SDL offscreen driver, EGL). Skips when no GL ES
 // device can be created. Compares coarse features, not exact pixels.
 #include "backend/Backend.h"
-#include "backend/sdl_gl/GlRenderer.h"
 #include "platform/camera/Camera.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
@@ -11,8 +10,12 @@
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ProceduralMesh.h"
-#include "platform/render/TextDraw.h"
-#include "platform/render/WorldText.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Mask.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+#include "ui/widgets/InvertedMaskUI.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -170,89 +173,92 @@ TEST_F(SdlGlRenderTest, HiddenObjectDrawsNothing) {
     }
 }
 
-// The canvas pass with a hand-built draw list: images, masks and the inverted mask.
-TEST_F(SdlGlRenderTest, CanvasImagesAndMasks) {
-    GlRenderer gl;
-    std::string error;
-    ASSERT_TRUE(gl.Init(error)) << error;
-    const auto panel = GeneratedSprites::Get("RoundedRect");
-    const Rect2D big{20, 40, 140, 240}, small{60, 120, 60, 60};
+// The canvas through the UI's draw list: shapes, masks, the inverted mask and a CJK text.
+TEST_F(SdlGlRenderTest, CanvasShapesMasksAndTextLandInTheirRects) {
     struct Case {
         const char* name;
-        bool mask, inverted;
-        ScreenRect inked, blank; // where red must be, and where it must not
+        bool mask, inverted, text;
     };
     const Case cases[] = {
-        {"plain sliced image", false, false, {25, 45, 155, 275}, {0, 0, 15, 320}},
-        {"masked content stays in the mask", true, false, {65, 125, 115, 175}, {25, 45, 55, 275}},
-        {"inverted mask cuts a hole", true, true, {25, 90, 55, 230}, {65, 125, 115, 175}},
+        {"rounded panel", false, false, false},
+        {"content clipped to its mask", true, false, false},
+        {"inverted mask cuts a hole", true, true, false},
+        {"text 最大等级", false, false, true},
+    };
+    auto rectOf = [](GameObject* go) {
+        glm::vec2 c[4];
+        go->GetComponent<RectTransform>()->GetScreenCorners(c);
+        return ScreenRect{c[0].x, c[0].y, c[2].x, c[2].y};
+    };
+    auto element = [&](const char* name, Transform* parent, glm::vec2 size) {
+        GameObject* go = scene_->CreateObject(name, parent);
+        RectTransform* rt = RectTransform::Require(*go);
+        rt->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+        rt->SetSizeDelta(size);
+        return go;
     };
     for (const Case& c : cases) {
-        RenderFrame frame;
-        frame.clearColor = {0, 0, 0, 1};
-        ImageDraw content{.rect = big, .sprite = panel, .color = {1, 0, 0, 1}, .type = ImageType::Sliced};
-        if (c.inverted) content.stencilComp = StencilCompare::NotEqual;
+        GameObject* root = scene_->CreateObject("Canvas");
+        RectTransform::Require(*root);
+        root->AddComponent<Canvas>();
+        GameObject *inked = nullptr, *holder = &*root;
         if (c.mask) {
-            frame.ui.BeginMask(false);
-            frame.ui.AddImage({.rect = small, .sprite = GeneratedSprites::White()});
-            frame.ui.BeginMaskContent();
+            holder = element("Mask", &root->transform(), {300, 300});
+            holder->AddComponent<Image>();
+            holder->AddComponent<Mask>()->showMaskGraphic = false;
         }
-        frame.ui.AddImage(content);
-        if (c.mask) frame.ui.EndMask();
-        gl.Draw(frame, W, H);
-        gl.Present();
-        std::vector<uint8_t> px;
-        int w = 0, h = 0;
-        ASSERT_TRUE(gl.ReadPixels(px, w, h, error)) << error;
-        auto redShare = [&](const ScreenRect& r) {
-            int red = 0, total = 0;
-            for (int y = static_cast<int>(r.y0); y < static_cast<int>(r.y1); ++y)
-                for (int x = static_cast<int>(r.x0); x < static_cast<int>(r.x1); ++x) {
-                    const size_t i = (static_cast<size_t>(H - 1 - y) * W + static_cast<size_t>(x)) * 4;
+        if (c.text) {
+            inked = element("Label", &holder->transform(), {700, 200});
+            auto* t = inked->AddComponent<Text>();
+            t->SetText("最大等级");
+            t->fontSize = 150;
+            t->alignment = TextAnchor::MiddleCenter;
+        } else {
+            inked = element("Panel", &holder->transform(), {700, 1000});
+            Image* img = c.inverted ? inked->AddComponent<InvertedMaskUI>() : inked->AddComponent<Image>();
+            img->sprite = Sprite::RoundedRect(80);
+            img->color = {1, 0, 0, 1};
+        }
+        Canvas::ForceUpdateCanvases();
+        const ScreenRect content = rectOf(inked);
+        const ScreenRect hole = c.mask ? rectOf(holder) : ScreenRect{0, 0, 0, 0};
+        const Picture shot = Shoot("canvas");
+        ASSERT_EQ(shot.w, W) << c.name;
+        auto share = [&](const ScreenRect& r, bool inside, auto&& ink) {
+            int hit = 0, total = 0;
+            for (int y = 0; y < H; ++y)
+                for (int x = 0; x < W; ++x) {
+                    const float px = static_cast<float>(x) + 0.5f, py = static_cast<float>(y) + 0.5f;
+                    if (r.Contains(px, py) != inside) continue;
                     ++total;
-                    if (px[i] > 200 && px[i + 1] < 50) ++red;
+                    const size_t i = (static_cast<size_t>(H - 1 - y) * W + static_cast<size_t>(x)) * 4;
+                    if (ink(&shot.rgba[i])) ++hit;
                 }
-            return static_cast<float>(red) / static_cast<float>(std::max(total, 1));
+            return total ? static_cast<float>(hit) / static_cast<float>(total) : 0.f;
         };
-        EXPECT_GT(redShare(c.inked), 0.98f) << c.name;
-        EXPECT_LT(redShare(c.blank), 0.01f) << c.name;
-    }
-    gl.Release();
-}
-
-// Glyphs from the text engine's distance-field atlas, through the canvas pass.
-TEST_F(SdlGlRenderTest, CanvasTextPutsInkInsideItsRect) {
-    GlRenderer gl;
-    std::string error;
-    ASSERT_TRUE(gl.Init(error)) << error;
-    TextEngine& engine = TextEngine::Shared();
-    TextStyle style;
-    style.size = 30;
-    style.hAlign = HAlign::Center;
-    style.vAlign = VAlign::Middle;
-    const Rect2D rect{30, 140, 120, 40};
-    TextLayout layout;
-    layout.Update(engine, "最大等级", style, {rect.width, rect.height});
-    EXPECT_EQ(layout.MissingGlyphs(), 0) << "a CJK face should be installed (fonts-wqy-microhei)";
-    RenderFrame frame;
-    frame.clearColor = {0, 0, 0, 1};
-    TextDraw::AddText(frame.ui, engine, layout, {rect.x, rect.y}, 1.f, {1, 1, 1, 1});
-    gl.Draw(frame, W, H);
-    gl.Present();
-    std::vector<uint8_t> px;
-    int w = 0, h = 0;
-    ASSERT_TRUE(gl.ReadPixels(px, w, h, error)) << error;
-    int inside = 0, outside = 0;
-    for (int y = 0; y < H; ++y)
-        for (int x = 0; x < W; ++x) {
-            const size_t i = (static_cast<size_t>(H - 1 - y) * W + static_cast<size_t>(x)) * 4;
-            if (px[i] < 128) continue;
-            const bool in = x >= rect.x && x < rect.x + rect.width && y >= rect.y && y < rect.y + rect.height;
-            (in ? inside : outside)++;
+        auto red = [](const uint8_t* p) { return p[0] > 200 && p[1] < 80 && p[2] < 80; };
+        auto white = [](const uint8_t* p) { return p[0] > 230 && p[1] > 230 && p[2] > 230; };
+        if (c.text) {
+            EXPECT_GT(share(content, true, white), 0.08f) << c.name << ": four ideographs leave ink";
+            EXPECT_EQ(share(content.Scaled(1.05f), false, white), 0.f) << c.name;
+        } else if (!c.mask) {
+            EXPECT_GT(share(content.Scaled(0.85f), true, red), 0.99f) << c.name;
+            EXPECT_EQ(share(content, false, red), 0.f) << c.name;
+            // Rounded: the rect's very corners (radius 80 units = 13 px here) stay clear.
+            for (const ScreenRect& corner :
+                 {ScreenRect{content.x0, content.y0, content.x0 + 3, content.y0 + 3},
+                  ScreenRect{content.x1 - 3, content.y1 - 3, content.x1, content.y1}})
+                EXPECT_EQ(share(corner, true, red), 0.f) << c.name << ": a corner is square";
+        } else if (!c.inverted) {
+            EXPECT_GT(share(hole.Scaled(0.9f), true, red), 0.99f) << c.name;
+            EXPECT_EQ(share(hole.Scaled(1.02f), false, red), 0.f) << c.name;
+        } else {
+            EXPECT_EQ(share(hole.Scaled(0.98f), true, red), 0.f) << c.name;
+            const ScreenRect band{content.x0 + 4, hole.y1 + 4, content.x1 - 4, content.y1 - 40};
+            EXPECT_GT(share(band, true, red), 0.99f) << c.name << ": drawn around the hole";
         }
-    EXPECT_GT(inside, static_cast<int>(rect.width * rect.height * 0.08f)) << "four ideographs leave ink";
-    EXPECT_EQ(outside, 0);
-    gl.Release();
+        scene_->DestroyImmediate(root);
+    }
 }
 
 } // namespace

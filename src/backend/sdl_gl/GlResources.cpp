@@ -112,7 +112,7 @@ void GlMeshCache::Release() {
     entries_.clear();
 }
 
-GLuint GlTextureCache::Get(const std::shared_ptr<const Image>& image) {
+GLuint GlTextureCache::Get(const std::shared_ptr<const Bitmap>& image) {
     if (!image || image->Width() == 0 || image->Height() == 0) return 0;
     GlTexture& t = entries_[image->Id()];
     if (t.id && t.version == image->Version()) return t.id;
@@ -120,7 +120,7 @@ GLuint GlTextureCache::Get(const std::shared_ptr<const Image>& image) {
     if (!t.id) glGenTextures(1, &t.id);
     glBindTexture(GL_TEXTURE_2D, t.id);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    const bool alpha = image->PixelFormat() == Image::Format::Alpha8;
+    const bool alpha = image->PixelFormat() == Bitmap::Format::Alpha8;
     glTexImage2D(GL_TEXTURE_2D, 0, alpha ? GL_R8 : GL_RGBA8, image->Width(), image->Height(), 0,
                  alpha ? GL_RED : GL_RGBA, GL_UNSIGNED_BYTE, image->Pixels().data());
     if (alpha) { // coverage reads as premultiplied white

@@ -8,7 +8,7 @@
 #pragma once
 
 #include "backend/sdl_gl/GlUtil.h"
-#include "platform/render/Image.h"
+#include "platform/render/Bitmap.h"
 #include "platform/render/Mesh.h"
 
 #include <memory>
@@ -42,13 +42,13 @@ private:
 struct GlTexture {
     GLuint id = 0;
     uint64_t version = 0;
-    std::weak_ptr<const Image> owner;
+    std::weak_ptr<const Bitmap> owner;
 };
 
 class GlTextureCache {
 public:
     ~GlTextureCache() { Release(); }
-    GLuint Get(const std::shared_ptr<const Image>& image); // 0 for null or empty images
+    GLuint Get(const std::shared_ptr<const Bitmap>& image); // 0 for null or empty images
     void Prune();
     void Release();
 

@@ -15,12 +15,12 @@
 // toWorld maps the particles' positions to world space (null: they are world positions already).
 template <class P>
 void AppendBillboards(RenderFrame& frame, std::span<const P> particles, BlendMode blend,
-                      const std::shared_ptr<const Sprite>& sprite, const glm::mat4* toWorld = nullptr) {
+                      const std::shared_ptr<const AtlasSprite>& sprite, const glm::mat4* toWorld = nullptr) {
     if (!frame.hasCamera || particles.empty()) return;
     const glm::vec3 right = frame.camera.rotation * glm::vec3(1, 0, 0);
     const glm::vec3 up = frame.camera.rotation * glm::vec3(0, 1, 0);
     const glm::vec4 uv = sprite ? sprite->uvRect : glm::vec4(0, 0, 1, 1);
-    const std::shared_ptr<const Image> tex = sprite ? sprite->image : nullptr;
+    const std::shared_ptr<const Bitmap> tex = sprite ? sprite->image : nullptr;
     for (const P& p : particles) {
         const float h = 0.5f * static_cast<float>(p.size);
         const float a = glm::radians(static_cast<float>(p.rotation));

@@ -6,21 +6,8 @@
 
 namespace {
 
-constexpr float Pi = 3.14159265358979f;
-
 glm::vec2 Apply(const glm::mat3& m, glm::vec2 p) {
     return glm::vec2(m * glm::vec3(p, 1.f));
-}
-
-// Where a ray from c (inside the unit square or on its edge) along angle a leaves the unit square.
-glm::vec2 ExitPoint(glm::vec2 c, float a) {
-    glm::vec2 d(std::cos(a), std::sin(a));
-    float t = 1e9f;
-    for (int k = 0; k < 2; ++k) {
-        if (d[k] > 1e-6f) t = std::min(t, (1.f - c[k]) / d[k]);
-        if (d[k] < -1e-6f) t = std::min(t, -c[k] / d[k]);
-    }
-    return c + d * t;
 }
 
 } // namespace
@@ -61,7 +48,7 @@ Stencil2D DrawList2D::CurrentStencil(StencilCompare override) const {
     return s;
 }
 
-void DrawList2D::Emit(const std::shared_ptr<const Image>& texture, BlendMode blend, const Stencil2D& stencil,
+void DrawList2D::Emit(const std::shared_ptr<const Bitmap>& texture, BlendMode blend, const Stencil2D& stencil,
                       uint32_t firstIndex, uint32_t count, SdfParams sdf) {
     if (count == 0) return;
     if (!commands_.empty()) {
@@ -76,15 +63,15 @@ void DrawList2D::Emit(const std::shared_ptr<const Image>& texture, BlendMode ble
 }
 
 void DrawList2D::AddGlyph(const glm::vec2 (&corners)[4], const glm::vec4& uvRect, const glm::vec4& color,
-                          const std::shared_ptr<const Image>& atlas, SdfParams sdf) {
+                          const std::shared_ptr<const Bitmap>& atlas, SdfParams sdf) {
     pendingSdf_ = sdf;
     AddQuad(corners, uvRect, color, atlas);
     pendingSdf_ = {};
 }
 
-void DrawList2D::AddTriangles(const Vertex2D* vertices, size_t vertexCount, const uint32_t* indices,
-                              size_t indexCount, const std::shared_ptr<const Image>& texture, BlendMode blend,
-                              StencilCompare stencilComp) {
+void DrawList2D::Append(const Vertex2D* vertices, size_t vertexCount, const uint32_t* indices,
+                        size_t indexCount, const std::shared_ptr<const Bitmap>& texture, BlendMode blend,
+                        const Stencil2D& stencil, SdfParams sdf) {
     if (!vertices || !indices || vertexCount == 0 || indexCount < 3) return;
     const uint32_t base = static_cast<uint32_t>(vertices_.size());
     for (size_t i = 0; i < vertexCount; ++i) {
@@ -93,14 +80,27 @@ void DrawList2D::AddTriangles(const Vertex2D* vertices, size_t vertexCount, cons
         vertices_.push_back(v);
     }
     const uint32_t first = static_cast<uint32_t>(indices_.size());
-    size_t usable = indexCount - indexCount % 3;
+    const size_t usable = indexCount - indexCount % 3;
     for (size_t i = 0; i < usable; ++i)
         indices_.push_back(base + std::min<uint32_t>(indices[i], static_cast<uint32_t>(vertexCount - 1)));
-    Emit(texture, blend, CurrentStencil(stencilComp), first, static_cast<uint32_t>(usable), pendingSdf_);
+    Emit(texture, blend, stencil, first, static_cast<uint32_t>(usable), sdf);
+}
+
+void DrawList2D::AddTriangles(const Vertex2D* vertices, size_t vertexCount, const uint32_t* indices,
+                              size_t indexCount, const std::shared_ptr<const Bitmap>& texture,
+                              BlendMode blend, StencilCompare stencilComp) {
+    Append(vertices, vertexCount, indices, indexCount, texture, blend, CurrentStencil(stencilComp),
+           pendingSdf_);
+}
+
+void DrawList2D::AddTriangles(const Vertex2D* vertices, size_t vertexCount, const uint32_t* indices,
+                              size_t indexCount, const std::shared_ptr<const Bitmap>& texture,
+                              BlendMode blend, const Stencil2D& stencil, SdfParams sdf) {
+    Append(vertices, vertexCount, indices, indexCount, texture, blend, stencil, sdf);
 }
 
 void DrawList2D::AddQuad(const glm::vec2 (&c)[4], const glm::vec4& uv, const glm::vec4& color,
-                         const std::shared_ptr<const Image>& texture, BlendMode blend,
+                         const std::shared_ptr<const Bitmap>& texture, BlendMode blend,
                          StencilCompare stencilComp) {
     const Vertex2D v[4] = {{c[0], {uv.x, uv.y}, color},
                            {c[1], {uv.z, uv.y}, color},
@@ -111,135 +111,57 @@ void DrawList2D::AddQuad(const glm::vec2 (&c)[4], const glm::vec4& uv, const glm
 }
 
 void DrawList2D::AddImage(const ImageDraw& d) {
-    if (d.rect.width <= 0 || d.rect.height <= 0 || !std::isfinite(d.rect.x) || !std::isfinite(d.rect.y))
+    if (!(d.rect.width > 0) || !(d.rect.height > 0) || !std::isfinite(d.rect.x) || !std::isfinite(d.rect.y))
         return;
-    const Sprite* sprite = d.sprite.get();
-    const std::shared_ptr<const Image> tex = sprite ? sprite->image : nullptr;
-    const glm::vec4 uv = sprite ? sprite->uvRect : glm::vec4(0, 0, 1, 1);
-    const glm::vec4 color = d.color;
+    const AtlasSprite* sprite = d.sprite.get();
+    ImageShape shape;
+    shape.uvRect = sprite ? sprite->uvRect : glm::vec4(0, 0, 1, 1);
     Rect2D r = d.rect;
-
-    // Builds a quad from unit coordinates inside r, mapping them to the sprite's uv rect.
-    auto addPart = [&](glm::vec2 a, glm::vec2 b, glm::vec2 ua, glm::vec2 ub) {
-        glm::vec2 o(r.x, r.y), s(r.width, r.height);
-        const glm::vec2 corners[4] = {
-            Apply(d.transform, o + s * a), Apply(d.transform, o + s * glm::vec2(b.x, a.y)),
-            Apply(d.transform, o + s * b), Apply(d.transform, o + s * glm::vec2(a.x, b.y))};
-        AddQuad(corners, {ua.x, ua.y, ub.x, ub.y}, color, tex, d.blend, d.stencilComp);
-    };
-    auto uvAt = [&](glm::vec2 unit) {
-        return glm::vec2(uv.x + (uv.z - uv.x) * unit.x, uv.y + (uv.w - uv.y) * unit.y);
-    };
-
-    if (d.type == ImageType::Simple) {
-        if (d.preserveAspect && sprite && sprite->size.x > 0 && sprite->size.y > 0) {
-            float aspect = sprite->size.x / sprite->size.y;
-            if (r.width / r.height > aspect) {
-                float w = r.height * aspect;
-                r.x += (r.width - w) * 0.5f;
-                r.width = w;
-            } else {
-                float h = r.width / aspect;
-                r.y += (r.height - h) * 0.5f;
-                r.height = h;
-            }
+    if (d.type == ImageDrawType::Simple && d.preserveAspect && sprite && sprite->size.x > 0 &&
+        sprite->size.y > 0) {
+        const float aspect = sprite->size.x / sprite->size.y;
+        if (r.width / r.height > aspect) {
+            const float w = r.height * aspect;
+            r.x += (r.width - w) * 0.5f;
+            r.width = w;
+        } else {
+            const float h = r.width / aspect;
+            r.y += (r.height - h) * 0.5f;
+            r.height = h;
         }
-        addPart({0, 0}, {1, 1}, uvAt({0, 0}), uvAt({1, 1}));
-        return;
-    }
-
-    if (d.type == ImageType::Sliced) {
-        if (!sprite || !sprite->HasBorder()) {
-            addPart({0, 0}, {1, 1}, uvAt({0, 0}), uvAt({1, 1}));
-            return;
-        }
-        // Border sizes in rect units, shrunk together when the rect is smaller than the corners.
-        glm::vec4 b = sprite->border * std::max(d.borderScale, 0.f);
-        float sx = b.x + b.z > r.width ? r.width / (b.x + b.z) : 1.f;
-        float sy = b.y + b.w > r.height ? r.height / (b.y + b.w) : 1.f;
-        const float xs[4] = {0, b.x * sx / r.width, 1 - b.z * sx / r.width, 1};
-        const float ys[4] = {0, b.y * sy / r.height, 1 - b.w * sy / r.height, 1};
+    } else if (d.type == ImageDrawType::Sliced && sprite && sprite->HasBorder()) {
+        const glm::vec4 b = sprite->border * std::max(d.borderScale, 0.f);
         const glm::vec2 size = glm::max(sprite->size, glm::vec2(1.f));
-        const float us[4] = {0, sprite->border.x / size.x, 1 - sprite->border.z / size.x, 1};
-        const float vs[4] = {0, sprite->border.y / size.y, 1 - sprite->border.w / size.y, 1};
-        for (int j = 0; j < 3; ++j)
-            for (int i = 0; i < 3; ++i) {
-                if (i == 1 && j == 1 && !d.fillCenter) continue;
-                if (xs[i + 1] <= xs[i] || ys[j + 1] <= ys[j]) continue;
-                addPart({xs[i], ys[j]}, {xs[i + 1], ys[j + 1]}, uvAt({us[i], vs[j]}),
-                        uvAt({us[i + 1], vs[j + 1]}));
-            }
-        return;
+        shape.sliced = true;
+        shape.fillCenter = d.fillCenter;
+        shape.borderUnit = b / glm::vec4(r.width, r.height, r.width, r.height);
+        shape.borderUv = sprite->border / glm::vec4(size.x, size.y, size.x, size.y);
+    } else if (d.type == ImageDrawType::Filled) {
+        const float amount = std::clamp(std::isfinite(d.fillAmount) ? d.fillAmount : 0.f, 0.f, 1.f);
+        if (amount <= 0.f) return;
+        if (d.fillMethod == ImageFillMethod::Horizontal || d.fillMethod == ImageFillMethod::Vertical) {
+            const int axis = d.fillMethod == ImageFillMethod::Horizontal ? 0 : 1;
+            if (d.fillOrigin == 1)
+                shape.visibleMin[axis] = 1 - amount;
+            else
+                shape.visibleMax[axis] = amount;
+        } else {
+            shape.radial = true;
+            shape.fillMethod = d.fillMethod;
+            shape.fillOrigin = d.fillOrigin;
+            shape.fillAmount = amount;
+            shape.fillClockwise = d.fillClockwise;
+        }
     }
-
-    // Filled.
-    const float amount = std::clamp(std::isfinite(d.fillAmount) ? d.fillAmount : 0.f, 0.f, 1.f);
-    if (amount <= 0.f) return;
-    if (d.fillMethod == FillMethod::Horizontal || d.fillMethod == FillMethod::Vertical) {
-        const int axis = d.fillMethod == FillMethod::Horizontal ? 0 : 1;
-        glm::vec2 a(0, 0), b(1, 1);
-        if (d.fillOrigin == 1)
-            a[axis] = 1 - amount;
-        else
-            b[axis] = amount;
-        addPart(a, b, uvAt(a), uvAt(b));
-        return;
-    }
-    // Radial: a pie from the centre (or an edge midpoint, or a corner) clipped to the rect.
-    glm::vec2 centre(0.5f, 0.5f);
-    float start = 0, sweep = 2 * Pi;
-    const int o = ((d.fillOrigin % 4) + 4) % 4;
-    if (d.fillMethod == FillMethod::Radial360) {
-        const float starts[4] = {-Pi / 2, Pi, Pi / 2, 0}; // bottom, left, top, right
-        start = starts[o];
-    } else if (d.fillMethod == FillMethod::Radial180) {
-        const glm::vec2 centres[4] = {{0.5f, 0}, {0, 0.5f}, {0.5f, 1}, {1, 0.5f}};
-        const float starts[4] = {Pi, Pi / 2, 0,
-                                 -Pi / 2}; // clockwise starts; counter-clockwise from the other end
-        centre = centres[o];
-        start = starts[o];
-        sweep = Pi;
-        if (!d.fillClockwise) start -= Pi;
-    } else {
-        const glm::vec2 centres[4] = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
-        const float starts[4] = {Pi / 2, 0, -Pi / 2, Pi};
-        centre = centres[o];
-        start = starts[o];
-        sweep = Pi / 2;
-        if (!d.fillClockwise) start -= Pi / 2;
-    }
-    const float dir = d.fillClockwise ? -1.f : 1.f;
-    const float end = start + dir * sweep * amount;
-
-    // Boundary points: the two ends plus every rect corner strictly between them.
-    Vertex2D verts[8];
-    uint32_t idx[18];
-    size_t n = 0;
-    glm::vec2 o2(r.x, r.y), s2(r.width, r.height);
-    auto push = [&](glm::vec2 unit) { verts[n++] = {Apply(d.transform, o2 + s2 * unit), uvAt(unit), color}; };
-    push(centre);
-    push(ExitPoint(centre, start));
-    const glm::vec2 corners[4] = {{1, 1}, {0, 1}, {0, 0}, {1, 0}};
-    float cornerAngles[4];
-    int order[4] = {0, 1, 2, 3};
-    for (int k = 0; k < 4; ++k) {
-        glm::vec2 v = corners[k] - centre;
-        float a = std::atan2(v.y, v.x);
-        // Distance travelled from start along the fill direction, in [0, 2π).
-        float t = std::fmod((a - start) * dir + 4 * Pi, 2 * Pi);
-        cornerAngles[k] = glm::length(v) < 1e-6f ? 1e9f : t;
-    }
-    std::sort(order, order + 4, [&](int a, int b) { return cornerAngles[a] < cornerAngles[b]; });
-    for (int k : order)
-        if (cornerAngles[k] > 1e-5f && cornerAngles[k] < sweep * amount - 1e-5f) push(corners[k]);
-    push(ExitPoint(centre, end));
-    size_t m = 0;
-    for (size_t i = 1; i + 1 < n; ++i) {
-        idx[m++] = 0;
-        idx[m++] = static_cast<uint32_t>(i);
-        idx[m++] = static_cast<uint32_t>(i + 1);
-    }
-    AddTriangles(verts, n, idx, m, tex, d.blend, d.stencilComp);
+    shapeScratch_.clear();
+    indexScratch_.clear();
+    BuildImageGeometry(shape, shapeScratch_, indexScratch_);
+    vertexScratch_.clear();
+    const glm::vec2 o(r.x, r.y), size(r.width, r.height);
+    for (const ShapeVertex& sv : shapeScratch_)
+        vertexScratch_.push_back({Apply(d.transform, o + size * sv.unit), sv.uv, d.color});
+    AddTriangles(vertexScratch_.data(), vertexScratch_.size(), indexScratch_.data(), indexScratch_.size(),
+                 sprite ? sprite->image : nullptr, d.blend, d.stencilComp);
 }
 
 void DrawList2D::BeginMask(bool showMaskGraphic) {

@@ -3,7 +3,7 @@
 //
 //   DrawList2D& ui = frame.ui;
 //   ui.AddImage({.rect = {40, 1700, 400, 160}, .sprite = GeneratedSprites::Get("RoundedRect"),
-//                .color = gold, .type = ImageType::Sliced});
+//                .color = gold, .type = ImageDrawType::Sliced});
 //   ui.BeginMask(/*showMaskGraphic=*/true);  ui.AddImage(maskShape);
 //   ui.BeginMaskContent();                   ... children, clipped to the mask ...
 //   ui.EndMask();
@@ -14,9 +14,10 @@
 // Cost: a few vertices per image; no allocation once the vectors are warm.
 #pragma once
 
-#include "platform/render/Image.h"
+#include "platform/render/AtlasSprite.h"
+#include "platform/render/Bitmap.h"
+#include "platform/render/ImageGeometry.h"
 #include "platform/render/Material.h"
-#include "platform/render/Sprite.h"
 
 #include <cstdint>
 #include <glm/mat3x3.hpp>
@@ -53,25 +54,23 @@ struct SdfParams {
 };
 
 struct DrawCmd2D {
-    std::shared_ptr<const Image> texture; // null: white
+    std::shared_ptr<const Bitmap> texture; // null: white
     BlendMode blend = BlendMode::Alpha;
     Stencil2D stencil;
     SdfParams sdf;
     uint32_t firstIndex = 0, indexCount = 0;
 };
 
-enum class ImageType : uint8_t { Simple, Sliced, Filled };
-enum class FillMethod : uint8_t { Horizontal, Vertical, Radial90, Radial180, Radial360 };
+enum class ImageDrawType : uint8_t { Simple, Sliced, Filled };
 
 struct ImageDraw {
-    Rect2D rect;                                    // before the transform
-    std::shared_ptr<const Sprite> sprite = nullptr; // null: white
+    Rect2D rect;                                         // before the transform
+    std::shared_ptr<const AtlasSprite> sprite = nullptr; // null: white
     glm::vec4 color{1.f};
-    ImageType type = ImageType::Simple;
-    FillMethod fillMethod = FillMethod::Radial360;
+    ImageDrawType type = ImageDrawType::Simple;
+    ImageFillMethod fillMethod = ImageFillMethod::Radial360;
     float fillAmount = 1.f;
-    // Horizontal: 0 left, 1 right. Vertical: 0 bottom, 1 top. Radial90: 0 bottom left, 1 top left,
-    // 2 top right, 3 bottom right. Radial180 and Radial360: 0 bottom, 1 left, 2 top, 3 right.
+    // Horizontal: 0 left, 1 right. Vertical: 0 bottom, 1 top. Radial: see ImageGeometry.h.
     int fillOrigin = 0;
     bool fillClockwise = true;
     bool fillCenter = true;                                // sliced: draw the middle patch
@@ -89,16 +88,20 @@ public:
     void AddImage(const ImageDraw& image);
     // Corners in order bottom left, bottom right, top right, top left; uv rect (u0, v0, u1, v1).
     void AddQuad(const glm::vec2 (&corners)[4], const glm::vec4& uvRect, const glm::vec4& color,
-                 const std::shared_ptr<const Image>& texture, BlendMode blend = BlendMode::Alpha,
+                 const std::shared_ptr<const Bitmap>& texture, BlendMode blend = BlendMode::Alpha,
                  StencilCompare stencilComp = StencilCompare::Disabled);
     // A glyph quad from a distance-field atlas (see TextDraw.h for whole texts).
     void AddGlyph(const glm::vec2 (&corners)[4], const glm::vec4& uvRect, const glm::vec4& color,
-                  const std::shared_ptr<const Image>& atlas, SdfParams sdf);
+                  const std::shared_ptr<const Bitmap>& atlas, SdfParams sdf);
     // A fan or list of triangles with their own vertices (indices relative to vertices).
     void AddTriangles(const Vertex2D* vertices, size_t vertexCount, const uint32_t* indices,
-                      size_t indexCount, const std::shared_ptr<const Image>& texture,
+                      size_t indexCount, const std::shared_ptr<const Bitmap>& texture,
                       BlendMode blend = BlendMode::Alpha,
                       StencilCompare stencilComp = StencilCompare::Disabled);
+    // The same with an explicit stencil state (for producers that track masks themselves).
+    void AddTriangles(const Vertex2D* vertices, size_t vertexCount, const uint32_t* indices,
+                      size_t indexCount, const std::shared_ptr<const Bitmap>& texture, BlendMode blend,
+                      const Stencil2D& stencil, SdfParams sdf = {});
 
     // Masks nest. Between BeginMask and BeginMaskContent the added shapes write the stencil (and
     // show only when showMaskGraphic); content then draws only inside them; EndMask restores.
@@ -122,7 +125,10 @@ private:
         bool show = true;
     };
     Stencil2D CurrentStencil(StencilCompare override) const;
-    void Emit(const std::shared_ptr<const Image>& texture, BlendMode blend, const Stencil2D& stencil,
+    void Append(const Vertex2D* vertices, size_t vertexCount, const uint32_t* indices, size_t indexCount,
+                const std::shared_ptr<const Bitmap>& texture, BlendMode blend, const Stencil2D& stencil,
+                SdfParams sdf);
+    void Emit(const std::shared_ptr<const Bitmap>& texture, BlendMode blend, const Stencil2D& stencil,
               uint32_t firstIndex, uint32_t count, SdfParams sdf = {});
     glm::vec4 Tint(const glm::vec4& c) const;
 
@@ -134,4 +140,7 @@ private:
     int depth_ = 0;
     bool writingMask_ = false;
     SdfParams pendingSdf_; // for the next AddTriangles
+    std::vector<ShapeVertex> shapeScratch_;
+    std::vector<uint32_t> indexScratch_;
+    std::vector<Vertex2D> vertexScratch_;
 };

@@ -77,7 +77,7 @@ void FrameBuilder::Build(Scene& scene, const CameraView* camera, RenderFrame& fr
         BuildLines(scene, frame);
         BuildSprites(scene, frame);
         GatherParticles(scene, frame);
-        GatherWorldTexts(scene, frame);
+        GatherWorldGraphics(scene, frame);
     }
     GatherCanvas(scene, frame);
 }
@@ -391,7 +391,7 @@ void FrameBuilder::BuildSprites(Scene& scene, RenderFrame& frame) {
     for (const auto& [depth, index] : spriteOrder_) {
         if (depth < 0.f) continue; // behind the camera
         const SpriteRenderer* s = sprites[static_cast<size_t>(index)];
-        const Sprite* sp = s->sprite.get();
+        const AtlasSprite* sp = s->sprite.get();
         const glm::vec2 size = sp ? sp->size / std::max(sp->pixelsPerUnit, 1e-3f) : glm::vec2(1.f);
         const glm::vec2 h = size * 0.5f;
         glm::vec3 corners[4];

@@ -1,6 +1,6 @@
 // FrameBuilder: turns the scene into a RenderFrame — culls, sorts and batches the mesh renderers,
 // merges dynamic meshes, builds line ribbons and sprite quads, fits the shadow map, and calls the
-// other drawable sources (particles, world texts, canvas). Knows nothing of GL.
+// other drawable sources (particles, the UI). Knows nothing of GL.
 //
 //   FrameBuilder builder;                       // keep it: its scratch vectors are reused
 //   builder.Build(scene, Camera::Main(), frame);

@@ -2,9 +2,9 @@
 // FrameBuilder calls them in this order after the scene's own renderers. Each lives in its own
 // file under platform/render/sources/ so the part that owns the data can fill it in alone.
 //
-//   GatherParticles   particle systems → frame.worldQuads as billboards (AppendBillboards)
-//   GatherWorldTexts  world-space text labels → frame.worldQuads as glyph quads
-//   GatherCanvas      the UI canvas → frame.ui (DrawList2D)
+//   GatherParticles       particle systems → frame.worldQuads as billboards (AppendBillboards)
+//   GatherWorldGraphics   UI graphics outside any canvas (labels over the scene) → frame.worldQuads
+//   GatherCanvas          every enabled UI canvas → frame.ui (DrawList2D)
 //
 // Cost: whatever each source costs; an empty source is one call.
 #pragma once
@@ -13,5 +13,5 @@ class Scene;
 struct RenderFrame;
 
 void GatherParticles(Scene& scene, RenderFrame& frame);
-void GatherWorldTexts(Scene& scene, RenderFrame& frame);
+void GatherWorldGraphics(Scene& scene, RenderFrame& frame);
 void GatherCanvas(Scene& scene, RenderFrame& frame);

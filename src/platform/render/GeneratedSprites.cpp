@@ -3,6 +3,7 @@
 #include "platform/core/Log.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <functional>
 #include <glm/common.hpp>
@@ -68,7 +69,8 @@ struct Entry {
     int w, h;
     glm::vec4 border;
     std::vector<Layer> layers;
-    bool soft = false; // radial falloff instead of a hard edge
+    bool soft = false;      // radial falloff instead of a hard edge
+    float cornerRadius = 0; // rounded rectangles: the corner radius in pixels
 };
 
 std::vector<Entry> Entries() {
@@ -85,22 +87,24 @@ std::vector<Entry> Entries() {
                                        {-0.6f, -0.45f}};
     return {
         {"White", 8, 8, {0, 0, 0, 0}, {{[](glm::vec2) { return -1.f; }, white}}},
-        {"Circle", 128, 128, {0, 0, 0, 0}, {{[](glm::vec2 p) { return Circle(p, 0.96f); }, white}}},
+        {"Circle", 256, 256, {0, 0, 0, 0}, {{[](glm::vec2 p) { return Circle(p, 0.99f); }, white}}},
         {"SoftCircle", 64, 64, {0, 0, 0, 0}, {{[](glm::vec2 p) { return Circle(p, 1.f); }, white}}, true},
         {"Ring",
          128,
          128,
          {0, 0, 0, 0},
          {{[](glm::vec2 p) { return std::abs(Circle(p, 0.86f)) - 0.1f; }, white}}},
-        // Sliced: the border equals the corner radius (in pixels), so corners keep their shape.
+        // Sliced: the border covers the corner (radius 64 px of 80), so corners keep their shape.
         {"RoundedRect",
-         96,
-         96,
-         {40, 40, 40, 40},
+         160,
+         160,
+         {66, 66, 66, 66},
          {{[](glm::vec2 p) {
-               return RoundBox(p, {0.98f, 0.98f}, 0.8f);
+               return RoundBox(p, {0.99f, 0.99f}, 0.8f);
            },
-           white}}},
+           white}},
+         false,
+         64},
         {"RoundedRectSmall",
          48,
          48,
@@ -108,7 +112,9 @@ std::vector<Entry> Entries() {
          {{[](glm::vec2 p) {
                return RoundBox(p, {0.96f, 0.96f}, 0.7f);
            },
-           white}}},
+           white}},
+         false,
+         16.8f},
         {"Star",
          128,
          128,
@@ -228,13 +234,20 @@ std::vector<Entry> Entries() {
     };
 }
 
+std::string Lower(std::string_view s) {
+    std::string out(s);
+    for (char& c : out)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return out;
+}
+
 struct AtlasData {
-    std::shared_ptr<Image> image = std::make_shared<Image>(512, 1024, Image::Format::Rgba8);
-    std::map<std::string, std::shared_ptr<const Sprite>, std::less<>> sprites;
+    std::shared_ptr<Bitmap> image = std::make_shared<Bitmap>(512, 1024, Bitmap::Format::Rgba8);
+    std::map<std::string, std::shared_ptr<const AtlasSprite>, std::less<>> sprites;
     std::vector<std::string_view> names;
 };
 
-void Paint(Image& img, std::vector<uint8_t>& px, int x0, int y0, const Entry& e) {
+void Paint(Bitmap& img, std::vector<uint8_t>& px, int x0, int y0, const Entry& e) {
     const float pixel = 2.f / static_cast<float>(std::min(e.w, e.h));
     for (int y = 0; y < e.h; ++y)
         for (int x = 0; x < e.w; ++x) {
@@ -275,7 +288,7 @@ AtlasData& Instance() {
                 break;
             }
             Paint(*a.image, px, x, y, e);
-            auto s = std::make_shared<Sprite>();
+            auto s = std::make_shared<AtlasSprite>();
             s->name = e.name;
             s->image = a.image;
             const glm::vec4 inv(1.f / static_cast<float>(size), 1.f / static_cast<float>(height),
@@ -286,8 +299,9 @@ AtlasData& Instance() {
                 s->uvRect = glm::vec4(x, y, x + e.w, y + e.h) * inv;
             s->size = {e.w, e.h};
             s->border = e.border;
-            a.sprites.emplace(e.name, s);
-            a.names.push_back(a.sprites.find(e.name)->first);
+            s->cornerRadius = e.cornerRadius;
+            a.sprites.emplace(Lower(e.name), s);
+            a.names.push_back(e.name);
             x += e.w + pad;
             rowH = std::max(rowH, e.h);
         }
@@ -300,9 +314,9 @@ AtlasData& Instance() {
 
 namespace GeneratedSprites {
 
-std::shared_ptr<const Sprite> Get(std::string_view name) {
+std::shared_ptr<const AtlasSprite> Get(std::string_view name) {
     AtlasData& a = Instance();
-    auto it = a.sprites.find(name);
+    auto it = a.sprites.find(Lower(name));
     if (it != a.sprites.end()) return it->second;
     static std::map<std::string, bool, std::less<>> warned;
     if (!warned.count(name)) {
@@ -312,13 +326,13 @@ std::shared_ptr<const Sprite> Get(std::string_view name) {
     return nullptr;
 }
 
-std::shared_ptr<const Sprite> White() {
-    static std::shared_ptr<const Sprite> w = Get("White");
+std::shared_ptr<const AtlasSprite> White() {
+    static std::shared_ptr<const AtlasSprite> w = Get("White");
     return w;
 }
 
-const std::shared_ptr<const Image>& Atlas() {
-    static std::shared_ptr<const Image> img = Instance().image;
+const std::shared_ptr<const Bitmap>& Atlas() {
+    static std::shared_ptr<const Bitmap> img = Instance().image;
     return img;
 }
 

@@ -10,7 +10,7 @@
 // Get is a map lookup.
 #pragma once
 
-#include "platform/render/Sprite.h"
+#include "platform/render/AtlasSprite.h"
 
 #include <memory>
 #include <string_view>
@@ -18,10 +18,10 @@
 
 namespace GeneratedSprites {
 
-// Null (and one warning) for an unknown name.
-std::shared_ptr<const Sprite> Get(std::string_view name);
-std::shared_ptr<const Sprite> White();
-const std::shared_ptr<const Image>& Atlas();
+// Null (and one warning) for an unknown name. Names are matched ignoring case ("coin" is "Coin").
+std::shared_ptr<const AtlasSprite> Get(std::string_view name);
+std::shared_ptr<const AtlasSprite> White();
+const std::shared_ptr<const Bitmap>& Atlas();
 std::vector<std::string_view> Names();
 
 } // namespace GeneratedSprites

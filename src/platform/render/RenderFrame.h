@@ -74,7 +74,7 @@ struct WorldVertex {
 };
 
 struct WorldQuadCmd {
-    std::shared_ptr<const Image> texture; // null: white
+    std::shared_ptr<const Bitmap> texture; // null: white
     BlendMode blend = BlendMode::Alpha;
     SdfParams sdf; // glyphs
     uint32_t firstIndex = 0, indexCount = 0;
@@ -85,13 +85,19 @@ public:
     void Clear();
     // Corners bottom left, bottom right, top right, top left; uv rect (u0, v0, u1, v1).
     void AddQuad(const glm::vec3 (&corners)[4], const glm::vec4& uvRect, const glm::vec4& color,
-                 const std::shared_ptr<const Image>& texture, BlendMode blend = BlendMode::Alpha,
+                 const std::shared_ptr<const Bitmap>& texture, BlendMode blend = BlendMode::Alpha,
                  SdfParams sdf = {});
+    // Triangles with their own vertices (indices relative to them).
+    void AddTriangles(const WorldVertex* vertices, size_t vertexCount, const uint32_t* indices,
+                      size_t indexCount, const std::shared_ptr<const Bitmap>& texture,
+                      BlendMode blend = BlendMode::Alpha, SdfParams sdf = {});
     const std::vector<WorldVertex>& Vertices() const { return vertices_; }
     const std::vector<uint32_t>& Indices() const { return indices_; }
     const std::vector<WorldQuadCmd>& Commands() const { return commands_; }
 
 private:
+    void Emit(const std::shared_ptr<const Bitmap>& texture, BlendMode blend, SdfParams sdf, uint32_t first,
+              uint32_t count);
     std::vector<WorldVertex> vertices_;
     std::vector<uint32_t> indices_;
     std::vector<WorldQuadCmd> commands_;

@@ -15,7 +15,6 @@
 class MeshRenderer;
 class LineRenderer;
 class SpriteRenderer;
-class WorldText;
 class Light;
 
 class RenderWorld : public SceneSystem {
@@ -27,7 +26,6 @@ public:
     const std::vector<MeshRenderer*>& MeshRenderers() const { return meshRenderers_; }
     const std::vector<LineRenderer*>& LineRenderers() const { return lineRenderers_; }
     const std::vector<SpriteRenderer*>& SpriteRenderers() const { return spriteRenderers_; }
-    const std::vector<WorldText*>& WorldTexts() const { return worldTexts_; }
     // The first enabled light (the sun), or null.
     Light* MainLight() const { return lights_.empty() ? nullptr : lights_.front(); }
 
@@ -50,13 +48,11 @@ public:
     std::vector<MeshRenderer*>& MeshList() { return meshRenderers_; }
     std::vector<LineRenderer*>& LineList() { return lineRenderers_; }
     std::vector<SpriteRenderer*>& SpriteList() { return spriteRenderers_; }
-    std::vector<WorldText*>& TextList() { return worldTexts_; }
     std::vector<Light*>& LightList() { return lights_; }
 
 private:
     std::vector<MeshRenderer*> meshRenderers_;
     std::vector<LineRenderer*> lineRenderers_;
     std::vector<SpriteRenderer*> spriteRenderers_;
-    std::vector<WorldText*> worldTexts_;
     std::vector<Light*> lights_;
 };

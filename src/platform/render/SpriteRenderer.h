@@ -9,14 +9,14 @@
 #pragma once
 
 #include "platform/core/Component.h"
-#include "platform/render/Sprite.h"
+#include "platform/render/AtlasSprite.h"
 
 #include <glm/vec4.hpp>
 #include <memory>
 
 class SpriteRenderer : public Component {
 public:
-    std::shared_ptr<const Sprite> sprite;
+    std::shared_ptr<const AtlasSprite> sprite;
     glm::vec4 color{1.f};
     bool flipX = false, flipY = false;
     bool billboard = false; // face the camera instead of following the transform's rotation

@@ -18,7 +18,7 @@ float Area(const DrawList2D& list, size_t firstIndex = 0) {
 }
 
 TEST(DrawList2D, ImageTypesCoverTheRightArea) {
-    const auto panel = GeneratedSprites::Get("RoundedRect");
+    const auto panel = GeneratedSprites::Get("RoundedRectSmall"); // 48 px, borders 18
     ASSERT_TRUE(panel);
     const struct {
         const char* name;
@@ -27,39 +27,39 @@ TEST(DrawList2D, ImageTypesCoverTheRightArea) {
     } cases[] = {
         {"simple", {.rect = {0, 0, 200, 100}}, 20000},
         {"sliced keeps the whole rect",
-         {.rect = {0, 0, 200, 100}, .sprite = panel, .type = ImageType::Sliced},
+         {.rect = {0, 0, 200, 100}, .sprite = panel, .type = ImageDrawType::Sliced},
          20000},
         {"sliced without centre",
-         {.rect = {0, 0, 200, 100}, .sprite = panel, .type = ImageType::Sliced, .fillCenter = false},
-         20000 - 120 * 20},
+         {.rect = {0, 0, 200, 100}, .sprite = panel, .type = ImageDrawType::Sliced, .fillCenter = false},
+         20000 - 164 * 64},
         {"horizontal fill 30 %",
          {.rect = {0, 0, 200, 100},
-          .type = ImageType::Filled,
-          .fillMethod = FillMethod::Horizontal,
+          .type = ImageDrawType::Filled,
+          .fillMethod = ImageFillMethod::Horizontal,
           .fillAmount = 0.3f},
          6000},
         {"radial 360 a quarter",
          {.rect = {0, 0, 200, 100},
-          .type = ImageType::Filled,
-          .fillMethod = FillMethod::Radial360,
+          .type = ImageDrawType::Filled,
+          .fillMethod = ImageFillMethod::Radial360,
           .fillAmount = 0.25f},
          5000},
         {"radial 360 three quarters",
          {.rect = {0, 0, 200, 100},
-          .type = ImageType::Filled,
-          .fillMethod = FillMethod::Radial360,
+          .type = ImageDrawType::Filled,
+          .fillMethod = ImageFillMethod::Radial360,
           .fillAmount = 0.75f},
          15000},
         {"radial 90 full",
-         {.rect = {0, 0, 200, 100}, .type = ImageType::Filled, .fillMethod = FillMethod::Radial90},
+         {.rect = {0, 0, 200, 100}, .type = ImageDrawType::Filled, .fillMethod = ImageFillMethod::Radial90},
          20000},
         {"radial 180 half",
          {.rect = {0, 0, 200, 100},
-          .type = ImageType::Filled,
-          .fillMethod = FillMethod::Radial180,
+          .type = ImageDrawType::Filled,
+          .fillMethod = ImageFillMethod::Radial180,
           .fillAmount = 0.5f},
          10000},
-        {"empty fill", {.rect = {0, 0, 200, 100}, .type = ImageType::Filled, .fillAmount = 0}, 0},
+        {"empty fill", {.rect = {0, 0, 200, 100}, .type = ImageDrawType::Filled, .fillAmount = 0}, 0},
         {"zero-size rect", {.rect = {0, 0, 0, 100}}, 0},
     };
     for (const auto& c : cases) {

@@ -12,8 +12,8 @@
 
 namespace {
 
-std::shared_ptr<const Sprite> SpriteOf(ParticleSprite shape) {
-    static const std::shared_ptr<const Sprite> sprites[] = {
+std::shared_ptr<const AtlasSprite> SpriteOf(ParticleSprite shape) {
+    static const std::shared_ptr<const AtlasSprite> sprites[] = {
         GeneratedSprites::Get("SoftCircle"), GeneratedSprites::Get("Circle"), GeneratedSprites::White(),
         GeneratedSprites::Get("Star")};
     const auto i = static_cast<size_t>(shape);

@@ -1,4 +1,4 @@
-#include "platform/render/Image.h"
+#include "platform/render/Bitmap.h"
 
 #include <algorithm>
 #include <atomic>
@@ -10,18 +10,18 @@ uint64_t NextImageId() {
 }
 } // namespace
 
-Image::Image() : id_(NextImageId()) {}
+Bitmap::Bitmap() : id_(NextImageId()) {}
 
-Image::Image(int width, int height, Format format) : id_(NextImageId()) {
+Bitmap::Bitmap(int width, int height, Format format) : id_(NextImageId()) {
     Reset(width, height, format);
 }
 
-std::vector<uint8_t>& Image::Edit() {
+std::vector<uint8_t>& Bitmap::Edit() {
     ++version_;
     return pixels_;
 }
 
-void Image::Reset(int width, int height, Format format) {
+void Bitmap::Reset(int width, int height, Format format) {
     width_ = std::clamp(width, 0, 8192);
     height_ = std::clamp(height, 0, 8192);
     format_ = format;

@@ -1,6 +1,6 @@
-// Image: CPU pixels the renderer uploads as a texture (sprite atlases, glyph atlases).
+// Bitmap: CPU pixels the renderer uploads as a texture (sprite atlases, glyph atlases).
 //
-//   auto img = std::make_shared<Image>(256, 256, Image::Format::Alpha8);
+//   auto img = std::make_shared<Bitmap>(256, 256, Bitmap::Format::Alpha8);
 //   img->Edit()[y * img->Width() + x] = 255;    // bumps the version: re-uploaded once
 //
 // Rows run bottom to top (GL order): row 0 is the bottom of the picture and v = 0.
@@ -10,12 +10,12 @@
 #include <cstdint>
 #include <vector>
 
-class Image {
+class Bitmap {
 public:
     enum class Format : uint8_t { Alpha8, Rgba8 };
 
-    Image();
-    Image(int width, int height, Format format);
+    Bitmap();
+    Bitmap(int width, int height, Format format);
 
     int Width() const { return width_; }
     int Height() const { return height_; }
