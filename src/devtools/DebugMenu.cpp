@@ -7,6 +7,7 @@
 #include "platform/core/Log.h"
 #include "platform/debug/DebugGui.h"
 #include "platform/input/Input.h"
+#include "ui/widgets/HyperCasualButton.h"
 
 #include <algorithm>
 
@@ -14,6 +15,10 @@ namespace {
 
 void SetShown(GameObject* go, bool shown) {
     if (go) go->SetActive(shown);
+}
+
+void SetShown(Component* c, bool shown) {
+    if (c) c->gameObject()->SetActive(shown);
 }
 
 struct Rect {
@@ -52,8 +57,7 @@ void DebugMenu::Initialize() {
 }
 
 void DebugMenu::OnEnable() {
-    if (!bindClick) return;
-    const std::pair<GameObject*, void (DebugMenu::*)()> table[] = {
+    const std::pair<BaseButton*, void (DebugMenu::*)()> table[] = {
         {closeButton, &DebugMenu::Close},
         {nextLevelButton, &DebugMenu::ChooseNextLevel},
         {restartLevelButton, &DebugMenu::RestartLevel},
@@ -68,7 +72,8 @@ void DebugMenu::OnEnable() {
         {hideFPSButton, &DebugMenu::HideFPS},
     };
     for (const auto& [button, handler] : table)
-        if (button) bindings_.emplace_back(bindClick(button, [this, h = handler] { (this->*h)(); }));
+        if (button)
+            bindings_.emplace_back(button->onClicked.Subscribe([this, h = handler] { (this->*h)(); }));
 }
 
 void DebugMenu::OnDisable() {

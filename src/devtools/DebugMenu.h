@@ -3,13 +3,11 @@
 // saves and show or hide the frame-rate counter. While open, presses on the scene do nothing.
 //
 //   auto* menu = go->AddComponent<DebugMenu>();
-//   menu->content = panel; menu->addGoldButton = ...;          // scene data
-//   menu->bindClick = [](GameObject* b, auto onClick) { ... };  // until the UI buttons exist
+//   menu->content = panel; menu->addGoldButton = button; ...   // scene data
 //
 // It reaches PlayerController, CurrencyController and GameManager through their Instance (a
-// missing one is skipped with one log line). Buttons are plain objects shown and hidden by the menu;
-// their clicks come through `bindClick`. Without a `content` panel, the open menu draws its buttons
-// with the debug GUI instead.
+// missing one is skipped with one log line). Without a `content` panel, the open menu draws its
+// buttons with the debug GUI instead.
 // Cost: per frame, a look at the touch count and three keys.
 #pragma once
 
@@ -18,39 +16,36 @@
 #include "platform/core/Scene.h"
 
 #include <cstdint>
-#include <functional>
 #include <glm/vec2.hpp>
 #include <string>
 #include <vector>
 
+class BaseButton;
 class GameObject;
+class HyperCasualButton;
 
 class DebugMenu : public Component {
 public:
     // Scene data.
-    GameObject* closeButton = nullptr;
+    BaseButton* closeButton = nullptr; // a plain UI button
     GameObject* content = nullptr;
     GameObject* levelButtonsContainer = nullptr;
     Template levelButtonPrefab, levelRandomButtonPrefab;
-    GameObject* nextLevelButton = nullptr;
-    GameObject* restartLevelButton = nullptr;
-    GameObject* completeLevelButton = nullptr;
-    GameObject* loseLevelButton = nullptr;
-    GameObject* addGoldButton = nullptr;
-    GameObject* clearGoldButton = nullptr;
-    GameObject* addGemsButton = nullptr;
-    GameObject* clearGemsButton = nullptr;
-    GameObject* clearSavesButton = nullptr;
-    GameObject* clearSavesDoneButton = nullptr;
-    GameObject* showFPSButton = nullptr;
-    GameObject* hideFPSButton = nullptr;
+    HyperCasualButton* nextLevelButton = nullptr;
+    HyperCasualButton* restartLevelButton = nullptr;
+    HyperCasualButton* completeLevelButton = nullptr;
+    HyperCasualButton* loseLevelButton = nullptr;
+    HyperCasualButton* addGoldButton = nullptr;
+    HyperCasualButton* clearGoldButton = nullptr;
+    HyperCasualButton* addGemsButton = nullptr;
+    HyperCasualButton* clearGemsButton = nullptr;
+    HyperCasualButton* clearSavesButton = nullptr;
+    HyperCasualButton* clearSavesDoneButton = nullptr;
+    HyperCasualButton* showFPSButton = nullptr;
+    HyperCasualButton* hideFPSButton = nullptr;
     GameObject* FPSCounter = nullptr;
 
     bool wasPlayerControllerEnabledOnOpen = false;
-
-    // Subscribes a button's click (the UI button's click event, once it exists); the connection is
-    // dropped when the menu is disabled. Unset: the buttons are not bound.
-    std::function<Connection(GameObject* button, std::function<void()> onClick)> bindClick;
 
     bool IsOpen() const { return isOpen_; }
     void Open();

@@ -8,6 +8,7 @@
 #include "platform/input/Input.h"
 #include "platform/save/SaveStore.h"
 #include "platform/tween/Tween.h"
+#include "ui/widgets/HyperCasualButton.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -23,16 +24,24 @@ struct MenuRig {
     GameObject* content = nullptr;
     PlayerController* player = nullptr;
 
+    HyperCasualButton* addGold = nullptr;
+
     MenuRig() {
         Log::SetQuiet(true);
         Time::Reset();
         Tweens::KillAll();
         Input::Reset();
         Input::SetScreenSize(static_cast<int>(W), static_cast<int>(H));
-        player = scene.CreateObject("Player")->AddComponent<PlayerController>();
-        content = scene.CreateObject("Panel");
-        menu = scene.CreateObject("Debug Menu")->AddComponent<DebugMenu>();
-        menu->content = content;
+        {
+            Scene::BuildScope build(scene); // scene data: fields are set before the menu is enabled
+            player = scene.CreateObject("Player")->AddComponent<PlayerController>();
+            content = scene.CreateObject("Panel");
+            addGold =
+                scene.CreateObject("Add Gold", &content->transform())->AddComponent<HyperCasualButton>();
+            menu = scene.CreateObject("Debug Menu")->AddComponent<DebugMenu>();
+            menu->content = content;
+            menu->addGoldButton = addGold;
+        }
         Frame();
     }
     void Frame() {
@@ -97,6 +106,17 @@ TEST(DebugMenuGesture, ClosingRestoresTheInputStateHeldWhenItOpened) {
         EXPECT_FALSE(rig.content->ActiveSelf());
         EXPECT_EQ(rig.player->IsEnabled, enabledBefore);
     }
+}
+
+TEST(DebugMenuButtons, ButtonsAreBoundWhileTheMenuIsEnabled) {
+    MenuRig rig;
+    auto* money = rig.scene.CreateObject("Currencies")->AddComponent<CurrencyController>();
+    const uint64_t start = money->Gold.Amount;
+    rig.addGold->onClicked.Raise();
+    EXPECT_EQ(money->Gold.Amount, start + 5000000);
+    rig.menu->SetEnabled(false);
+    rig.addGold->onClicked.Raise();
+    EXPECT_EQ(money->Gold.Amount, start + 5000000) << "unbound when disabled";
 }
 
 TEST(DebugMenuButtons, CurrencyButtonsChangeAndSaveAndClearingRaisesNoEvent) {
