@@ -1,4 +1,4 @@
-// Shaders: GLSL ES 3.00 sources of every pass. Attribute locations are fixed (see GlLayout.h) so
+// Shaders: GLSL ES 3.00 sources of every pass. Attribute locations are fixed (GlLayout in GlUtil.h) so
 // one vertex array per mesh serves the lit and the shadow programs.
 #pragma once
 

@@ -1,4 +1,4 @@
-// AtlasSprite: a region of an Bitmap with an optional 9-slice border, as UI images and sprite renderers use.
+// AtlasSprite: a region of a Bitmap with an optional 9-slice border (UI shapes, icons, sprite renderers).
 //
 //   std::shared_ptr<const AtlasSprite> s = GeneratedSprites::Get("RoundedRect");
 //   s->uvRect;     // (u0, v0, u1, v1) in the atlas

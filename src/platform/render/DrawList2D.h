@@ -1,5 +1,6 @@
-// DrawList2D: screen-space triangles for the UI canvas — images (simple, sliced, filled), glyph
-// quads, stencil masks (and inverted masks), group alpha. The UI fills it; the renderer draws it.
+// DrawList2D: screen-space triangles over the scene — the UI canvas (filled from the UI's draw list
+// by sources/UiSource.cpp) and anything else drawn in pixels: images (simple, sliced, filled), glyph
+// quads, stencil masks (and inverted masks), group alpha. The renderer draws it last.
 //
 //   DrawList2D& ui = frame.ui;
 //   ui.AddImage({.rect = {40, 1700, 400, 160}, .sprite = GeneratedSprites::Get("RoundedRect"),
