@@ -37,4 +37,9 @@ public:
 
     // Held pieces over the most it holds, 0..1.
     float Fill() const;
+
+    // A press while the container is selected: bakes the next sellable. Baking (pieces into a jelly,
+    // the jelly into the backpack) joins with the container's own work; until then a press does
+    // nothing here.
+    void StartBaking() {}
 };

@@ -2,6 +2,7 @@
 
 #include "container/Container.h"
 #include "core/Level.h"
+#include "core/LevelController.h"
 #include "line/ProductionLine.h"
 #include "platform/core/Scene.h"
 #include "platform/haptics/Haptics.h"
@@ -59,8 +60,12 @@ void AddLevelReport(nlohmann::json& report, const Level* level, int selectedLine
     report["haptics"] = haptics;
 }
 
-void AddLevelReport(nlohmann::json& report, int selectedLine) {
+void AddLevelReport(nlohmann::json& report) {
+    if (const LevelController* controller = LevelController::Instance) {
+        AddLevelReport(report, controller->currentLevel, controller->currentProductionLineIndex);
+        report["tutorial_finished"] = controller->IsTutorialFinished;
+        return;
+    }
     const Scene* scene = Scene::Current();
-    AddLevelReport(report, scene ? scene->FindObjectOfType<Level>(/*includeInactive=*/true) : nullptr,
-                   selectedLine);
+    AddLevelReport(report, scene ? scene->FindObjectOfType<Level>(/*includeInactive=*/true) : nullptr);
 }

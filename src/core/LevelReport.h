@@ -1,5 +1,6 @@
-// LevelReport: the level's part of the end-of-run report — bought lines, the selected line, each
-// line's stations (upgrade index, progress, level) and the haptic pulses per preset.
+// LevelReport: the level's part of the end-of-run report — bought lines, the selected line, whether
+// the tutorial is finished, each line's stations (upgrade index, progress, level) and the haptic
+// pulses per preset.
 //
 //   nlohmann::json report = BuildReport(stats);
 //   AddLevelReport(report, level, selectedLine);    // merges into report["lines"][i] by position
@@ -15,5 +16,6 @@ class Level;
 // and "stations" into the report, keeping fields others put into the same line objects. Without a
 // level the line fields are left empty lists.
 void AddLevelReport(nlohmann::json& report, const Level* level, int selectedLine = -1);
-// The same with the level of the scene now running (Scene::Current()), if any.
-void AddLevelReport(nlohmann::json& report, int selectedLine = -1);
+// The same for the running level: LevelController::Instance's level and selected line, plus
+// "tutorial_finished"; without a controller, the current scene's Level and no selected line (-1).
+void AddLevelReport(nlohmann::json& report);

@@ -10,8 +10,10 @@
 #include "platform/camera/Camera.h"
 #include "platform/core/Scene.h"
 #include "platform/ui/EventSystem.h"
+#include "scene/HudBuilder.h"
 #include "scene/LevelBuilder.h"
 #include "scene/SceneData.h"
+#include "scene/StationLabels.h"
 
 namespace {
 GameObject* BuildServices(Scene& scene) {
@@ -44,5 +46,8 @@ void BuildGameScene(Scene& scene, const SceneData& data) {
     Scene::BuildScope build(scene);
     GameObject* services = BuildServices(scene);
     services->GetComponent<VibrationController>()->delay = data.vibrationDelay;
-    BuildLevel(scene, data);
+    Level* level = BuildLevel(scene, data);
+    BuildStationLabels(scene, *level);
+    BuildHud(scene);
+    WireHudHooks();
 }

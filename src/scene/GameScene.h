@@ -6,5 +6,7 @@ struct SceneData;
 
 // Creates the services and the camera in `scene`, inside one build scope.
 void BuildGameScene(Scene& scene);
-// The same, then the level and the data's service settings (haptic gap).
+// The same, then the level and the data's service settings (haptic gap), the labels over the
+// stations and placeholders, and the screen UI with the HUD (which the line model and the level
+// controller reach through their hooks).
 void BuildGameScene(Scene& scene, const SceneData& data);

@@ -2,10 +2,10 @@
 
 #include "container/Container.h"
 #include "core/Level.h"
+#include "core/LevelController.h"
 #include "input/CameraController.h"
 #include "input/VirtualCamera.h"
 #include "line/ProductionLine.h"
-#include "line/UpgradeMode.h"
 #include "platform/camera/VirtualView.h"
 #include "platform/core/Layers.h"
 #include "platform/core/Scene.h"
@@ -27,6 +27,13 @@ VirtualCamera* BuildView(Scene& scene, Transform& parent, const ViewData& data) 
     return go->AddComponent<VirtualCamera>();
 }
 
+BoxCollider* AddBox(GameObject& go, const Bounds& box) {
+    auto* collider = go.AddComponent<BoxCollider>();
+    collider->SetCenter(box.center);
+    collider->SetSize(box.Size());
+    return collider;
+}
+
 template <class Station, class Record>
 Station* BuildStation(Scene& scene, const char* name, Transform& parent, const StationData<Record>& data) {
     GameObject* go = scene.CreateObject(name, &parent);
@@ -38,6 +45,7 @@ Station* BuildStation(Scene& scene, const char* name, Transform& parent, const S
     station->autoUpgradeData = data.autoUpgradeData;
     station->upgrades = data.upgrades; // handed over as baseUpgrades when the station is created
     station->virtualCamera = BuildView(scene, go->transform(), data.view);
+    AddBox(*go, data.collider); // on the station's own object: the filters move that object's layer
     return station;
 }
 
@@ -55,6 +63,7 @@ ProductionLine* BuildLine(Scene& scene, Level& level, const SceneData& sceneData
     if (!buyable.empty()) placeholder->SetLayer(std::max(Layers::NameToLayer(buyable.front()), 0));
     line->placeholder.container = placeholder;
     line->placeholder.buyableLayer = LayerMask(buyable);
+    AddBox(*placeholder, data.placeholderBox);
 
     GameObject* built = scene.CreateObject("Main", &go->transform());
     line->main.container = built;
@@ -67,9 +76,7 @@ ProductionLine* BuildLine(Scene& scene, Level& level, const SceneData& sceneData
     line->sellArea = BuildStation<SellArea>(scene, "SellArea", stations, data.sellArea);
 
     // A trigger: it never collides and queries skip it.
-    auto* visibility = scene.CreateObject("Visibility", &go->transform())->AddComponent<BoxCollider>();
-    visibility->SetCenter(data.visibilityBox.center);
-    visibility->SetSize(data.visibilityBox.Size());
+    auto* visibility = AddBox(*scene.CreateObject("Visibility", &go->transform()), data.visibilityBox);
     visibility->SetIsTrigger(true);
     line->visibilityCollider = visibility;
     return line;
@@ -80,13 +87,21 @@ ProductionLine* BuildLine(Scene& scene, Level& level, const SceneData& sceneData
 Level* BuildLevel(Scene& scene, const SceneData& data) {
     Scene::BuildScope build(scene);
     DefineLayers(data);
-    UpgradeMode::UseAutoValues = data.levelController.useAutoValues;
+
+    const LevelControllerData& settings = data.levelController;
+    auto* controller = scene.CreateObject("LevelController")->AddComponent<LevelController>();
+    controller->SetUseAutoValues(settings.useAutoValues); // before any station prices a step
+    controller->selectablesLayer = LayerMask(settings.selectablesLayer);
+    controller->buyableLayer = LayerMask(settings.buyableLayer);
+    controller->moveablesLayer = LayerMask(settings.moveablesLayer);
+    controller->isTutorialAllowed = settings.isTutorialAllowed;
 
     GameObject* go = scene.CreateObject("Level");
     auto* level = go->AddComponent<Level>();
     level->id = data.id;
     for (const LineData& line : data.lines)
         level->ProductionLines.push_back(BuildLine(scene, *level, data, line));
+    controller->currentLevel = level;
     // The first line's view is live from the start, as selecting the saved line 0 would make it.
     if (!level->ProductionLines.empty())
         if (auto* view =

@@ -16,14 +16,18 @@
 //     "vibration": { "delay": 0.05 }             (optional)
 //     "lines": [ { "id": 0 (its position), "price": 0, "initialPrice": 10, "position": [x, y, z],
 //                  "visibilityBox": { "center": [x, y, z], "size": [x, y, z] },   line-local
+//                  "placeholderBox": box (optional, line-local: what a press hits to buy the line),
 //                  "view": view (line-local: the whole line in frame),
 //                  "tubesMachine": station, "container": station, "sellArea": station } ] }
 //   view: { "position": [x, y, z], "eulerAngles": [x, y, z] (degrees), "fieldOfView": 0 (optional;
 //           above 0 sets the lens while live) }
 //   station: { "id": 0, "position": [x, y, z] (line-local), "view": view (station-local),
+//              "collider": box (optional, station-local: what a press hits to select it),
 //              "autoUpgradeData": { "initialPrice", "priceMultiplier", "initialIncome",
 //                                   "incomeMultiplier", "stagePriceMultiplier", "stageIncomeMultiplier" },
 //              "upgrades": [ record, ... ] }  (at least one; entry 0 is the starting state)
+//   box: { "center": [x, y, z], "size": [x, y, z] }; without one a station gets a 2×1.5×2 box on
+//        the ground and a placeholder an 8×1×6 slab
 //   record: { "price": [x, y], "additionalIncome": [x, y], "targetProgress": 1.., "description": "" }
 //     tubes machine adds  "enableTube2".."enableTube5", "enableSaw", "sawDelay", "sawHeight"
 //     container adds      "backpackRowsCount", "enableAutoBaker", "autoBakerDelay", "maxPiecesCount";
@@ -53,10 +57,15 @@ struct ViewData {
     float fieldOfView = 0;      // > 0 sets the camera's lens while the view is live
 };
 
+// What a press hits: a station's pick box and a placeholder's buy box.
+inline constexpr Bounds DefaultStationCollider{{0.f, 0.75f, 0.f}, {1.f, 0.75f, 1.f}};
+inline constexpr Bounds DefaultPlaceholderBox{{0.f, 0.5f, 0.f}, {4.f, 0.5f, 3.f}};
+
 template <class Record> struct StationData {
     int id = 0;
     glm::vec3 position{0.f}; // in the line's space
     ViewData view;
+    Bounds collider = DefaultStationCollider; // in the station's space
     AutoUpgradeData autoUpgradeData;
     std::vector<Record> upgrades;
 };
@@ -72,7 +81,8 @@ struct LineData {
     uint64_t price = 0;        // gold to buy the line
     uint64_t initialPrice = 0; // base sale price of one product
     glm::vec3 position{0.f};
-    Bounds visibilityBox; // in the line's space
+    Bounds visibilityBox;                          // in the line's space
+    Bounds placeholderBox = DefaultPlaceholderBox; // in the line's space
     ViewData view;
     StationData<TubesMachine::TubesMachineUpgrade> tubesMachine;
     ContainerStationData container;

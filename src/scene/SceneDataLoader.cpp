@@ -173,11 +173,18 @@ ViewData ReadView(const Node& n) {
     return view;
 }
 
+Bounds ReadBox(const Node& n) {
+    n.Object();
+    const glm::vec3 center = n["center"].Vec3(), size = n["size"].Vec3(true);
+    return Bounds{center, size * 0.5f};
+}
+
 template <class Record> void ReadStation(const Node& n, StationData<Record>& s) {
     n.Object();
     s.id = n["id"].Int32(0);
     s.position = n["position"].Vec3();
     s.view = ReadView(n["view"]);
+    if (n.Has("collider")) s.collider = ReadBox(n["collider"]);
     s.autoUpgradeData = ReadAuto(n["autoUpgradeData"]);
     const Node list = n["upgrades"];
     const size_t count = list.List("a list of at least one upgrade", 1);
@@ -195,9 +202,8 @@ LineData ReadLine(const Node& n, size_t position) {
     line.price = n["price"].Money();
     line.initialPrice = n["initialPrice"].Money();
     line.position = n["position"].Vec3();
-    const Node box = n["visibilityBox"].Object();
-    const glm::vec3 center = box["center"].Vec3(), size = box["size"].Vec3(true);
-    line.visibilityBox = Bounds{center, size * 0.5f};
+    line.visibilityBox = ReadBox(n["visibilityBox"]);
+    if (n.Has("placeholderBox")) line.placeholderBox = ReadBox(n["placeholderBox"]);
     line.view = ReadView(n["view"]);
     ReadStation(n["tubesMachine"], line.tubesMachine);
     const Node container = n["container"];

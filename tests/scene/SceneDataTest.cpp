@@ -96,6 +96,13 @@ TEST(SceneData, BrokenFilesNameTheFaultyField) {
              j["lines"][1]["sellArea"]["view"]["eulerAngles"] = {0, 0};
          },
          "data/level.json: lines[1].sellArea.view.eulerAngles: expected [x, y, z] with three numbers"},
+        {"pick box",
+         [](Json& j) {
+             j["lines"][0]["container"]["collider"]["size"] = {1, -1, 1};
+         },
+         "data/level.json: lines[0].container.collider.size: expected [x, y, z] with three numbers ≥ 0"},
+        {"buy box", [](Json& j) { j["lines"][2]["placeholderBox"].erase("center"); },
+         "data/level.json: lines[2].placeholderBox.center: missing (expected [x, y, z] with three numbers)"},
         {"level id", [](Json& j) { j.erase("id"); }, "data/level.json: id: missing (expected an integer)"},
         {"root", [](Json& j) { j = Json::array(); }, "data/level.json: expected an object"},
     };

@@ -1,0 +1,252 @@
+#include "core/LevelController.h"
+
+#include "container/Container.h"
+#include "core/Level.h"
+#include "core/LevelHudHooks.h"
+#include "core/MoneyVaultHooks.h"
+#include "economy/CurrencyController.h"
+#include "input/CameraAgent.h"
+#include "input/CameraController.h"
+#include "line/ISelectable.h"
+#include "line/ProductionLine.h"
+#include "line/ProductionSegment.h"
+#include "line/UpgradeMode.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Scene.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Physics.h"
+#include "platform/save/SaveStore.h"
+#include "tube/Moveable.h"
+
+#include <algorithm>
+
+namespace {
+
+void Call(const LevelHudHooks::Action& hook) {
+    if (hook) hook();
+}
+
+// The object under the pointer, seen from the main camera's rig.
+GameObject* PointerHit(bool sphere, float maxDistance, uint32_t mask) {
+    const CameraController* rig = CameraController::Instance;
+    if (!rig || !rig->camera) return nullptr;
+    const Ray ray = rig->camera->GetScreenPointerRay();
+    RaycastHit hit;
+    const bool found = sphere
+                           ? Physics::SphereCast(ray, LevelController::MoveableRadius, maxDistance, mask, hit)
+                           : Physics::Raycast(ray, maxDistance, mask, hit);
+    return found && hit.collider ? hit.collider->gameObject() : nullptr;
+}
+
+} // namespace
+
+void LevelController::OnCreate() {
+    Instance = this;
+    ILevelProbes::SetCurrent(this);
+}
+
+void LevelController::OnDestroy() {
+    fullyUpgraded.Disconnect();
+    if (Instance == this) Instance = nullptr;
+    if (ILevelProbes::Current() == this) ILevelProbes::SetCurrent(nullptr);
+}
+
+void LevelController::OnEnable() {
+    fullyUpgraded.Disconnect();
+    fullyUpgraded =
+        ProductionLine::OnFullyUpgraded.Subscribe([this](ProductionLine* l) { OnLineFullyUpgraded(l); });
+}
+
+void LevelController::OnDisable() {
+    fullyUpgraded.Disconnect();
+}
+
+bool LevelController::UseAutoValues() const {
+    return UpgradeMode::UseAutoValues;
+}
+
+void LevelController::SetUseAutoValues(bool value) {
+    UpgradeMode::UseAutoValues = value;
+}
+
+ProductionLine* LevelController::CurrentProductionLine() const {
+    return currentLevel ? currentLevel->GetProductionLine(currentProductionLineIndex) : nullptr;
+}
+
+bool LevelController::IsTutorialRunning() const {
+    // Finishing is the script's last step, so a script that has marked itself done runs no longer.
+    return !IsTutorialFinished && isTutorialAllowed && tutorial && scene().Routines().IsRunning(tutorial);
+}
+
+// ---- probes ----
+
+bool LevelController::TryDetectSelectable() {
+    if (CurrentSelectable) return false; // back to the line view first
+    GameObject* hit = PointerHit(false, SelectableDistance, selectablesLayer);
+    if (!hit) return false;
+    ISelectable* selectable = hit->GetComponent<ISelectable>(); // on the object itself only
+    if (!selectable) return false;
+    if (auto* station = dynamic_cast<ProductionSegment*>(selectable))
+        if (station->productionLine != CurrentProductionLine()) return false;
+    CurrentSelectable = selectable;
+    selectable->Select();
+    OnNewSelectable.Raise();
+    return true;
+}
+
+bool LevelController::TryCreateJelly() {
+    // The press that selects a container comes before its selection delay, so it never bakes.
+    auto* container = dynamic_cast<Container*>(CurrentSelectable);
+    if (!container || !container->IsSelected()) return false;
+    container->StartBaking();
+    return true;
+}
+
+bool LevelController::TryDetectLine() {
+    ProductionLine* current = CurrentProductionLine();
+    if (!current || current->IsBought) return false;
+    GameObject* hit = PointerHit(false, BuyableDistance, buyableLayer);
+    if (!hit) return false;
+    ProductionLine* line = hit->GetComponentInParent<ProductionLine>();
+    if (!line || line != current) return false;
+    if (!line->TryToBuy()) return false;
+    UpdateArrows();
+    const int level = line->Id() + 1;
+    OnLevelStart.Raise(level);
+    Log::Info("OnLevelStart: ", level);
+    return true;
+}
+
+bool LevelController::TryDetectMoveable() {
+    GameObject* hit = PointerHit(true, MoveableDistance, moveablesLayer);
+    Moveable* moveable = hit ? hit->GetComponent<Moveable>() : nullptr;
+    if (!moveable) return false;
+    currentMoveable = moveable;
+    moveable->StartMovement();
+    return true;
+}
+
+bool LevelController::TryClearMoveable() {
+    Moveable* moveable = currentMoveable.Get();
+    if (!moveable) return false;
+    moveable->StopMovement();
+    currentMoveable.Reset();
+    return true;
+}
+
+// ---- line selection ----
+
+void LevelController::SelectLine(int lineIndex) {
+    currentProductionLineIndex = lineIndex;
+    if (ProductionLine* line = CurrentProductionLine()) line->Select();
+    Call(LevelHudHooks::ShowMainGroup);
+    TryClearSelectable();
+    UpdateArrows();
+    OnLineSelected.Raise();
+}
+
+void LevelController::SelectLine(const ProductionLine* line) {
+    if (!currentLevel) return;
+    if (std::optional<int> index = currentLevel->GetProductionLineIndex(line)) SelectLine(*index);
+}
+
+void LevelController::SelectNextLine() {
+    if (currentLevel && currentLevel->GetProductionLine(currentProductionLineIndex + 1))
+        SelectLine(currentProductionLineIndex + 1);
+}
+
+void LevelController::SelectPreviousLine() {
+    if (currentLevel && currentLevel->GetProductionLine(currentProductionLineIndex - 1))
+        SelectLine(currentProductionLineIndex - 1);
+}
+
+void LevelController::SelectCurrentLine() {
+    SelectLine(currentProductionLineIndex);
+}
+
+void LevelController::TryClearSelectable() {
+    if (!CurrentSelectable) return;
+    CurrentSelectable->Deselect();
+    CurrentSelectable = nullptr;
+}
+
+void LevelController::UpdateArrows() {
+    if (IsTutorialRunning()) return; // the tutorial shows and hides the arrows itself
+    const auto present = [this](int index) {
+        const ProductionLine* line = currentLevel ? currentLevel->GetProductionLine(index) : nullptr;
+        return line && line->gameObject()->ActiveSelf();
+    };
+    Ref<LevelController> self = this;
+    if (present(currentProductionLineIndex + 1)) {
+        Call(LevelHudHooks::ShowArrowUp);
+        if (LevelHudHooks::OnArrowUpClick)
+            LevelHudHooks::OnArrowUpClick([self] {
+                if (LevelController* c = self.Get()) c->SelectNextLine();
+            });
+    } else {
+        Call(LevelHudHooks::HideArrowUp);
+    }
+    if (present(currentProductionLineIndex - 1)) {
+        Call(LevelHudHooks::ShowArrowDown);
+        if (LevelHudHooks::OnArrowDownClick)
+            LevelHudHooks::OnArrowDownClick([self] {
+                if (LevelController* c = self.Get()) c->SelectPreviousLine();
+            });
+    } else {
+        Call(LevelHudHooks::HideArrowDown);
+    }
+}
+
+// ---- level events ----
+
+void LevelController::OnLineFullyUpgraded(ProductionLine* line) {
+    if (!line) return;
+    OnLevelComplete.Raise(line->Id() + 1);
+    // The log names the selected line, which is the completed one whenever the player upgrades it.
+    const ProductionLine* current = CurrentProductionLine();
+    Log::Info("OnLevelComplete: ", (current ? current->Id() : line->Id()) + 1);
+}
+
+// ---- loading and saving ----
+
+void LevelController::Load() {
+    if (!currentLevel) {
+        Log::Error("LevelController: no level to load");
+        return;
+    }
+    currentLevel->Load();
+    int index = SaveStore::Load("prodLine", int32_t{0});
+    const int last = static_cast<int>(currentLevel->ProductionLines.size()) - 1;
+    if (last >= 0 && (index < 0 || index > last)) {
+        Log::Warning("prodLine: saved line ", index, " is outside 0..", last, "; using 0");
+        index = 0;
+    }
+    IsTutorialFinished = SaveStore::Load("IsTutorialFinished", false);
+    SelectLine(index);
+    if (MoneyVaultHooks::Load) MoneyVaultHooks::Load();
+    if (!IsTutorialFinished && isTutorialAllowed) StartTutorial();
+}
+
+void LevelController::Save() {
+    if (IsTutorialRunning()) return; // tutorial progress is not kept
+    SaveStore::Batch batch;
+    SaveStore::Save("prodLine", int32_t{currentProductionLineIndex});
+    SaveStore::Save("IsTutorialFinished", IsTutorialFinished);
+    if (currentLevel) currentLevel->Save();
+    if (MoneyVaultHooks::Save) MoneyVaultHooks::Save();
+    if (CurrencyController* cc = CurrencyController::Instance) {
+        cc->SaveGold();
+        cc->SaveGems();
+    }
+}
+
+void LevelController::StartTutorial() {
+    StopRoutine(tutorial);
+    if (!tutorialScript) return; // no tutorial in this build: the player starts on the line view
+    tutorial = StartRoutine(tutorialScript());
+}
+
+void LevelController::StopTutorial() {
+    if (tutorial) StopRoutine(tutorial);
+}

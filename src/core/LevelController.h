@@ -1,0 +1,95 @@
+// LevelController: runs the level in the scene. It knows the selected line and the station or pin the
+// player works with, turns presses into selecting, baking, buying and grabbing (the probes), moves
+// between lines, announces level start (a line bought) and complete (a line fully upgraded), and
+// loads all progress before the first frame and saves it whenever the game loses focus.
+//
+//   LevelController::Instance->SelectNextLine();
+//   ScopedConnection c = LevelController::OnNewSelectable.Subscribe([] { ... });
+//   controller->OnLevelStart.Subscribe([](int level) { ... });   // level = line Id + 1
+//
+// The HUD is reached through LevelHudHooks, the money vault through MoneyVaultHooks, and the
+// first-run tutorial is whatever routine `tutorialScript` makes (none: no tutorial runs).
+// Cost: each probe is at most one ray or sphere cast; a line selection is O(lines).
+#pragma once
+
+#include "core/ILevelProbes.h"
+#include "platform/core/Component.h"
+#include "platform/core/Event.h"
+#include "platform/core/Object.h"
+#include "platform/core/Routine.h"
+
+#include <cstdint>
+#include <functional>
+
+class ISelectable;
+class Level;
+class Moveable;
+class ProductionLine;
+
+class LevelController : public Component, public ILevelProbes {
+public:
+    static inline LevelController* Instance = nullptr;
+    static constexpr float SelectableDistance = 32;
+    static constexpr float BuyableDistance = 128;
+    static constexpr float MoveableDistance = 64;
+    static constexpr float MoveableRadius = 0.15f;
+
+    Level* currentLevel = nullptr; // the level placed in the scene (scene data)
+    uint32_t selectablesLayer = 0; // what the three probes may hit (scene data)
+    uint32_t buyableLayer = 0;
+    uint32_t moveablesLayer = 0;
+    bool isTutorialAllowed = true; // the scene data may override it
+    int currentProductionLineIndex = 0;
+    ISelectable* CurrentSelectable = nullptr; // the selected station, or none in line view
+    bool IsTutorialFinished = false;
+    RoutineHandle tutorial; // the running tutorial routine, if any
+    // Makes the first-run tutorial routine; empty until the tutorial exists, and then none runs.
+    std::function<Routine()> tutorialScript;
+
+    static inline Event<> OnLineSelected;                  // after every line selection
+    static inline Event<> OnNewSelectable;                 // after a station was selected
+    Event<int> OnLevelStart, OnLevelComplete, OnLevelFail; // line Id + 1; the game never fails one
+
+    // The one switch between hand-made and automatic upgrade values (UpgradeMode).
+    bool UseAutoValues() const;
+    void SetUseAutoValues(bool value);
+
+    ProductionLine* CurrentProductionLine() const;
+    Moveable* CurrentMoveable() const { return currentMoveable.Get(); }
+    // The tutorial routine runs and has not marked itself finished.
+    bool IsTutorialRunning() const;
+
+    // Pointer probes, in the order the frame dispatcher calls them on a press; then the release.
+    bool TryDetectSelectable() override; // selects a station of the current line under the pointer
+    bool TryCreateJelly() override;      // a press while the container is selected bakes
+    bool TryDetectLine() override;       // a press on the current line's placeholder buys it
+    bool TryDetectMoveable() override;   // grabs the pin under the pointer
+    bool TryClearMoveable() override;    // lets go of it
+
+    // Line selection: moves the camera to the line and returns to line view.
+    void SelectLine(int lineIndex);
+    void SelectLine(const ProductionLine* line); // nothing when the line is not in the level
+    void SelectNextLine();
+    void SelectPreviousLine();
+    void SelectCurrentLine(); // the HUD's back button
+    void TryClearSelectable();
+    void UpdateArrows();
+
+    void Load();
+    void Save(); // nothing while the tutorial runs
+    void StartTutorial();
+    void StopTutorial();
+
+    void OnCreate() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnStart() override { Load(); }
+    void OnFocusLost() override { Save(); }
+    void OnDestroy() override;
+
+private:
+    void OnLineFullyUpgraded(ProductionLine* line);
+
+    Ref<Moveable> currentMoveable;
+    Connection fullyUpgraded;
+};

@@ -1,0 +1,27 @@
+// Exact XPBD step along a rope's chain of distance constraints.
+//
+// Consecutive constraints share one particle, so the XPBD system (J W Jt + α) Δλ = -C - α λ is
+// tridiagonal and two sweeps solve it exactly: the whole rope takes up its stretch at once, where a
+// Gauss-Seidel sweep only passes it on one constraint at a time. The linearisation only holds near a
+// satisfied rope, so the solver runs between two relaxation sweeps (RopeSimulation::Step).
+// Cost: O(constraints); no allocation once the scratch has grown to the longest rope.
+#pragma once
+
+#include <span>
+#include <vector>
+
+#include <glm/vec4.hpp>
+
+#include "platform/rope/DistanceConstraints.h"
+
+struct ParticlePool;
+
+struct ChainScratch {
+    std::vector<glm::vec4> normals;
+    std::vector<float> upper; // eliminated super-diagonal
+    std::vector<float> rhs;   // eliminated right-hand side
+};
+
+// `alpha` is compliance / substep time².
+void SolveDistanceChain(std::span<DistanceConstraint> constraints, float alpha, ParticlePool& pool,
+                        ChainScratch& scratch);

@@ -1,0 +1,98 @@
+#include "platform/rope/ParticleContacts.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <glm/geometric.hpp>
+#include <glm/vector_relational.hpp>
+
+#include "platform/rope/ColliderDistance.h"
+#include "platform/rope/ParticlePool.h"
+
+void FindContacts(const ParticlePool& pool, std::span<const int> particles,
+                  std::span<const RopeCollider> colliders, std::span<const ColliderBound> bounds,
+                  float stepTime, float gravity, float contactOffset, std::vector<ColliderBound>& near,
+                  std::vector<ParticleContact>& out) {
+    if (bounds.empty()) return;
+
+    // How close a collider must be to matter this step: radius, report offset, gravity's pull and the
+    // particle's own speed (bounded by its 1-norm: no sqrt)
+    const float fall = 0.5f * gravity * stepTime * stepTime;
+    const auto reachOf = [&](float radius, glm::vec4 v) {
+        return radius + contactOffset + fall + (std::abs(v.x) + std::abs(v.y) + std::abs(v.z)) * stepTime;
+    };
+
+    // The box around the whole rope, grown by the farthest reach, picks the colliders near it
+    glm::vec3 low(1e30f), high(-1e30f);
+    float farthest = 0.0f;
+    for (int p : particles) {
+        if (p < 0) continue;
+        const glm::vec3 x(pool.positions[size_t(p)]);
+        low = glm::min(low, x);
+        high = glm::max(high, x);
+        farthest = std::max(farthest, reachOf(pool.radius[size_t(p)], pool.velocities[size_t(p)]));
+    }
+    near.clear();
+    for (const ColliderBound& bound : bounds) {
+        const ColliderBound grown{bound.index, bound.min - farthest, bound.max + farthest};
+        if (glm::all(glm::lessThanEqual(grown.min, high)) && glm::all(glm::lessThanEqual(low, grown.max)))
+            near.push_back(grown);
+    }
+    if (near.empty()) return;
+
+    for (int p : particles) {
+        if (p < 0) continue;
+        const glm::vec3 x(pool.positions[size_t(p)]);
+        for (const ColliderBound& bound : near) {
+            if (x.x < bound.min.x || x.y < bound.min.y || x.z < bound.min.z || x.x > bound.max.x ||
+                x.y > bound.max.y || x.z > bound.max.z)
+                continue;
+            const RopeCollider& collider = colliders[size_t(bound.index)];
+            const ColliderDistance d = DistanceToCollider(collider, x);
+            if (d.distance > reachOf(pool.radius[size_t(p)], pool.velocities[size_t(p)])) continue;
+            const glm::vec3 surface = x - d.normal * d.distance;
+            out.push_back({p, bound.index, d.normal, glm::dot(d.normal, surface), collider.friction});
+        }
+    }
+}
+
+void SolveContacts(std::span<const ParticleContact> contacts, ParticlePool& pool) {
+    for (const ParticleContact& c : contacts) {
+        const size_t p = size_t(c.particle);
+        if (pool.invMass[p] <= 0.0f) continue;
+        glm::vec3 x(pool.positions[p]);
+        const float depth = glm::dot(c.normal, x) - c.planeOffset - pool.radius[p];
+        if (depth >= 0.0f) continue;
+
+        // Push out along the normal. Overlap the particle already had when the substep began (a
+        // collider moved into it) is undone without turning into velocity, so nothing gets launched.
+        x -= c.normal * depth;
+        const float previousDepth =
+            glm::dot(c.normal, glm::vec3(pool.previous[p])) - c.planeOffset - pool.radius[p];
+        if (previousDepth < 0.0f)
+            pool.previous[p] += glm::vec4(c.normal * std::min(-previousDepth, -depth), 0.0f);
+
+        // Friction: take back sliding motion of this substep, up to friction × push
+        if (c.friction > 0.0f) {
+            const glm::vec3 moved = x - glm::vec3(pool.previous[p]);
+            const glm::vec3 sliding = moved - c.normal * glm::dot(c.normal, moved);
+            const float slide = glm::length(sliding);
+            const float grip = -depth * c.friction;
+            x -= slide <= grip ? sliding : sliding * (grip / slide);
+        }
+        pool.positions[p] = glm::vec4(x, 0.0f);
+    }
+}
+
+void MeasureContacts(std::span<const ParticleContact> contacts, const ParticlePool& pool,
+                     std::span<const RopeCollider> colliders, float contactOffset,
+                     std::vector<RopeContact>& out) {
+    for (const ParticleContact& c : contacts) {
+        const size_t p = size_t(c.particle);
+        if (!pool.active[p]) continue;
+        const float distance =
+            DistanceToCollider(colliders[size_t(c.collider)], glm::vec3(pool.positions[p])).distance -
+            pool.radius[p];
+        if (distance < contactOffset) out.push_back({distance, c.particle, c.collider});
+    }
+}

@@ -1,0 +1,193 @@
+#include "platform/rope/RopeSimulation.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <glm/geometric.hpp>
+
+#include "platform/core/Log.h"
+#include "platform/rope/ChainSolver.h"
+#include "platform/rope/ColliderDistance.h"
+#include "platform/rope/DistanceConstraints.h"
+#include "platform/rope/RopeActor.h"
+#include "platform/rope/TetherConstraints.h"
+
+namespace {
+constexpr int kMaxSubsteps = 64;
+}
+
+RopeSimulation::RopeSimulation(const RopeSimulationSettings& settings) : settings_(settings) {}
+
+RopeSimulation::~RopeSimulation() {
+    if (!actors_.empty()) Log::Warning("RopeSimulation destroyed before ", actors_.size(), " of its ropes");
+    for (RopeActor* actor : actors_)
+        actor->Detach();
+}
+
+void RopeSimulation::Register(RopeActor* actor) {
+    actors_.push_back(actor);
+}
+
+void RopeSimulation::Unregister(RopeActor* actor) {
+    std::erase(actors_, actor);
+}
+
+RopeParticleOwner RopeSimulation::ParticleOwner(int index) const {
+    if (!particles_.IsActive(index)) return {};
+    return {particles_.owner[size_t(index)], particles_.indexInOwner[size_t(index)]};
+}
+
+int RopeSimulation::SimplexParticle(int simplexIndex) const {
+    // Ropes collide particle by particle: a simplex is one particle
+    return particles_.IsActive(simplexIndex) ? simplexIndex : -1;
+}
+
+int RopeSimulation::AddCollider(const RopeCollider& collider) {
+    for (size_t i = 0; i < colliderUsed_.size(); ++i)
+        if (!colliderUsed_[i]) {
+            colliders_[i] = collider;
+            colliderUsed_[i] = 1;
+            return int(i);
+        }
+    colliders_.push_back(collider);
+    colliderUsed_.push_back(1);
+    return int(colliders_.size()) - 1;
+}
+
+void RopeSimulation::SetCollider(int index, const RopeCollider& collider) {
+    if (!Collider(index)) {
+        Log::Warning("RopeSimulation::SetCollider: no collider ", index);
+        return;
+    }
+    colliders_[size_t(index)] = collider;
+}
+
+void RopeSimulation::RemoveCollider(int index) {
+    if (Collider(index)) colliderUsed_[size_t(index)] = 0;
+}
+
+const RopeCollider* RopeSimulation::Collider(int index) const {
+    if (index < 0 || size_t(index) >= colliders_.size() || !colliderUsed_[size_t(index)]) return nullptr;
+    return &colliders_[size_t(index)];
+}
+
+void RopeSimulation::Step(float dt) {
+    if (!(dt > 0.0f) || !std::isfinite(dt)) {
+        Log::Warning("RopeSimulation::Step: ignoring time step ", dt);
+        return;
+    }
+    if (settings_.substeps < 1 || settings_.substeps > kMaxSubsteps) {
+        Log::Warning("RopeSimulation: substeps ", settings_.substeps, " out of 1..", kMaxSubsteps,
+                     ", clamped");
+        settings_.substeps = std::clamp(settings_.substeps, 1, kMaxSubsteps);
+    }
+    const int substeps = settings_.substeps;
+    const float h = dt / float(substeps);
+
+    FindContacts(dt);
+    for (int s = 1; s <= substeps; ++s) {
+        Predict(h);
+        MovePins(float(s) / float(substeps));
+        RelaxDistances(h, true);  // brings every constraint close, however far the rope moved
+        SolveTethers();           // a pinned piece hangs no longer than its rope
+        SolveChains(h);           // exact along each rope, now that the linearisation holds
+        RelaxDistances(h, false); // takes up what the linear step leaves
+        SolveContacts();
+        UpdateVelocities(h);
+        Damp(h);
+    }
+    FinishPins();
+    ReportContacts();
+}
+
+void RopeSimulation::FindContacts(float dt) {
+    colliderBounds_.clear();
+    for (size_t i = 0; i < colliders_.size(); ++i)
+        if (colliderUsed_[i]) {
+            const ColliderBox box = BoundsOf(colliders_[i]);
+            colliderBounds_.push_back({int(i), box.min, box.max});
+        }
+    contacts_.clear();
+    const float gravity = glm::length(settings_.gravity);
+    for (const RopeActor* actor : actors_)
+        ::FindContacts(particles_, actor->slots_, colliders_, colliderBounds_, dt, gravity,
+                       settings_.contactOffset, nearColliders_, contacts_);
+}
+
+void RopeSimulation::Predict(float h) {
+    const glm::vec4 gravityStep(settings_.gravity * h, 0.0f);
+    glm::vec4* const x = particles_.positions.data();
+    glm::vec4* const previous = particles_.previous.data();
+    glm::vec4* const v = particles_.velocities.data();
+    const float* const w = particles_.invMass.data();
+    const int size = particles_.Size();
+    for (int i = 0; i < size; ++i) {
+        const float free = w[i] > 0.0f ? 1.0f : 0.0f; // pinned and unused slots get no gravity
+        previous[i] = x[i];
+        v[i] += gravityStep * free;
+        x[i] += v[i] * h;
+    }
+}
+
+void RopeSimulation::MovePins(float stepFraction) {
+    for (RopeActor* actor : actors_)
+        for (const RopePin& pin : actor->pins_) {
+            const glm::vec3 target = glm::mix(pin.from, pin.Target(), stepFraction);
+            particles_.positions[size_t(pin.particle)] = glm::vec4(target, 0.0f);
+        }
+}
+
+void RopeSimulation::RelaxDistances(float h, bool firstThisSubstep) {
+    const bool oddFirst = (sweeps_++ & 1) != 0;
+    for (RopeActor* actor : actors_) {
+        const float alpha = actor->settings_.compliance / (h * h);
+        if (firstThisSubstep && alpha > 0.0f) ResetMultipliers(actor->constraints_);
+        RelaxDistanceConstraints(actor->constraints_, alpha, oddFirst, particles_);
+    }
+}
+
+void RopeSimulation::SolveChains(float h) {
+    for (RopeActor* actor : actors_)
+        SolveDistanceChain(actor->constraints_, actor->settings_.compliance / (h * h), particles_,
+                           chainScratch_);
+}
+
+void RopeSimulation::SolveTethers() {
+    for (RopeActor* actor : actors_)
+        SolveTetherConstraints(actor->tethers_, particles_);
+}
+
+void RopeSimulation::SolveContacts() {
+    ::SolveContacts(contacts_, particles_);
+}
+
+void RopeSimulation::UpdateVelocities(float h) {
+    const float inverseH = 1.0f / h;
+    const glm::vec4* const x = particles_.positions.data();
+    const glm::vec4* const previous = particles_.previous.data();
+    glm::vec4* const v = particles_.velocities.data();
+    const int size = particles_.Size();
+    for (int i = 0; i < size; ++i)
+        v[i] = (x[i] - previous[i]) * inverseH;
+}
+
+void RopeSimulation::Damp(float h) {
+    if (settings_.damping <= 0.0f) return;
+    const float keep = 1.0f / (1.0f + settings_.damping * h);
+    glm::vec4* const v = particles_.velocities.data();
+    const int size = particles_.Size();
+    for (int i = 0; i < size; ++i)
+        v[i] *= keep;
+}
+
+void RopeSimulation::FinishPins() {
+    for (RopeActor* actor : actors_)
+        for (RopePin& pin : actor->pins_)
+            pin.from = pin.Target();
+}
+
+void RopeSimulation::ReportContacts() {
+    reported_.clear();
+    MeasureContacts(contacts_, particles_, colliders_, settings_.contactOffset, reported_);
+    ContactsReported.Raise(*this, std::span<const RopeContact>(reported_));
+}
