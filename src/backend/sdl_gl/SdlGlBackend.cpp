@@ -6,6 +6,7 @@
 //
 // Works with SDL_VIDEODRIVER=offscreen (EGL without a display) for screenshots and CI.
 #include "backend/Backend.h"
+#include "backend/InputScript.h"
 #include "backend/sdl_gl/GlRenderer.h"
 #include "backend/sdl_gl/ImGuiLayer.h"
 #include "backend/sdl_gl/SanitizerSupport.h"
@@ -59,6 +60,8 @@ private:
     bool rendered_ = false; // a frame exists to take a screenshot of
     int swapInterval_ = -1;
     Clock::time_point nextFrame_{};
+    std::vector<ScriptEvent> script_; // --input: played on top of the real devices
+    size_t scriptNext_ = 0;
 };
 
 bool SdlGlBackend::CreateWindowAndContext(int width, int height, bool fullscreen, std::string& error) {
@@ -96,6 +99,7 @@ bool SdlGlBackend::Init(const BackendOptions& options, std::string& error) {
         error = "the window backend is already running";
         return false;
     }
+    if (!options.inputScript.empty() && !LoadInputScript(options.inputScript, script_, error)) return false;
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "1"); // the debug GUI reads touches as mouse
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
@@ -176,8 +180,9 @@ void SdlGlBackend::ApplySwapInterval() {
     if (SDL_GL_SetSwapInterval(want) != 0 && want) Log::Warning("Window: vertical sync is not available");
 }
 
-void SdlGlBackend::PollEvents(FrameEvents& out, double) {
+void SdlGlBackend::PollEvents(FrameEvents& out, double timeSinceStart) {
     if (!window_) return;
+    QueueScriptEvents(script_, scriptNext_, timeSinceStart);
     UpdateSizes();
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
