@@ -31,13 +31,16 @@ void BM_EngineFrame(benchmark::State& state) {
     std::vector<float> values(1000);
     {
         Scene scene;
-        for (int i = 0; i < 10000; ++i) scene.CreateObject("spinner")->AddComponent<Spinner>();
+        for (int i = 0; i < 10000; ++i)
+            scene.CreateObject("spinner")->AddComponent<Spinner>();
         for (int i = 0; i < 1000; ++i) {
             auto* p = scene.CreateObject("pulser")->AddComponent<Pulser>();
             p->StartRoutine(p->Pulse());
         }
         for (size_t i = 0; i < values.size(); ++i)
-            Tweens::FromTo<float>(0, 1, [&values, i](float v) { values[i] = v; }, 1.f).SetLoops(-1, LoopType::Yoyo);
+            Tweens::FromTo<float>(
+                0, 1, [&values, i](float v) { values[i] = v; }, 1.f)
+                .SetLoops(-1, LoopType::Yoyo);
         scene.Tick(1 / 60.f); // start pass
         for (auto _ : state) {
             scene.Tick(1 / 60.f);

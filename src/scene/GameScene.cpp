@@ -1,5 +1,6 @@
 #include "scene/GameScene.h"
 #include "scene/EffectsBuilder.h"
+#include "scene/LevelVisuals.h"
 
 #include "core/GameManager.h"
 #include "core/PlayerController.h"
@@ -49,6 +50,7 @@ void BuildGameScene(Scene& scene, const SceneData& data) {
     services->GetComponent<VibrationController>()->delay = data.vibrationDelay;
     BuildEffects(scene);
     Level* level = BuildLevel(scene, data);
+    BuildLevelVisuals(scene, *level, data);
     BuildStationLabels(scene, *level);
     BuildHud(scene);
     WireHudHooks();

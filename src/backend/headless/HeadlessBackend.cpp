@@ -1,6 +1,6 @@
 // The headless backend: no window, scripted input, nothing drawn.
 #include "backend/Backend.h"
-#include "backend/headless/InputScript.h"
+#include "backend/InputScript.h"
 #include "platform/input/Input.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "backend/headless/InputScript.h"
+#include "backend/InputScript.h"
 
 #include "platform/input/Input.h"
 

@@ -1,4 +1,5 @@
-// InputScript: scripted pointer events for headless runs, one JSON object per line:
+// InputScript: scripted pointer events (headless runs, and screenshots of the window), one JSON object per
+// line:
 //   {"t":1.25,"type":"down|move|up","x":540,"y":900}            mouse (left button)
 //   {"t":1.25,"type":"down","x":540,"y":900,"finger":0}          a touch of that finger
 // t is seconds since start, x/y are screen pixels with the origin at the bottom left.

@@ -1,0 +1,29 @@
+// ImGuiLayer: Dear ImGui over SDL and GL ES 3 — one frame per game frame — and the DebugGui
+// facade implemented on it, so game code draws developer widgets without including ImGui.
+//
+//   layer.Init(window, context);      // installs DebugGui
+//   layer.ProcessEvent(e);            // every SDL event
+//   layer.BeginFrame();               // after the events, before the game's Update
+//   layer.Render();                   // after the scene is drawn
+//
+// Cost: ImGui's own (well under a millisecond for a few widgets).
+#pragma once
+
+#include <SDL.h>
+
+class ImGuiLayer {
+public:
+    bool Init(SDL_Window* window, void* glContext);
+    void Shutdown();
+    void ProcessEvent(const SDL_Event& e);
+    void BeginFrame();
+    void Render();   // ends the frame and draws it (no-op without a begun frame)
+    void EndFrame(); // ends the frame without drawing (when rendering was skipped)
+    bool WantsMouse() const;
+    bool WantsKeyboard() const;
+    bool Ready() const { return ready_; }
+
+private:
+    bool ready_ = false;
+    bool inFrame_ = false;
+};

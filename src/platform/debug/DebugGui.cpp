@@ -1,0 +1,58 @@
+#include "platform/debug/DebugGui.h"
+
+namespace DebugGui {
+
+namespace {
+Impl* gImpl = nullptr;
+}
+
+void SetImpl(Impl* impl) {
+    gImpl = impl;
+}
+bool Available() {
+    return gImpl != nullptr;
+}
+glm::vec2 ScreenSize() {
+    return gImpl ? gImpl->ScreenSize() : glm::vec2(0.f);
+}
+bool WantsPointer() {
+    return gImpl && gImpl->WantsPointer();
+}
+bool Button(const Rect& r, std::string_view label) {
+    return gImpl && gImpl->Button(r, label);
+}
+void Box(const Rect& r, std::string_view title) {
+    if (gImpl) gImpl->Box(r, title);
+}
+void Label(const Rect& r, std::string_view text, bool centered) {
+    if (gImpl) gImpl->Label(r, text, centered);
+}
+bool BeginWindow(std::string_view title, const Rect& initial, bool* open) {
+    return gImpl && gImpl->BeginWindow(title, initial, open);
+}
+void EndWindow() {
+    if (gImpl) gImpl->EndWindow();
+}
+void Text(std::string_view text, const glm::vec4& color) {
+    if (gImpl) gImpl->Text(text, color);
+}
+bool LayoutButton(std::string_view label) {
+    return gImpl && gImpl->LayoutButton(label);
+}
+bool Checkbox(std::string_view label, bool* value) {
+    return gImpl && value && gImpl->Checkbox(label, value);
+}
+void SameLine() {
+    if (gImpl) gImpl->SameLine();
+}
+void Separator() {
+    if (gImpl) gImpl->Separator();
+}
+void BeginScrollRegion(std::string_view id) {
+    if (gImpl) gImpl->BeginScrollRegion(id);
+}
+void EndScrollRegion() {
+    if (gImpl) gImpl->EndScrollRegion();
+}
+
+} // namespace DebugGui
