@@ -8,7 +8,8 @@
 // colliders (floor, tilted lid, two lying capsules, a sphere, a small box) and rest on them. "scene
 // step" is RopeWorld::FixedStep: collect the Bullet colliders, follow 25 pin Transforms, step the
 // solver, raise the contacts. "bare step" is RopeSimulation::Step with the same shapes added once.
-// Also: the per-frame tube mesh rebuild of the 25 ropes, and heap allocations during the scene steps.
+// Also: the per-frame tube mesh rebuild of the 25 ropes (into their dynamic Meshes), and heap
+// allocations during the scene steps and the rebuilds.
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -175,19 +176,21 @@ int main(int argc, char** argv) {
         std::printf("warning: %d colliders\n", inScene.world.ColliderCount());
 
     double bareMs = 1e30, sceneMs = 1e30, meshMs = 1e30;
-    long allocations = 0;
+    long allocations = 0, meshAllocations = 0;
     for (int round = 0; round < 3; ++round) {
         bareMs = std::min(bareMs, MsPerStep(steps, [&] { bare.Step(); }));
         const long before = gAllocations.load();
         sceneMs = std::min(sceneMs, MsPerStep(steps, [&] { inScene.Step(); }));
         allocations += gAllocations.load() - before;
+        const long beforeMesh = gAllocations.load();
         meshMs = std::min(meshMs, MsPerStep(steps / 4, [&] { inScene.world.AfterLateUpdate(); }));
+        meshAllocations += gAllocations.load() - beforeMesh;
     }
     if (inScene.contacts == 0) std::printf("warning: the ropes touched nothing\n");
 
     size_t vertices = 0;
     for (Rope* rope : inScene.ropes)
-        vertices += rope->MeshBuffers().positions.size();
+        vertices += size_t(rope->TubeMesh().VertexCount());
     std::printf(
         "rope scene (%s): %d ropes x %d particles, %d Bullet colliders, %d substeps, best of 3 x %d steps\n",
         quick ? "quick" : "full", kRopes, kParticles, inScene.world.ColliderCount(),
@@ -196,6 +199,7 @@ int main(int argc, char** argv) {
     std::printf("scene step (RopeWorld::FixedStep):       %.3f ms  (%.2fx the bare step)\n", sceneMs,
                 sceneMs / bareMs);
     std::printf("tube meshes (RopeWorld::AfterLateUpdate): %.3f ms  (%zu vertices)\n", meshMs, vertices);
-    std::printf("allocations in %d scene steps: %ld\n", 3 * steps, allocations);
+    std::printf("allocations in %d scene steps: %ld, in %d mesh rebuilds: %ld\n", 3 * steps, allocations,
+                3 * (steps / 4), meshAllocations);
     return 0;
 }

@@ -1,6 +1,8 @@
 #include <glm/gtc/constants.hpp>
 
 #include "RopeSceneFixture.h"
+#include "platform/camera/Camera.h"
+#include "platform/render/FrameBuilder.h"
 
 namespace {
 
@@ -114,29 +116,66 @@ TEST_F(RopeComponentFixture, TornRopeFallsApartUnderGravity) {
     EXPECT_GT(endB.x, 0.3f);
 }
 
-TEST_F(RopeComponentFixture, TubeMeshIsBuiltEachFrameInTheRopeObjectsSpace) {
-    Rope* rope = MakeRope("Tube", {-0.5f, 1, 0}, {0.5f, 1, 0}, 11);
-    rope->transform().SetPosition({2, 0, 0});
+// Distance from `v` to the nearest particle of the rope, all in world space.
+float NearestParticle(RopeSceneFixture& f, Rope& rope, glm::vec3 v) {
+    float nearest = 1e30f;
+    for (int i = 0; i < rope.Actor()->ParticleSlotCount(); ++i)
+        if (rope.Actor()->SimulationIndex(i) >= 0)
+            nearest = std::min(nearest, glm::distance(v, f.ParticleOf(rope, i)));
+    return nearest;
+}
+
+TEST_F(RopeComponentFixture, TubeIsDrawnByItsObjectsMeshRendererAndRebuiltEveryFrame) {
+    GameObject* cam = Object("Camera", {0, 1, -5});
+    Camera* camera = cam->AddComponent<Camera>();
+    GameObject* go = Object("Tube", {2, 0, 0}); // the tube's vertices are in this object's space
+    auto* given = go->AddComponent<MeshRenderer>();
+    Rope* rope = go->AddComponent<Rope>();
+    rope->SetStraight({-0.5f, 1, 0}, {0.5f, 1, 0}, 11);
     rope->meshSettings.sides = 6;
     Steps(1);
-    const RopeMeshBuffers& mesh = rope->MeshBuffers();
-    ASSERT_FALSE(mesh.positions.empty());
-    ASSERT_EQ(mesh.normals.size(), mesh.positions.size());
-    EXPECT_EQ(rope->MeshPieceCount(), 1);
-    // Around the particles moved into the object's frame, one particle radius out
-    const float radius = ropes.Settings().particleRadius;
-    for (const glm::vec3& v : mesh.positions) {
-        float nearest = 1e30f;
-        for (int i = 0; i < 11; ++i)
-            nearest = std::min(nearest, glm::distance(v, ParticleOf(*rope, i) - glm::vec3(2, 0, 0)));
-        EXPECT_LE(nearest, 0.06f);
-    }
-    EXPECT_NEAR(glm::length(mesh.positions[0] - (ParticleOf(*rope, 0) - glm::vec3(2, 0, 0))), radius, 1e-4f);
 
+    ASSERT_EQ(rope->Renderer(), given); // the scene's renderer draws it; none is added
+    EXPECT_EQ(go->GetComponents<MeshRenderer>().size(), 1u);
+    EXPECT_EQ(given->GetMesh().get(), &rope->TubeMesh());
+    EXPECT_TRUE(rope->TubeMesh().dynamic);
+    ASSERT_TRUE(rope->TubeMesh().IsValid());
+    EXPECT_EQ(rope->TubePieceCount(), 1);
+    const float radius = ropes.Settings().particleRadius;
+    for (const glm::vec3& v : rope->TubeMesh().Data().positions)
+        ASSERT_LE(NearestParticle(*this, *rope, v + glm::vec3(2, 0, 0)), 0.06f);
+
+    // The frame draws it at the particles, in world space again
+    FrameBuilder builder;
+    RenderFrame frame;
+    builder.Build(scene, camera, frame);
+    EXPECT_EQ(frame.counts.dynamicMeshes, 1);
+    ASSERT_EQ(frame.dynamicVertices.size(), rope->TubeMesh().Data().positions.size());
+    for (const DynamicVertex& v : frame.dynamicVertices)
+        ASSERT_LE(NearestParticle(*this, *rope, v.position), 0.06f);
+    EXPECT_NEAR(NearestParticle(*this, *rope, frame.dynamicVertices[0].position), radius, 1e-4f);
+
+    // A new version every frame, also without a fixed step, so a swipe's tear shows at once
+    const uint64_t version = rope->TubeMesh().Version();
     rope->Actor()->TearAt(5);
-    scene.Tick(0.001f); // a frame without a fixed step still rebuilds
+    scene.Tick(0.001f);
     scene.EndFrame();
-    EXPECT_EQ(rope->MeshPieceCount(), 2);
+    EXPECT_NE(rope->TubeMesh().Version(), version);
+    EXPECT_EQ(rope->TubePieceCount(), 2);
+
+    // Without an actor nothing is drawn
+    rope->SetEnabled(false);
+    builder.Build(scene, camera, frame);
+    EXPECT_EQ(frame.counts.dynamicMeshes, 0);
+    EXPECT_TRUE(rope->TubeMesh().Data().positions.empty());
+}
+
+TEST_F(RopeComponentFixture, RopeWithoutARendererGetsOne) {
+    Rope* rope = MakeRope("Tube", {0, 0, 0}, {1, 0, 0}, 5);
+    Steps(1);
+    ASSERT_NE(rope->Renderer(), nullptr);
+    EXPECT_EQ(rope->Renderer()->gameObject(), rope->gameObject());
+    EXPECT_FALSE(rope->TubeMesh().Data().indices.empty());
 }
 
 } // namespace

@@ -12,7 +12,17 @@
 #include "platform/core/Transform.h"
 #include "platform/rope/scene/RopeWorld.h"
 
-Rope::Rope() = default;
+Rope::Rope() : tube_(std::make_shared<Mesh>()) {
+    tube_->dynamic = true;
+    tube_->name = "Rope tube";
+}
+
+void Rope::OnCreate() {
+    MeshRenderer* renderer = gameObject()->GetComponent<MeshRenderer>();
+    if (!renderer) renderer = gameObject()->AddComponent<MeshRenderer>();
+    renderer->SetMesh(tube_);
+    renderer_ = renderer;
+}
 
 Rope::~Rope() {
     Release();
@@ -81,10 +91,7 @@ void Rope::Release() {
     cursor_.reset();
     torn_.Disconnect();
     actor_.reset(); // takes its particles out of the simulation
-    buffers_.positions.clear();
-    buffers_.normals.clear();
-    buffers_.uvs.clear();
-    buffers_.indices.clear();
+    if (tube_->VertexCount() > 0) tube_->Edit().Clear();
 }
 
 void Rope::ApplyPin(PinTarget& pin) {
@@ -122,13 +129,23 @@ void Rope::RebuildMesh() {
 
     // Particles are in world space; the mesh is drawn at this object's pose
     const glm::mat4& toWorld = transform().LocalToWorld();
-    if (toWorld == glm::mat4(1.0f)) return;
-    const glm::mat4 toLocal = transform().WorldToLocal();
-    const glm::mat3 normalToLocal = glm::transpose(glm::mat3(toWorld));
-    for (glm::vec3& p : buffers_.positions)
-        p = glm::vec3(toLocal * glm::vec4(p, 1.0f));
-    for (glm::vec3& n : buffers_.normals)
-        n = glm::normalize(normalToLocal * n);
+    if (toWorld != glm::mat4(1.0f)) {
+        const glm::mat4 toLocal = transform().WorldToLocal();
+        const glm::mat3 normalToLocal = glm::transpose(glm::mat3(toWorld));
+        for (glm::vec3& p : buffers_.positions)
+            p = glm::vec3(toLocal * glm::vec4(p, 1.0f));
+        for (glm::vec3& n : buffers_.normals)
+            n = glm::normalize(normalToLocal * n);
+    }
+
+    // Hand the new tube over and keep last frame's vectors for the next build; Edit bumps the version
+    MeshData& data = tube_->Edit();
+    data.positions.swap(buffers_.positions);
+    data.normals.swap(buffers_.normals);
+    data.uvs.swap(buffers_.uvs);
+    data.indices.swap(buffers_.indices);
+    data.colors.clear();
+    data.subMeshes.clear();
 }
 
 void Rope::WorldDestroyed() {

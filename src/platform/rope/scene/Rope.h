@@ -5,14 +5,17 @@
 //   rope->PinTo(0, nozzle);                  // particle 0 follows the nozzle every fixed step
 //   rope->Cursor()->SetLength(rope->Actor()->RestLength() + 0.01f);
 //   auto c = rope->Torn.Subscribe([](RopeActor&, const RopeTear&) {});
+//   rope->Renderer()->SetSharedMaterial(tubeMaterial);   // the MeshRenderer that draws the tube
 //
 // The actor exists while the component is enabled and has a shape: enabling builds it from the shape
 // (particle i at point i), disabling or destroying takes its particles out of the simulation. A new
 // shape rebuilds it at once; a rebuild starts from the shape again (tears and edits are gone), and
 // Actor() and Cursor() then point at new objects. Torn is raised for every tear of whichever actor the
-// component holds. The tube mesh (MeshBuffers) is rebuilt every frame after LateUpdate, in the rope
-// object's local space.
-// Cost: building is O(particles); per step one pose per pin; per frame one RopeMesh::Build.
+// component holds. On creation it takes the MeshRenderer on its object (adding one if there is none)
+// and gives it the tube: a dynamic Mesh rebuilt every frame after LateUpdate, in the rope object's
+// local space, empty while there is no actor.
+// Cost: building is O(particles); per step one pose per pin; per frame one RopeMesh::Build, whose
+// buffers are swapped into the Mesh (no copy, no allocation once warm).
 #pragma once
 
 #include <memory>
@@ -25,6 +28,8 @@
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
 #include "platform/core/Object.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/rope/RopeActor.h"
 #include "platform/rope/RopeCursor.h"
 #include "platform/rope/RopeMesh.h"
@@ -66,9 +71,11 @@ public:
     Event<RopeActor&, const RopeTear&> Torn;
 
     // The tube of the last frame, in the rope object's local space, and how many pieces it has.
-    const RopeMeshBuffers& MeshBuffers() const { return buffers_; }
-    int MeshPieceCount() const { return mesh_.PieceCount(); }
+    const Mesh& TubeMesh() const { return *tube_; }
+    int TubePieceCount() const { return mesh_.PieceCount(); }
+    MeshRenderer* Renderer() const { return renderer_.Get(); } // null before creation
 
+    void OnCreate() override;
     void OnEnable() override;
     void OnDisable() override;
 
@@ -98,5 +105,7 @@ private:
     std::unique_ptr<RopeCursor> cursor_;
     ScopedConnection torn_;
     RopeMesh mesh_;
-    RopeMeshBuffers buffers_;
+    RopeMeshBuffers buffers_; // the next frame's tube; swapped with the Mesh's data
+    std::shared_ptr<Mesh> tube_;
+    Ref<MeshRenderer> renderer_;
 };
