@@ -1,4 +1,8 @@
 #include "scene/GameScene.h"
+#include "devtools/DebugMenu.h"
+#include "devtools/DeveloperMenu.h"
+#include "devtools/FpsCounter.h"
+#include "devtools/SlowmoToggler.h"
 #include "scene/EffectsBuilder.h"
 #include "scene/LevelVisuals.h"
 
@@ -37,6 +41,19 @@ GameObject* BuildServices(Scene& scene) {
     cam->transform().SetLocalEulerAngles({38, 0, 0});
     return services;
 }
+// The hidden debug menu (three corners or Q+F+J; drawn with the debug GUI), the developer menu with
+// the log console, the slow-motion switch, and the frame-rate counter the debug menu shows.
+void BuildDevTools(Scene& scene) {
+    GameObject* tools = scene.CreateObject("DevTools");
+    GameObject* fps = scene.CreateObject("FPSCounter", &tools->transform());
+    fps->AddComponent<FpsCounter>();
+    fps->SetActive(false);
+    auto* menu = tools->AddComponent<DebugMenu>();
+    menu->FPSCounter = fps;
+    tools->AddComponent<DeveloperMenu>();
+    tools->AddComponent<SlowmoToggler>();
+}
+
 } // namespace
 
 void BuildGameScene(Scene& scene) {
@@ -49,6 +66,7 @@ void BuildGameScene(Scene& scene, const SceneData& data) {
     GameObject* services = BuildServices(scene);
     services->GetComponent<VibrationController>()->delay = data.vibrationDelay;
     BuildEffects(scene);
+    BuildDevTools(scene);
     Level* level = BuildLevel(scene, data);
     BuildLevelVisuals(scene, *level, data);
     BuildStationLabels(scene, *level);
