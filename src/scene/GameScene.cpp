@@ -3,6 +3,8 @@
 #include "devtools/DeveloperMenu.h"
 #include "devtools/FpsCounter.h"
 #include "devtools/SlowmoToggler.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/rope/scene/RopeWorld.h"
 #include "scene/EffectsBuilder.h"
 #include "scene/LevelVisuals.h"
 
@@ -65,6 +67,9 @@ void BuildGameScene(Scene& scene, const SceneData& data) {
     Scene::BuildScope build(scene);
     GameObject* services = BuildServices(scene);
     services->GetComponent<VibrationController>()->delay = data.vibrationDelay;
+    // The engine's systems exist before the first step: adding one mid-step would upset the loop.
+    PhysicsWorld::For(scene);
+    RopeWorld::For(scene);
     BuildEffects(scene);
     BuildDevTools(scene);
     Level* level = BuildLevel(scene, data);
