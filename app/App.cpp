@@ -42,8 +42,8 @@ bool WriteReport(const std::filesystem::path& file, const RunStats& stats) {
 std::filesystem::path DefaultLevelData() {
     std::error_code ec;
     std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    for (const std::filesystem::path& p : {exe.parent_path() / "data/level.json",
-                                           std::filesystem::path(JL_SOURCE_DIR) / "data/level.json"})
+    for (const std::filesystem::path& p :
+         {exe.parent_path() / "data/level.json", std::filesystem::path(JL_SOURCE_DIR) / "data/level.json"})
         if (std::filesystem::exists(p, ec)) return p;
     return std::filesystem::path(JL_SOURCE_DIR) / "data/level.json";
 }
@@ -61,7 +61,8 @@ int RunApp(const AppOptions& o, const std::function<void(Scene&)>& onSceneBuilt)
         Log::Error(error);
         return 3;
     }
-    const std::filesystem::path dir = SaveDirectory::Resolve("jellyline", o.saveDir.value_or(std::filesystem::path{}));
+    const std::filesystem::path dir =
+        SaveDirectory::Resolve("jellyline", o.saveDir.value_or(std::filesystem::path{}));
     SaveStore::Open(SaveDirectory::SaveFile(dir));
     PrefsStore::Open(SaveDirectory::PrefsFile(dir));
 

@@ -126,8 +126,9 @@ TEST(Binary, BadOptionsExitWith2) {
 TEST(Binary, BrokenSceneDataStopsWithExitCode3AndNamesTheField) {
     auto dir = TempDir("level");
     std::ofstream(dir / "level.json") << R"({"id": "one"})";
-    std::string cmd = std::string(JL_BINARY) + " --headless --frames 1 --save-dir '" + dir.string() + "' --level '" +
-                      (dir / "level.json").string() + "' 2>'" + (dir / "err.txt").string() + "'";
+    std::string cmd = std::string(JL_BINARY) + " --headless --frames 1 --save-dir '" + dir.string() +
+                      "' --level '" + (dir / "level.json").string() + "' 2>'" + (dir / "err.txt").string() +
+                      "'";
     EXPECT_EQ(WEXITSTATUS(std::system(cmd.c_str())), 3);
     std::ifstream in(dir / "err.txt");
     std::string err((std::istreambuf_iterator<char>(in)), {});

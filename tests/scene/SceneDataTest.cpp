@@ -1,5 +1,5 @@
-#include "effects/ParticlesController.h"
 #include "../line/LineFixture.h"
+#include "effects/ParticlesController.h"
 
 #include "core/LevelReport.h"
 #include "effects/VibrationController.h"

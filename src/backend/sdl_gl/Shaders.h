@@ -131,10 +131,10 @@ void main() {
         vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
         float smoothness = vParams.x;
         vec3 h = normalize(l + v);
-        float spec = pow(max(dot(n, h), 0.0), mix(6.0, 90.0, smoothness)) * smoothness * smoothness;
-        spec *= smoothstep(-0.1, 0.2, ndl);
+        float specular = pow(max(dot(n, h), 0.0), mix(6.0, 90.0, smoothness)) * smoothness * smoothness;
+        specular *= smoothstep(-0.1, 0.2, ndl);
         float rim = pow(1.0 - clamp(dot(n, v), 0.0, 1.0), 3.0) * vParams.y;
-        color = albedo.rgb * (ambient + uLightColor * diffuse * shadow) + uLightColor * spec * shadow * 0.7 +
+        color = albedo.rgb * (ambient + uLightColor * diffuse * shadow) + uLightColor * specular * shadow * 0.7 +
                 rim * mix(uAmbientSky, vec3(1.0), 0.5) * 0.6;
     }
     color += vEmission;

@@ -37,10 +37,18 @@ public:
     glm::mat4 ViewMatrix() const { return CameraMath::ViewMatrix(View()); } // mirrors z: flip front faces
     glm::mat4 ProjectionMatrix() const { return CameraMath::ProjectionMatrix(View()); }
 
-    glm::vec3 WorldToScreenPoint(const glm::vec3& p) const { return CameraMath::WorldToScreenPoint(View(), p); }
-    glm::vec3 ScreenToWorldPoint(const glm::vec3& p) const { return CameraMath::ScreenToWorldPoint(View(), p); }
-    glm::vec3 WorldToViewportPoint(const glm::vec3& p) const { return CameraMath::WorldToViewportPoint(View(), p); }
-    glm::vec3 ViewportToWorldPoint(const glm::vec3& p) const { return CameraMath::ViewportToWorldPoint(View(), p); }
+    glm::vec3 WorldToScreenPoint(const glm::vec3& p) const {
+        return CameraMath::WorldToScreenPoint(View(), p);
+    }
+    glm::vec3 ScreenToWorldPoint(const glm::vec3& p) const {
+        return CameraMath::ScreenToWorldPoint(View(), p);
+    }
+    glm::vec3 WorldToViewportPoint(const glm::vec3& p) const {
+        return CameraMath::WorldToViewportPoint(View(), p);
+    }
+    glm::vec3 ViewportToWorldPoint(const glm::vec3& p) const {
+        return CameraMath::ViewportToWorldPoint(View(), p);
+    }
     Ray ScreenPointToRay(const glm::vec2& p) const { return CameraMath::ScreenPointToRay(View(), p); }
     Ray ViewportPointToRay(const glm::vec2& p) const { return CameraMath::ViewportPointToRay(View(), p); }
 

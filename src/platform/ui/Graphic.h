@@ -13,24 +13,16 @@
 #include "platform/core/Component.h"
 #include "platform/core/Object.h"
 
+#include "platform/render/Material.h"
 #include <cstdint>
 #include <glm/vec4.hpp>
+
 #include <vector>
 
 class RectTransform;
 
-// Stencil comparison, numbered like the usual graphics APIs' enums minus one (6 = not equal).
-enum class CompareFunction : uint8_t {
-    Disabled = 0,
-    Never = 1,
-    Less = 2,
-    Equal = 3,
-    LessEqual = 4,
-    Greater = 5,
-    NotEqual = 6,
-    GreaterEqual = 7,
-    Always = 8
-};
+// The UI's masks use the renderer's stencil comparison (one enum, so the two can't drift apart).
+using CompareFunction = StencilCompare;
 
 // What a graphic is drawn with beyond its own fields. Masks set the stencil test of their content to
 // Equal (their depth); a graphic may change it in GetModifiedMaterial.

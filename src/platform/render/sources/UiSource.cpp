@@ -81,7 +81,7 @@ std::shared_ptr<const AtlasSprite> ShapeOf(const UiDrawCommand& c, ImageShape& s
 
 Stencil2D StencilOf(const UiDrawCommand& c) {
     Stencil2D s;
-    s.compare = static_cast<StencilCompare>(c.stencilComp);
+    s.compare = c.stencilComp;
     s.ref = c.stencilRef;
     s.op = c.kind == UiDrawKind::StencilPush  ? Stencil2D::Op::Increment
            : c.kind == UiDrawKind::StencilPop ? Stencil2D::Op::Decrement
