@@ -65,11 +65,24 @@ glm::mat4 ParticleSystem::ToWorld() const {
     return simulationSpace == SimulationSpace::World ? glm::mat4(1.f) : transform().LocalToWorld();
 }
 
+namespace {
+std::vector<ParticleSystem*>& Registry() {
+    static std::vector<ParticleSystem*> systems;
+    return systems;
+}
+} // namespace
+
+const std::vector<ParticleSystem*>& ParticleSystem::EnabledSystems() {
+    return Registry();
+}
+
 void ParticleSystem::OnEnable() {
+    Registry().push_back(this);
     if (playOnAwake) Play(false);
 }
 
 void ParticleSystem::OnDisable() {
+    std::erase(Registry(), this);
     StopNow(false);
 }
 

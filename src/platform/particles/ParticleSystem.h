@@ -79,6 +79,9 @@ public:
     // Simulation space to world: identity in world space, the transform's matrix in local space.
     glm::mat4 ToWorld() const;
 
+    // Every enabled system of every scene, in enabling order: the renderer's list (no scene scan).
+    static const std::vector<ParticleSystem*>& EnabledSystems();
+
     // Advance by dt seconds: age, move and retire particles, then emit. Update calls it with the
     // frame time (scaled, or unscaled when `useUnscaledTime`).
     void Simulate(float dt);

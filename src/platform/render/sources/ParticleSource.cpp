@@ -26,8 +26,8 @@ void GatherParticles(Scene& scene, RenderFrame& frame) {
     static std::vector<std::pair<float, ParticleSystem*>> order;
     order.clear();
     const glm::vec3 eye = frame.camera.position, forward = frame.camera.Forward();
-    for (ParticleSystem* ps : scene.FindObjectsOfType<ParticleSystem>())
-        if (ps->Enabled() && ps->ParticleCount() > 0)
+    for (ParticleSystem* ps : ParticleSystem::EnabledSystems())
+        if (&ps->scene() == &scene && ps->ParticleCount() > 0)
             order.push_back({glm::dot(ps->transform().Position() - eye, forward), ps});
     std::sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
     for (const auto& [depth, ps] : order) {
