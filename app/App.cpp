@@ -114,7 +114,8 @@ int RunApp(const AppOptions& o, const std::function<void(Scene&)>& onSceneBuilt)
             simTime += frameDt;
             // Losing focus saves progress; quitting counts as losing focus, once.
             quitting = ev.quit || gQuitSignal;
-            if (ev.focusLost || quitting) scene.NotifyFocusLost();
+            const bool notified = ev.focusLost || quitting;
+            if (notified) scene.NotifyFocusLost();
 
             bool shoot = !o.screenshot.empty() && simTime >= o.screenshotAt - 1e-9;
             backend->Render(scene);
@@ -126,8 +127,8 @@ int RunApp(const AppOptions& o, const std::function<void(Scene&)>& onSceneBuilt)
                 } else {
                     Log::Info("screenshot written to ", o.screenshot.string());
                 }
+                if (!quitting && !notified) scene.NotifyFocusLost(); // the screenshot ends the run
                 quitting = true;
-                scene.NotifyFocusLost();
             }
             backend->EndFrame();
             stats.frameMs.push_back(Seconds(Clock::now() - frameStart) * 1000);
