@@ -191,7 +191,8 @@ void Scene::Destroy(GameObject* go) {
 }
 
 void Scene::Destroy(Component* c) {
-    if (!c || c->destroyQueued_) return;
+    // A component whose object is already going goes with it (queuing it too would outlive it).
+    if (!c || c->destroyQueued_ || c->gameObject_->destroyQueued_) return;
     componentDestroyQueue_.push_back(c);
 }
 
@@ -230,9 +231,7 @@ void Scene::DestroyNow(std::vector<GameObject*>& gos) {
         for (auto& s : systems_)
             s->OnObjectDestroyed(*go);
 
-    auto dead = [](Component* c) { return c->destroyQueued_; };
-    for (auto* list : {&update_, &late_, &fixed_, &pending_, &startQueue_, &buildQueue_})
-        std::erase_if(*list, dead);
+    DropDestroyedFromLists();
 
     for (GameObject* go : gos) {
         Transform& t = go->transform_;
@@ -243,6 +242,12 @@ void Scene::DestroyNow(std::vector<GameObject*>& gos) {
         go->transform_.children_.clear();
     }
     std::erase_if(objects_, [](const std::unique_ptr<GameObject>& g) { return g->destroyQueued_; });
+}
+
+void Scene::DropDestroyedFromLists() {
+    auto dead = [](Component* c) { return c->destroyQueued_; };
+    for (auto* list : {&update_, &late_, &fixed_, &pending_, &startQueue_, &buildQueue_})
+        std::erase_if(*list, dead);
 }
 
 void Scene::EndFrame() {
@@ -257,9 +262,7 @@ void Scene::EndFrame() {
             if (c->created_) c->OnDestroy();
         }
         if (!comps.empty()) {
-            auto dead = [](Component* c) { return c->destroyQueued_; };
-            for (auto* list : {&update_, &late_, &fixed_, &pending_, &startQueue_, &buildQueue_})
-                std::erase_if(*list, dead);
+            DropDestroyedFromLists();
             for (Component* c : comps) {
                 auto& v = c->gameObject_->components_;
                 std::erase_if(v, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });

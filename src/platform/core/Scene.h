@@ -99,6 +99,7 @@ private:
     void Compact(std::vector<Component*>& list);
     void CollectDestroy(GameObject* go, std::vector<GameObject*>& out);
     void DestroyNow(std::vector<GameObject*>& gos);
+    void DropDestroyedFromLists();
 
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<Component*> update_, late_, fixed_, pending_, startQueue_;

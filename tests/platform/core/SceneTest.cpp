@@ -4,6 +4,7 @@
 #include "platform/core/Time.h"
 #include "platform/tween/Tween.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -99,6 +100,21 @@ TEST_F(SceneLifecycle, RefReadsEmptyAfterTheFrame) {
     EXPECT_FALSE(ref);
     EXPECT_FALSE(goRef);
     EXPECT_EQ(scene.ObjectCount(), 0u);
+}
+
+TEST_F(SceneLifecycle, DestroyingAComponentOfAnObjectThatIsGoingIsSafe) {
+    struct Killer : Component {
+        Component* victim = nullptr;
+        void OnDestroy() override { scene().Destroy(victim); } // the victim's object dies in the same pass
+    };
+    GameObject* a = scene.CreateObject("a");
+    GameObject* b = scene.CreateObject("b");
+    a->AddComponent<Killer>()->victim = b->AddComponent<Probe>("b");
+    scene.Destroy(a);
+    scene.Destroy(b);
+    scene.EndFrame(); // ASan: no use after free in the next destroy round
+    EXPECT_EQ(scene.ObjectCount(), 0u);
+    EXPECT_EQ(std::count(gLog.begin(), gLog.end(), "b.destroy"), 1);
 }
 
 TEST_F(SceneLifecycle, ComponentAddedMidFrameStartsNextFrame) {
