@@ -2,24 +2,9 @@
 
 #include <algorithm>
 
-namespace {
-constexpr const char* KeyPrefix = "CR";
-}
-
 void Container::OnCreate() {
     ProductionSegment::OnCreate();
     Initialize(upgrades);
-}
-
-// The held pieces and sellables ("CR_{0}_{1}_PiecesCount", "_SellablesCount") are saved and restored
-// with baking: restoring them spawns pieces and sellables, which needs their templates.
-void Container::Save() {
-    SaveUpgradeState(KeyPrefix);
-}
-
-void Container::Load() {
-    LoadUpgradeState(KeyPrefix);
-    ProductionSegment::Load();
 }
 
 // The backpack rows, the auto baker and the panel texts take the record's values once they exist.

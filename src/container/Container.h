@@ -31,8 +31,6 @@ public:
     std::vector<Ref<GameObject>> pieces;
 
     void OnCreate() override;
-    void Save() override;
-    void Load() override;
     void ApplyUpgrage(IUpgradeable::Upgrade& upgrade) override;
 
     // Held pieces over the most it holds, 0..1.
@@ -42,4 +40,7 @@ public:
     // the jelly into the backpack) joins with the container's own work; until then a press does
     // nothing here.
     void StartBaking() {}
+
+protected:
+    std::string_view KeyPrefix() const override { return "CR"; }
 };

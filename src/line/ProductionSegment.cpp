@@ -166,7 +166,12 @@ void ProductionSegment::UpdateLabel() {
 
 // ---- saving ----
 
+void ProductionSegment::Save() {
+    SaveUpgradeState(KeyPrefix());
+}
+
 void ProductionSegment::Load() {
+    LoadUpgradeState(KeyPrefix());
     if (IUpgradeable::Upgrade* current = PreviousUpgrade()) ApplyUpgrage(*current);
     UpdateLabel();
 }

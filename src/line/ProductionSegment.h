@@ -53,9 +53,10 @@ public:
     void Select() override;
     void Deselect() override;
     virtual void OnSelected() {}
-    void Save() override = 0;
-    // Applies the upgrade in force and refreshes the label. Stations read their index and progress
-    // first, then call this.
+    // Writes the upgrade index and the next upgrade's progress under KeyPrefix(). Stations that keep
+    // more (pins, pieces) call this first.
+    void Save() override;
+    // Reads the index and progress, applies the upgrade in force and refreshes the label.
     void Load() override;
     virtual void ApplyUpgrage(IUpgradeable::Upgrade& upgrade) = 0; // the name is spelled so
 
@@ -91,6 +92,8 @@ public:
     void OnDestroy() override;
 
 protected:
+    // The station's part of its save keys: "TM", "CR", "SA".
+    virtual std::string_view KeyPrefix() const = 0;
     // "{prefix}_{line id}_{station id}{suffix}", e.g. SaveKey("TM", "_Progress") = "TM_0_1_Progress".
     std::string SaveKey(std::string_view prefix, std::string_view suffix = {}) const;
     // Reads the index under SaveKey(prefix) and, unless fully upgraded, the progress of the next

@@ -24,7 +24,8 @@ public:
     std::vector<SellAreaUpgrade> upgrades; // handed over as baseUpgrades on creation (scene data)
 
     void OnCreate() override;
-    void Save() override;
-    void Load() override;
     void ApplyUpgrage(IUpgradeable::Upgrade& upgrade) override;
+
+protected:
+    std::string_view KeyPrefix() const override { return "SA"; }
 };

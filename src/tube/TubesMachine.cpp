@@ -1,22 +1,8 @@
 #include "tube/TubesMachine.h"
 
-namespace {
-constexpr const char* KeyPrefix = "TM";
-}
-
 void TubesMachine::OnCreate() {
     ProductionSegment::OnCreate();
     Initialize(upgrades);
-}
-
-// The pulled-out pins ("TM_{0}_{1}_Pins") are saved and loaded with the pins themselves.
-void TubesMachine::Save() {
-    SaveUpgradeState(KeyPrefix);
-}
-
-void TubesMachine::Load() {
-    LoadUpgradeState(KeyPrefix);
-    ProductionSegment::Load();
 }
 
 // The extruders and the automatic saw take the record's flags, delay and height once they exist;

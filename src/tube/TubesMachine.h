@@ -29,8 +29,6 @@ public:
     RoutineHandle autoSpawn;                   // the running fake-production routine, if any
 
     void OnCreate() override;
-    void Save() override;
-    void Load() override;
     void ApplyUpgrage(IUpgradeable::Upgrade& upgrade) override;
 
     // The container's fill (0..1), shown by the fill bar; the line sets it every frame.
@@ -40,6 +38,9 @@ public:
     // Fake production: pieces straight out of the shredder while the line is off screen.
     void StartAutoSpawn();
     void StopAutoSpawn();
+
+protected:
+    std::string_view KeyPrefix() const override { return "TM"; }
 
 private:
     float fill = 0;

@@ -19,11 +19,7 @@ public:
         ProductionSegment::OnCreate();
         Initialize(upgrades);
     }
-    void Save() override { SaveUpgradeState("RS"); }
-    void Load() override {
-        LoadUpgradeState("RS");
-        ProductionSegment::Load();
-    }
+    std::string_view KeyPrefix() const override { return "RS"; }
     void ApplyUpgrage(IUpgradeable::Upgrade& u) override {
         applied.push_back(static_cast<int>(&u - upgrades.data()));
     }
