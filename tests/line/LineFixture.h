@@ -16,6 +16,7 @@
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
 #include "platform/haptics/Haptics.h"
+#include "platform/physics/Physics.h"
 #include "platform/save/SaveStore.h"
 #include "platform/tween/Tween.h"
 #include "sell/SellArea.h"
@@ -127,6 +128,7 @@ protected:
         LineHooks::Reset();
         UpgradeMode::UseAutoValues = false;
         Layers::ResetToDefaults();
+        Physics::ResetLayerCollisions(); // the scene data's piece layer
     }
 
     // A fresh scene over the same save file, as after a restart.
