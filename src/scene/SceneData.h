@@ -14,7 +14,7 @@
 //                          "moveablesLayer": [...] },   layer names; the first mask must hold
 //                                                       "Selectable" and not "Default"
 //     "vibration": { "delay": 0.05 }             (optional)
-//     "ropes": { ... }                           (optional; see TubesData.h)
+//     "ropes": { ... }, "colorThemes": [ ... ]   (optional; see TubesData.h)
 //     "lines": [ { "id": 0 (its position), "price": 0, "initialPrice": 10, "position": [x, y, z],
 //                  "visibilityBox": { "center": [x, y, z], "size": [x, y, z] },   line-local
 //                  "placeholderBox": box (optional, line-local: what a press hits to buy the line),
@@ -111,6 +111,7 @@ struct SceneData {
     float vibrationDelay = 0.05f;
     std::vector<LineData> lines;
     RopesData ropes;
+    std::vector<ColorThemeData> colorThemes;
 };
 
 // Reads and checks the file; on failure `error` names the file and the field, and `out` is untouched.

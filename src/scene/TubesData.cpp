@@ -137,3 +137,14 @@ void ReadRopesData(const Node& n, const std::vector<LayerData>& layers, RopesDat
     if (n.Has("pieceLayer")) r.pieceLayer = LayerName(n["pieceLayer"], layers);
     if (n.Has("shredderLayer")) r.shredderLayer = LayerName(n["shredderLayer"], layers);
 }
+
+std::vector<ColorThemeData> ReadColorThemes(const Node& n) {
+    const size_t count = n.List("a list of themes");
+    std::vector<ColorThemeData> themes;
+    for (size_t i = 0; i < count; ++i) {
+        const Node t = n.At(i);
+        t.Object();
+        themes.push_back({t["ground1"].Color(), t["ground2"].Color(), t["fogColor"].Color()});
+    }
+    return themes;
+}

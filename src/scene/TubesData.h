@@ -97,6 +97,11 @@ struct RopesData {
     std::string pieceLayer, shredderLayer;   // empty: Default
 };
 
+// "colorThemes" (optional, top level): [ { "ground1": [r, g, b, a], "ground2": ..., "fogColor": ... } ]
+struct ColorThemeData {
+    glm::vec4 ground1{1.f}, ground2{1.f}, fogColor{1.f};
+};
+
 struct LayerData;
 namespace scenedata {
 class Node;
@@ -104,3 +109,4 @@ class Node;
 // Readers for SceneDataLoader; faults throw scenedata::DataError with the field's path.
 void ReadTubesData(const scenedata::Node& n, TubesData& out);
 void ReadRopesData(const scenedata::Node& n, const std::vector<LayerData>& layers, RopesData& out);
+std::vector<ColorThemeData> ReadColorThemes(const scenedata::Node& n);

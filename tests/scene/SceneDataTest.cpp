@@ -1,4 +1,5 @@
 #include "../line/LineFixture.h"
+#include "effects/ColorsController.h"
 #include "effects/ParticlesController.h"
 
 #include "core/LevelReport.h"
@@ -246,6 +247,9 @@ TEST_F(SceneBuildTest, DefaultLevelBuildsIntoLinesWithStationsAndReports) {
     const int piece = Layers::NameToLayer(data.ropes.pieceLayer);
     EXPECT_TRUE(Physics::GetIgnoreLayerCollision(piece, Layers::NameToLayer("Selectable")));
     EXPECT_FALSE(Physics::GetIgnoreLayerCollision(piece, 0));
+    ASSERT_NE(ColorsController::Instance, nullptr);
+    EXPECT_EQ(ColorsController::Instance->themes.size(), data.colorThemes.size());
+    EXPECT_NE(ColorsController::Instance->CurrentTheme(), nullptr);
 }
 
 } // namespace

@@ -179,6 +179,20 @@ TEST_F(PinFixture, PulledToItsPulloutPointItSlidesAwayAndHides) {
     EXPECT_LT(glm::distance(pin->transform().Position(), pullout), 0.1f);
     pin->StartMovement(); // never pullable again
     EXPECT_FALSE(pin->IsPulling);
+
+    // A fast drag that carries another pin past its point in one frame pulls it out all the same.
+    Pin* fast = nullptr;
+    {
+        Scene::BuildScope build(scene);
+        GameObject* go = Object("Fast pin", {0, 0.2f, 0});
+        go->transform().SetLocalEulerAngles({0, 90, 0});
+        fast = go->AddComponent<Pin>();
+        fast->pulloutLocalPoint = {0, 0, -0.5f};
+    }
+    Frame();
+    fast->StartMovement();
+    Drag({-40, 0}, 1); // 0.8 in one frame
+    EXPECT_TRUE(fast->IsPulledOut);
     Frames(45);
     EXPECT_TRUE(pin->gameObject()->ActiveSelf());
     Frames(10);
