@@ -98,6 +98,7 @@ void ReadTubesData(const Node& n, TubesData& t) {
     t.nozzleColor = nozzle["color"].Color();
     t.nozzleEmission = nozzle["emission"].Color();
     t.cutLineColor = n["cutLineColor"].Color();
+    t.fillBarPosition = n["fillBarPosition"].Vec3();
     const Node extruders = n["extruders"];
     const size_t count = extruders.List("a list of 1 to 5 extruders", 1);
     if (count > 5) extruders.Fail("a list of 1 to 5 extruders");

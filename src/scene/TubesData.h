@@ -7,6 +7,7 @@
 //     "tube": { "spacing": 0.05, "radius": 0.045 },  particle spacing and drawn radius
 //     "nozzle": { "size": [x, y, z], "color": [r, g, b, a], "emission": [r, g, b, a] },
 //     "cutLineColor": [r, g, b, a],
+//     "fillBarPosition": [x, y, z],                 where the container's fill bar floats
 //     "extruders": [ { "position": [x, y, z], "speed": 0.4, "initialLength": 0.6,
 //                      "maxLength": 1.5 (optional), "minElementIndex": 2 } ],   1 to 5
 //     "pieces": [ { "size": [x, y, z], "mass": 0.05 } ],                          at least 1
@@ -80,6 +81,7 @@ struct TubesData {
     glm::vec3 nozzleSize{0.16f, 0.2f, 0.16f};
     glm::vec4 nozzleColor{0.8f, 0.85f, 0.95f, 1.f}, nozzleEmission{0.f, 0.2f, 0.35f, 1.f};
     glm::vec4 cutLineColor{1.f};
+    glm::vec3 fillBarPosition{0.f, 1.6f, -1.05f};
     std::vector<ExtruderData> extruders;
     std::vector<PieceData> pieces;
     ShredderData shredder;
