@@ -9,6 +9,7 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
+#include <sstream>
 #include <string>
 
 namespace {
@@ -79,6 +80,26 @@ TEST(AppOptions, BadOptionsNameTheProblem) {
     EXPECT_EQ(o->height, 1280);
     EXPECT_DOUBLE_EQ(*o->seconds, 2.5);
     EXPECT_EQ(o->seed, 9u);
+}
+
+// The usage text is made from the parser's own table, so every option it lists is one the parser takes.
+TEST(AppOptions, EveryOptionInTheUsageTextIsAccepted) {
+    std::istringstream usage(AppUsage());
+    int listed = 0;
+    for (std::string line; std::getline(usage, line);) {
+        std::istringstream words(line);
+        std::string names, second;
+        words >> names >> second;
+        if (!names.starts_with("-")) continue;
+        std::vector<std::string> args{names.substr(names.rfind(',') + 1)};
+        // Value names are capitalised (N, S, FILE, WxH); a flag's help text is not. "1" suits every value.
+        if (!second.empty() && std::isupper(static_cast<unsigned char>(second[0])))
+            args.push_back(second == "WxH" ? "100x200" : "1");
+        std::string error;
+        EXPECT_TRUE(ParseAppOptions(args, error)) << line << "\n" << error;
+        ++listed;
+    }
+    EXPECT_GE(listed, 15);
 }
 
 // The real binary, as a player's machine runs it.
