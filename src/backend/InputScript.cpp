@@ -1,17 +1,22 @@
 #include "backend/InputScript.h"
 
+#include "platform/core/InputFile.h"
 #include "platform/input/Input.h"
 
 #include <algorithm>
-#include <fstream>
+#include <cfloat>
+#include <climits>
+#include <cmath>
 #include <nlohmann/json.hpp>
+#include <sstream>
 
 bool LoadInputScript(const std::filesystem::path& file, std::vector<ScriptEvent>& out, std::string& error) {
-    std::ifstream in(file);
-    if (!in) {
-        error = file.string() + ": cannot open the input script";
+    std::string text;
+    if (!ReadInputFile(file, text, error)) {
+        error += " (the input script)";
         return false;
     }
+    std::istringstream in(text);
     std::string line;
     int number = 0;
     while (std::getline(in, line)) {
@@ -25,7 +30,8 @@ bool LoadInputScript(const std::filesystem::path& file, std::vector<ScriptEvent>
         }
         ScriptEvent e;
         auto num = [&](const char* key, double& v) {
-            if (!j.contains(key) || !j[key].is_number()) {
+            // Screen pixels and seconds: anything a float holds.
+            if (!j.contains(key) || !j[key].is_number() || !(std::fabs(j[key].get<double>()) <= FLT_MAX)) {
                 error = where + "\"" + key + "\": expected a number";
                 return false;
             }
@@ -40,7 +46,8 @@ bool LoadInputScript(const std::filesystem::path& file, std::vector<ScriptEvent>
         }
         e.x = static_cast<float>(x);
         e.y = static_cast<float>(y);
-        std::string type = j.value("type", std::string());
+        const std::string type =
+            j.contains("type") && j["type"].is_string() ? j["type"].get<std::string>() : "";
         if (type == "down")
             e.type = ScriptEvent::Down;
         else if (type == "move")
@@ -52,11 +59,15 @@ bool LoadInputScript(const std::filesystem::path& file, std::vector<ScriptEvent>
             return false;
         }
         if (j.contains("finger")) {
-            if (!j["finger"].is_number_integer() || j["finger"].get<int>() < 0) {
+            const nlohmann::json& f = j["finger"];
+            const bool fits = f.is_number_unsigned() ? f.get<uint64_t>() <= INT_MAX
+                                                     : f.is_number_integer() && f.get<int64_t>() >= 0 &&
+                                                           f.get<int64_t>() <= INT_MAX;
+            if (!fits) {
                 error = where + "\"finger\": expected an integer >= 0";
                 return false;
             }
-            e.finger = j["finger"].get<int>();
+            e.finger = f.get<int>();
         }
         out.push_back(e);
     }

@@ -2,15 +2,14 @@
 // stops the load with a message naming the field by its path (lines[2].container.upgrades[4]...).
 #include "scene/SceneData.h"
 
+#include "platform/core/InputFile.h"
 #include "platform/core/Layers.h"
 
 #include <array>
 #include <cmath>
-#include <fstream>
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <set>
-#include <sstream>
 
 namespace {
 
@@ -313,14 +312,9 @@ bool ParseSceneData(std::string_view text, std::string_view source, SceneData& o
 }
 
 bool LoadSceneData(const std::filesystem::path& path, SceneData& out, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = path.string() + ": cannot be opened";
-        return false;
-    }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return ParseSceneData(text.str(), path.string(), out, error);
+    std::string text;
+    if (!ReadInputFile(path, text, error)) return false;
+    return ParseSceneData(text, path.string(), out, error);
 }
 
 void DefineLayers(const SceneData& data) {

@@ -157,4 +157,25 @@ TEST(Binary, BrokenSceneDataStopsWithExitCode3AndNamesTheField) {
     std::filesystem::remove_all(dir);
 }
 
+TEST(Binary, InputFilesThatAreNotRegularFilesStopWithAMessage) {
+    auto dir = TempDir("inputs");
+    struct Case {
+        const char* option;
+        std::string file;
+        int exitCode;
+    };
+    for (const Case& c : {Case{"--input", dir.string(), 2}, Case{"--input", "/dev/zero", 2},
+                          Case{"--level", dir.string(), 3}, Case{"--level", "/dev/zero", 3}}) {
+        SCOPED_TRACE(std::string(c.option) + " " + c.file);
+        const std::string cmd = std::string(JL_BINARY) + " --headless --frames 1 --save-dir '" +
+                                dir.string() + "' " + c.option + " '" + c.file + "' 2>'" +
+                                (dir / "err.txt").string() + "'";
+        EXPECT_EQ(WEXITSTATUS(std::system(cmd.c_str())), c.exitCode);
+        std::ifstream in(dir / "err.txt");
+        std::string err((std::istreambuf_iterator<char>(in)), {});
+        EXPECT_NE(err.find(c.file + ": not a regular file"), std::string::npos) << err;
+    }
+    std::filesystem::remove_all(dir);
+}
+
 } // namespace
