@@ -119,7 +119,6 @@ int RunFrames(const AppOptions& o, Backend& backend, Scene& scene, const QuitSig
     auto last = start;
     double simTime = 0;
     bool quitting = false;
-    stats.frameMs.reserve(o.frames ? static_cast<size_t>(*o.frames) : 4096);
 
     while (!quitting) {
         if (o.frames && stats.frames >= *o.frames) break;
@@ -152,7 +151,7 @@ int RunFrames(const AppOptions& o, Backend& backend, Scene& scene, const QuitSig
             quitting = true;
         }
         backend.EndFrame();
-        stats.frameMs.push_back(Seconds(Clock::now() - frameStart) * 1000);
+        stats.frameMs.Add(Seconds(Clock::now() - frameStart) * 1000);
         stats.frames++;
     }
     if (!quitting) scene.NotifyFocusLost(); // the end of a run by its limits is a quit too

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
@@ -54,6 +55,20 @@ TEST(App, QuittingRunsTheFocusLossCallbackExactlyOnce) {
         EXPECT_EQ(rc, 0);
         EXPECT_EQ(count, 1);
     }
+    std::filesystem::remove_all(dir);
+}
+
+// Frame statistics take constant memory, so a frame limit can be as large as its type.
+TEST(App, AFrameLimitAsLargeAsItsTypeRunsUntilTheOtherLimit) {
+    Log::SetQuiet(true);
+    auto dir = TempDir("frames");
+    std::string error;
+    auto o = ParseAppOptions(
+        {"--headless", "--frames", "9223372036854775807", "--seconds", "0.5", "--save-dir", dir.string()},
+        error);
+    ASSERT_TRUE(o) << error;
+    EXPECT_EQ(*o->frames, std::numeric_limits<int64_t>::max());
+    EXPECT_EQ(RunApp(*o), 0);
     std::filesystem::remove_all(dir);
 }
 
