@@ -53,11 +53,10 @@ Setter Path(std::filesystem::path AppOptions::*field) {
     };
 }
 
-Setter Seconds(double AppOptions::*plain, std::optional<double> AppOptions::*optional, bool positive) {
+Setter Seconds(double AppOptions::*plain, std::optional<double> AppOptions::*optional) {
     return [=](const std::string& v, AppOptions& o) {
         double s = 0;
-        if (!ParseNumber(v, s) || s < 0 || (positive && s <= 0))
-            return std::string("expected a number ") + (positive ? "> 0" : ">= 0") + ", got '" + v + "'";
+        if (!ParseNumber(v, s) || s < 0) return "expected a number >= 0, got '" + v + "'";
         if (plain) o.*plain = s;
         if (optional) o.*optional = s;
         return std::string();
@@ -74,8 +73,16 @@ const std::vector<OptionRow>& Rows() {
              o.frames = n;
              return std::string();
          }},
-        {"--seconds", "S", "stop after S simulated seconds", Seconds(nullptr, &AppOptions::seconds, false)},
-        {"--dt", "S", "fixed frame time (headless default 1/60)", Seconds(nullptr, &AppOptions::dt, true)},
+        {"--seconds", "S", "stop after S simulated seconds", Seconds(nullptr, &AppOptions::seconds)},
+        {"--dt", "S", "fixed frame time, 0.0001..1 (headless default 1/60)",
+         [](const std::string& v, AppOptions& o) {
+             // Below a tenth of a millisecond a run of seconds never ends; above a second it is no frame.
+             double s = 0;
+             if (!ParseNumber(v, s) || s < 1e-4 || s > 1)
+                 return "expected a number from 0.0001 to 1, got '" + v + "'";
+             o.dt = s;
+             return std::string();
+         }},
         {"--seed", "N", "seed of the game's random numbers (default 1)",
          [](const std::string& v, AppOptions& o) {
              if (!ParseNumber(v, o.seed)) return "expected a whole number >= 0, got '" + v + "'";
@@ -106,8 +113,7 @@ const std::vector<OptionRow>& Rows() {
         {"--report", "FILE", "write the state at the end as JSON", Path(&AppOptions::report)},
         {"--screenshot", "FILE", "window mode: save a PNG of the frame at --at seconds, then stop",
          Path(&AppOptions::screenshot)},
-        {"--at", "S", "time of the screenshot (default 1)",
-         Seconds(&AppOptions::screenshotAt, nullptr, false)},
+        {"--at", "S", "time of the screenshot (default 1)", Seconds(&AppOptions::screenshotAt, nullptr)},
         {"--level", "FILE", "scene data to load instead of data/level.json", Path(&AppOptions::levelData)},
         {"-h,--help", "", "this text", Flag(&AppOptions::help)},
     };

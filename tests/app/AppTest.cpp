@@ -80,6 +80,10 @@ TEST(AppOptions, BadOptionsNameTheProblem) {
     for (const Bad& b : std::vector<Bad>{{{"--frames", "-3"}, "--frames"},
                                          {{"--frames"}, "needs a value"},
                                          {{"--dt", "0"}, "--dt"},
+                                         {{"--dt", "1e-300"}, "--dt"},
+                                         {{"--dt", "0.00009"}, "--dt"},
+                                         {{"--dt", "1.5"}, "--dt"},
+                                         {{"--dt", "1e308"}, "--dt"},
                                          {{"--size", "12x"}, "--size"},
                                          {{"--seed", "abc"}, "--seed"},
                                          {{"--headless", "--screenshot", "a.png"}, "--screenshot"},
@@ -95,6 +99,11 @@ TEST(AppOptions, BadOptionsNameTheProblem) {
     EXPECT_EQ(o->height, 1280);
     EXPECT_DOUBLE_EQ(*o->seconds, 2.5);
     EXPECT_EQ(o->seed, 9u);
+    for (const char* dt : {"0.0001", "1"}) {
+        o = ParseAppOptions({"--dt", dt}, error);
+        ASSERT_TRUE(o) << error;
+        EXPECT_DOUBLE_EQ(*o->dt, std::stod(dt));
+    }
 }
 
 // The usage text is made from the parser's own table, so every option it lists is one the parser takes.
