@@ -4,7 +4,9 @@
 #include "platform/save/MoveAside.h"
 #include "platform/save/SaveValueCodec.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <array>
 #include <cstring>
@@ -71,6 +73,13 @@ std::string Describe(sqlite3* db, int rc) {
     return text;
 }
 
+// Writing a store also makes its journal files beside it, so the folder must take new files too.
+bool CanWrite(const fs::path& file) {
+    const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
+    return faccessat(AT_FDCWD, file.c_str(), W_OK, AT_EACCESS) == 0 &&
+           faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) == 0;
+}
+
 bool Exists(const fs::path& p) {
     std::error_code ec;
     return fs::exists(fs::symlink_status(p, ec));
@@ -132,6 +141,7 @@ void KeyValueFile::Close() {
     file.clear();
     connectFailed = false;
     failureLogged = false;
+    readOnly = false;
 }
 
 void KeyValueFile::DeleteFile() {
@@ -140,6 +150,7 @@ void KeyValueFile::DeleteFile() {
     Disconnect();
     values.clear();
     connectFailed = false;
+    readOnly = false;
     if (file.empty()) return;
 
     std::string failures;
@@ -163,6 +174,7 @@ void KeyValueFile::Save(std::string_view key, SaveValue value) {
         droppedLogged = true;
         return;
     }
+    if (readOnly) return; // said once when opened
     if (auto it = values.find(key); it != values.end() && it->second == value) return;
     if (!db && (connectFailed || !Connect())) return;
     if (batchDepth > 0 && !inTransaction) {
@@ -231,6 +243,7 @@ KeyValueFile::Verdict KeyValueFile::Attach(std::string& problem) {
         // do not fit it, and those are kept with the file.
         problem = HeaderProblem(file);
         if (!problem.empty()) return Verdict::Broken;
+        if (!CanWrite(file)) return AttachReadOnly(problem);
     }
 
     int rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
@@ -253,6 +266,44 @@ KeyValueFile::Verdict KeyValueFile::Attach(std::string& problem) {
     Log::Info(name, health == Health::Empty ? ": created " : ": opened ", file, " (", values.size(),
               " keys)");
     return Verdict::Usable;
+}
+
+// A file we may not write is read once and left alone: a permission problem is no damage, so nothing
+// that fails here moves it aside. First as a reader that sees a leftover log (needs its -shm or the
+// right to make one), then as an unchanging file (the log, if any, unseen).
+KeyValueFile::Verdict KeyValueFile::AttachReadOnly(std::string& problem) {
+    std::string uri = "file:";
+    for (char c : file.string()) {
+        if (c == '?' || c == '#' || c == '%') {
+            static constexpr char Hex[] = "0123456789abcdef";
+            uri += '%';
+            uri += Hex[static_cast<unsigned char>(c) >> 4];
+            uri += Hex[c & 15];
+        } else {
+            uri += c;
+        }
+    }
+    for (const char* mode : {"?mode=ro", "?mode=ro&immutable=1"}) {
+        int rc = sqlite3_open_v2((uri + mode).c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+        if (rc == SQLITE_OK) {
+            sqlite3_busy_timeout(db, 2000);
+            const Health health = Inspect(problem);
+            rc = health == Health::Ours ? ReadAll(problem) : SQLITE_OK;
+            if (health != Health::Broken && health != Health::Busy && rc == SQLITE_OK) {
+                Disconnect();
+                readOnly = true;
+                Log::Warning(name, ": ", file, " is read-only; progress is loaded from it (", values.size(),
+                             " keys) but not saved");
+                return Verdict::Usable;
+            }
+        } else {
+            problem = Describe(db, rc);
+        }
+        Disconnect();
+        values.clear();
+    }
+    problem = "read-only, and unreadable: " + problem;
+    return Verdict::Unusable;
 }
 
 KeyValueFile::Health KeyValueFile::Inspect(std::string& problem) {

@@ -39,6 +39,8 @@ public:
 
     // Binds the store to `file`, opening or creating it. A file that is not a valid store is renamed to
     // "<file>.broken-<time>" with its sidecars, one warning names both paths, and the store starts empty.
+    // A valid file that this process may not write (or whose folder it may not) is read, never moved
+    // aside, and its Saves are dropped after one warning.
     // False when no usable file results (Loads give defaults; Saves are dropped with a logged error).
     bool Open(const std::filesystem::path& file);
     // Commits an open batch and closes the file. Later Loads give defaults, Saves are dropped.
@@ -76,6 +78,7 @@ private:
 
     bool Connect();
     Verdict Attach(std::string& problem);
+    Verdict AttachReadOnly(std::string& problem);
     Health Inspect(std::string& problem);
     bool Configure(bool empty, std::string& problem);
     int ReadAll(std::string& problem);
@@ -103,4 +106,5 @@ private:
     bool connectFailed = false; // no retry on every Save until the next Open or DeleteFile
     bool failureLogged = false; // one error line per run of failures
     bool droppedLogged = false;
+    bool readOnly = false; // the file may not be written: values were read once, Saves are dropped
 };
