@@ -165,6 +165,7 @@ int RunFrames(const AppOptions& o, Backend& backend, Scene& scene, const QuitSig
 int RunApp(const AppOptions& o, const std::function<void(Scene&)>& onSceneBuilt) {
     Random::Seed(o.seed);
     Time::Reset();
+    if (o.verbose) Log::SetPrintLevel(LogLevel::Debug);
 
     std::string error;
     SceneData data;

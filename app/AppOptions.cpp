@@ -107,7 +107,8 @@ const std::vector<OptionRow>& Rows() {
          }},
         {"--fullscreen", "", "window mode: fill the screen", Flag(&AppOptions::fullscreen)},
         {"--input", "FILE",
-         "scripted pointer events, JSON lines {\"t\":1.25,\"type\":\"down\",\"x\":540,\"y\":900}",
+         "scripted events, JSON lines {\"t\":1.25,\"type\":\"down\",\"x\":540,\"y\":900} (down, move, up; "
+         "focus-lost without x, y)",
          Path(&AppOptions::inputScript)},
         {"--bot", "", "play like a player", Flag(&AppOptions::bot)},
         {"--report", "FILE", "write the state at the end as JSON", Path(&AppOptions::report)},
@@ -115,6 +116,8 @@ const std::vector<OptionRow>& Rows() {
          Path(&AppOptions::screenshot)},
         {"--at", "S", "time of the screenshot (default 1)", Seconds(&AppOptions::screenshotAt, nullptr)},
         {"--level", "FILE", "scene data to load instead of data/level.json", Path(&AppOptions::levelData)},
+        {"--verbose", "", "print debug lines too (each save commit with a digest of the store)",
+         Flag(&AppOptions::verbose)},
         {"-h,--help", "", "this text", Flag(&AppOptions::help)},
     };
     return rows;

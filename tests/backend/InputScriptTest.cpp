@@ -46,6 +46,20 @@ TEST(InputScript, ABadLineIsNamedByFileLineAndFieldWhateverTheWrongType) {
     }
 }
 
+TEST(InputScript, AFocusLossNeedsNoPositionAndIsReportedInItsFrame) {
+    std::vector<ScriptEvent> events;
+    std::string error;
+    ASSERT_TRUE(ParseInputScript(
+        "{\"t\":0.5,\"type\":\"focus-lost\"}\n{\"t\":0.2,\"type\":\"down\",\"x\":3,\"y\":4}\n", "script",
+        events, error))
+        << error;
+    ASSERT_EQ(events.size(), 2u);
+    size_t next = 0;
+    EXPECT_FALSE(QueueScriptEvents(events, next, 0.3));
+    EXPECT_TRUE(QueueScriptEvents(events, next, 0.5));
+    EXPECT_FALSE(QueueScriptEvents(events, next, 0.7));
+}
+
 TEST(InputFile, OnlyRegularFilesUnderTheLimitAreRead) {
     const fs::path dir = fs::temp_directory_path() / ("jl_inputfile_" + std::to_string(::getpid()));
     fs::create_directories(dir);

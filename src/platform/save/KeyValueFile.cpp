@@ -8,7 +8,9 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <span>
@@ -176,6 +178,13 @@ void KeyValueFile::Save(std::string_view key, SaveValue value) {
     }
     if (readOnly) return; // said once when opened
     if (auto it = values.find(key); it != values.end() && it->second == value) return;
+    if (batchDepth == 0) {
+        // A batch of one: every commit goes through Commit.
+        BeginBatch();
+        Save(key, std::move(value));
+        EndBatch();
+        return;
+    }
     if (!db && (connectFailed || !Connect())) return;
     if (batchDepth > 0 && !inTransaction) {
         if (Step(begin))
@@ -450,12 +459,59 @@ bool KeyValueFile::Write(std::string_view key, const SaveValue& value) {
 
 void KeyValueFile::Commit() {
     inTransaction = false;
-    if (Step(commit)) return;
+    // With debug lines on, each commit names the state it makes durable, so that a test killing the
+    // process can tell which state the file must hold: this one, once committed, or the one before.
+    const bool announce = Log::Prints(LogLevel::Debug);
+    if (announce) Log::Debug(name, ": committing ", values.size(), " keys, digest ", Digest());
+    if (Step(commit)) {
+        if (announce) Log::Debug(name, ": committed");
+        return;
+    }
     const std::string why = lastError;
     Step(rollback);
     Fail("cannot commit a batch (" + why + "); its saves are lost");
     std::string problem;
     ReadAll(problem); // back to what the file holds, so that unchanged-value skipping stays right
+}
+
+// FNV-1a over the entries in key order, each as its key, a zero byte, the kind (4 bytes), and the
+// stored integer (8 bytes) or the blob's length (8 bytes) and bytes, little-endian: what the file's rows
+// hold.
+std::string KeyValueFile::Digest() const {
+    std::vector<const decltype(values)::value_type*> entries;
+    entries.reserve(values.size());
+    for (const auto& entry : values)
+        entries.push_back(&entry);
+    std::sort(entries.begin(), entries.end(), [](auto* a, auto* b) { return a->first < b->first; });
+    uint64_t hash = 14695981039346656037ull;
+    auto mix = [&](const void* data, size_t size) {
+        for (size_t i = 0; i < size; ++i) {
+            hash ^= static_cast<const uint8_t*>(data)[i];
+            hash *= 1099511628211ull;
+        }
+    };
+    auto mixInt = [&](uint64_t v, int bytes) {
+        for (int i = 0; i < bytes; ++i) {
+            const auto byte = static_cast<uint8_t>(v >> (8 * i));
+            mix(&byte, 1);
+        }
+    };
+    std::vector<uint8_t> bytes;
+    for (const auto* entry : entries) {
+        mix(entry->first.data(), entry->first.size() + 1); // with its terminating zero
+        const SaveValueKind kind = KindOf(entry->second);
+        mixInt(static_cast<uint32_t>(kind), 4);
+        if (IsBlobKind(kind)) {
+            EncodeBlob(entry->second, bytes);
+            mixInt(bytes.size(), 8);
+            mix(bytes.data(), bytes.size());
+        } else {
+            mixInt(static_cast<uint64_t>(EncodeInteger(entry->second)), 8);
+        }
+    }
+    char text[17];
+    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(hash));
+    return text;
 }
 
 void KeyValueFile::Fail(std::string_view what) {

@@ -7,6 +7,9 @@
 //   uint64_t coins = f.Load<uint64_t>("coins", 50);
 //   f.BeginBatch(); ...many Saves...; f.EndBatch(); // one transaction, one disk sync
 //
+// With debug lines printed (Log::Prints), every commit logs "committing N keys, digest D" before it
+// starts and "committed" once durable.
+//
 // Cost: Open checks and reads the whole file into memory (it is small by design). Load is a hash lookup
 // and a copy of the value. Save of an unchanged value is a lookup; otherwise one bound upsert, plus a
 // commit with a disk sync when no batch is open. Measured (bench/save_store): a 200-key batch about
@@ -89,6 +92,7 @@ private:
     void Commit();
     void Fail(std::string_view what);
     void WarnWrongType(std::string_view key) const;
+    std::string Digest() const;
 
     std::string name;
     CommitSync sync;
