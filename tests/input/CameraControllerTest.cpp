@@ -1,4 +1,5 @@
 #include "input/CameraController.h"
+#include "TestState.h"
 #include "input/CameraAgent.h"
 #include "input/InputController.h"
 #include "input/LookAsCamera.h"
@@ -21,10 +22,7 @@ namespace {
 
 struct CameraRig : ::testing::Test {
     CameraRig() {
-        Log::SetQuiet(true);
-        Time::Reset();
-        Tweens::KillAll();
-        Input::Reset();
+        ResetProcessState();
         controller = scene.CreateObject("CameraController")->AddComponent<CameraController>();
     }
 
