@@ -5,7 +5,6 @@
 #include "core/Level.h"
 #include "core/LevelController.h"
 #include "core/LevelHudHooks.h"
-#include "core/MoneyVaultHooks.h"
 #include "economy/CurrencyController.h"
 #include "input/CameraAgent.h"
 #include "input/CameraController.h"
@@ -79,7 +78,6 @@ protected:
     static void ResetHooks() {
         LineHooks::Reset();
         LevelHudHooks::Reset();
-        MoneyVaultHooks::Reset();
         UpgradeMode::UseAutoValues = false;
     }
 
