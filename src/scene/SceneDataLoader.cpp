@@ -4,15 +4,14 @@
 
 #include "scene/DataNode.h"
 
+#include "platform/core/InputFile.h"
 #include "platform/core/Layers.h"
 
 #include <array>
 #include <cmath>
-#include <fstream>
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <set>
-#include <sstream>
 
 namespace {
 
@@ -113,6 +112,8 @@ LineData ReadLine(const Node& n, size_t position) {
         line.container.piecesPerSellable = container["piecesPerSellable"].Int32(1);
     if (container.Has("maxPiecesCount")) line.container.maxPiecesCount = container["maxPiecesCount"].Int32(1);
     if (container.Has("bakingSpeed")) line.container.bakingSpeed = container["bakingSpeed"].Number(true);
+    if (container.Has("intake")) line.containerParts = ReadContainerParts(container);
+    if (n.Has("conveyor")) line.conveyor = ReadConveyorData(n["conveyor"]);
     ReadStation(n["sellArea"], line.sellArea);
     return line;
 }
@@ -177,6 +178,7 @@ SceneData ReadScene(const Node& root) {
     d.id = root["id"].Int32();
     d.layers = ReadLayers(root["layers"]);
     d.levelController = ReadLevelController(root["levelController"], d.layers);
+    if (root.Has("moneyVault")) d.moneyVault = ReadMoneyVaultData(root["moneyVault"]);
     if (root.Has("vibration")) d.vibrationDelay = root["vibration"].Object()["delay"].Number(true);
     if (root.Has("ropes")) ReadRopesData(root["ropes"], d.layers, d.ropes);
     if (root.Has("colorThemes")) d.colorThemes = ReadColorThemes(root["colorThemes"]);
@@ -216,14 +218,9 @@ bool ParseSceneData(std::string_view text, std::string_view source, SceneData& o
 }
 
 bool LoadSceneData(const std::filesystem::path& path, SceneData& out, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = path.string() + ": cannot be opened";
-        return false;
-    }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return ParseSceneData(text.str(), path.string(), out, error);
+    std::string text;
+    if (!ReadInputFile(path, text, error)) return false;
+    return ParseSceneData(text, path.string(), out, error);
 }
 
 void DefineLayers(const SceneData& data) {

@@ -224,13 +224,6 @@ void BuildTubes(Scene& scene, TubesMachine& machine, const LineData& line, const
     }
     machine.shredder = shredder;
 
-    if (t.tray) {
-        GameObject* tray = scene.CreateObject("Tray", &station);
-        tray->transform().SetLocalPosition(t.tray->center);
-        tray->AddComponent<BoxCollider>()->SetSize(t.tray->Size());
-        Look(*tray, ProceduralMesh::RoundedBox(t.tray->Size(), 0.02f), metal);
-    }
-
     const AutoSawData& a = t.autoSaw;
     GameObject* sawGo = scene.CreateObject("AutoSaw", &station);
     sawGo->transform().SetLocalPosition(a.position);

@@ -112,7 +112,6 @@ void ReadTubesData(const Node& n, TubesData& t) {
         t.pieces.push_back({p["size"].Vec3(true), Positive(p["mass"])});
     }
     t.shredder = ReadShredder(n["shredder"]);
-    if (n.Has("tray")) t.tray = ReadBox(n["tray"]);
     t.autoSaw = ReadAutoSaw(n["autoSaw"]);
     const Node pins = n["pins"];
     const size_t pinCount = pins.List("a list of pins");

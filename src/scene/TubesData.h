@@ -14,7 +14,6 @@
 //     "shredder": { "position": [x, y, z], "gearsSpeed": 10 (optional),
 //                   "gears": [ { "position": [x, y, z], "radius": 0.1 } ],
 //                   "shredderColliders": [box], "destroyerColliders": [box] },  shredder-local
-//     "tray": box (optional: a floor that catches pieces),
 //     "autoSaw": { "position": [x, y, z], "points": [[x, y, z], ...] (autoSaw-local, ≥ 1),
 //                  "moveSpeed": 0.1 (optional), "spinSpeed": 350 (optional), "radius": 0.12 },
 //     "pins": [ { "position": [x, y, z], "eulerAngles": [x, y, z], "size": [x, y, z],
@@ -85,7 +84,6 @@ struct TubesData {
     std::vector<ExtruderData> extruders;
     std::vector<PieceData> pieces;
     ShredderData shredder;
-    std::optional<Bounds> tray;
     AutoSawData autoSaw;
     std::vector<PinData> pins;
 };

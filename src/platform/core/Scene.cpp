@@ -158,8 +158,8 @@ void Scene::Tick(float unscaledDt) {
     while (fixedAccumulator_ >= fixedDt - 1e-6f) {
         Time::BeginFixedStep();
         RunPhase(fixed_, &Component::FixedUpdate);
-        for (auto& s : systems_)
-            s->FixedStep(fixedDt);
+        for (size_t i = 0; i < systems_.size(); ++i) // a step may add a system
+            systems_[i]->FixedStep(fixedDt);
         Time::EndFixedStep();
         routines_.ResumeAfterFixedStep();
         fixedAccumulator_ -= fixedDt;
@@ -169,8 +169,8 @@ void Scene::Tick(float unscaledDt) {
     routines_.ResumeFrame();
     Tweens::Update(Time::DeltaTime(), Time::UnscaledDeltaTime());
     RunPhase(late_, &Component::LateUpdate);
-    for (auto& s : systems_)
-        s->AfterLateUpdate();
+    for (size_t i = 0; i < systems_.size(); ++i)
+        systems_[i]->AfterLateUpdate();
 }
 
 void Scene::NotifyFocusLost() {

@@ -10,6 +10,7 @@ const glm::quat kNoTurn{1.0f, 0.0f, 0.0f, 0.0f};
 
 struct RestingCase {
     const char* name;
+    friend void PrintTo(const RestingCase& c, std::ostream* os) { *os << c.name; } // failures name the case
     RopeCollider collider; // its top is at y = 0 under x = 0
 };
 
@@ -116,6 +117,15 @@ TEST(RopeContacts, FrictionHoldsARopeOnASlope) {
     };
     EXPECT_GT(slide(0.0f), 0.3f);
     EXPECT_LT(slide(1.0f), 0.01f);
+}
+
+// A bad collider index is the caller's bug: debug builds stop on it, release builds ignore it.
+TEST(RopeSimulation, ABadColliderIndexStopsADebugBuildAndIsIgnoredOtherwise) {
+    RopeSimulation sim;
+    EXPECT_DEBUG_DEATH(sim.PlaceCollider(-1, RopeCollider{}), "negative index -1");
+    EXPECT_DEBUG_DEATH(sim.SetCollider(3, RopeCollider{}), "no collider 3");
+    EXPECT_EQ(sim.Collider(-1), nullptr);
+    EXPECT_EQ(sim.Collider(3), nullptr);
 }
 
 } // namespace
