@@ -37,6 +37,9 @@ TEST(SceneData, DefaultLevelFileLoads) {
         EXPECT_GE(line.tubesMachine.upgrades.size(), 2u);
         EXPECT_GE(line.container.upgrades.size(), 2u);
         EXPECT_GE(line.sellArea.upgrades.size(), 2u);
+        EXPECT_TRUE(line.conveyor.has_value()) << "every line has a conveyor";
+        ASSERT_TRUE(line.containerParts.has_value()) << "and a container with its bin and backpack";
+        EXPECT_TRUE(line.containerParts->autoBaker.has_value());
     }
     EXPECT_EQ(data.lines[0].price, 0u);
     EXPECT_GT(data.lines[1].price, 0u);
@@ -104,6 +107,29 @@ TEST(SceneData, BrokenFilesNameTheFaultyField) {
          "data/level.json: lines[0].container.collider.size: expected [x, y, z] with three numbers ≥ 0"},
         {"buy box", [](Json& j) { j["lines"][2]["placeholderBox"].erase("center"); },
          "data/level.json: lines[2].placeholderBox.center: missing (expected [x, y, z] with three numbers)"},
+        {"belt", [](Json& j) { j["lines"][1]["conveyor"]["belt"].erase("size"); },
+         "data/level.json: lines[1].conveyor.belt.size: missing (expected [x, y, z] with three numbers ≥ 0)"},
+        {"wind force",
+         [](Json& j) {
+             j["lines"][0]["conveyor"]["windZone"]["force"] = {1, 0};
+         },
+         "data/level.json: lines[0].conveyor.windZone.force: expected [x, y, z] with three numbers"},
+        {"backpack width", [](Json& j) { j["lines"][2]["container"]["backpack"]["widthCount"] = 0; },
+         "data/level.json: lines[2].container.backpack.widthCount: expected an integer ≥ 1"},
+        {"no sellables", [](Json& j) { j["lines"][0]["container"]["sellables"] = Json::array(); },
+         "data/level.json: lines[0].container.sellables: expected a list of at least one sellable"},
+        {"jelly size",
+         [](Json& j) {
+             j["lines"][0]["container"]["sellables"][0]["size"] = {0.2, 0, 0.2};
+         },
+         "data/level.json: lines[0].container.sellables[0].size: expected [x, y, z] with three numbers > 0"},
+        {"no bin", [](Json& j) { j["lines"][1]["container"].erase("bin"); },
+         "data/level.json: lines[1].container.bin: missing (expected a list of boxes)"},
+        {"baker exit", [](Json& j) { j["lines"][0]["container"]["autoBaker"].erase("exitPoint"); },
+         "data/level.json: lines[0].container.autoBaker.exitPoint: missing (expected [x, y, z] with three "
+         "numbers)"},
+        {"vault", [](Json& j) { j["moneyVault"]["maxAmount"] = 0; },
+         "data/level.json: moneyVault.maxAmount: expected an integer ≥ 1"},
         {"level id", [](Json& j) { j.erase("id"); }, "data/level.json: id: missing (expected an integer)"},
         {"root", [](Json& j) { j = Json::array(); }, "data/level.json: expected an object"},
     };
@@ -190,6 +216,9 @@ TEST_F(SceneBuildTest, DefaultLevelBuildsIntoLinesWithStationsAndReports) {
     EXPECT_EQ(report["haptics"]["medium"], 1);
     EXPECT_EQ(report["haptics"]["light"], 0);
     EXPECT_EQ(report["haptics"].size(), 7u);
+    EXPECT_EQ(line0["container_pieces"], 0);
+    EXPECT_EQ(line0["container_sellables"], 0);
+    EXPECT_EQ(report["vault_coins"], 0);
 }
 
 } // namespace
