@@ -124,8 +124,7 @@ int RunFrames(const AppOptions& o, Backend& backend, Scene& scene, const QuitSig
         if (o.frames && stats.frames >= *o.frames) break;
         if (o.seconds && simTime >= *o.seconds - 1e-9) break;
         const auto frameStart = Clock::now();
-        double frameDt =
-            fixedDt ? dt : std::min<double>(Time::kMaximumDeltaTime, Seconds(frameStart - last));
+        double frameDt = fixedDt ? dt : std::min<double>(Time::kMaximumDeltaTime, Seconds(frameStart - last));
         last = frameStart;
 
         FrameEvents ev;
