@@ -52,6 +52,10 @@ void AddLevelReport(nlohmann::json& report, const Level* level, int selectedLine
             slot["stations"] = {{"tubes", StationReport(line->tubesMachine)},
                                 {"container", StationReport(line->container)},
                                 {"sell", StationReport(line->sellArea)}};
+            const TubesMachine* tubes = line->tubesMachine;
+            slot["tubes_torn"] = tubes ? tubes->TubesTorn() : 0;
+            slot["pieces_spawned"] = tubes ? tubes->PiecesSpawned() : 0;
+            slot["pins_pulled"] = tubes ? tubes->PinsPulled() : 0;
         }
 
     nlohmann::json haptics = nlohmann::json::object();

@@ -11,6 +11,7 @@
 #include "platform/core/Scene.h"
 #include "platform/physics/BoxCollider.h"
 #include "scene/SceneData.h"
+#include "scene/TubesBuilder.h"
 #include "sell/SellArea.h"
 #include "tube/TubesMachine.h"
 
@@ -69,6 +70,7 @@ ProductionLine* BuildLine(Scene& scene, Level& level, const SceneData& sceneData
     line->main.container = built;
     Transform& stations = built->transform();
     line->tubesMachine = BuildStation<TubesMachine>(scene, "TubesMachine", stations, data.tubesMachine);
+    BuildTubes(scene, *line->tubesMachine, data, sceneData);
     line->container = BuildStation<Container>(scene, "Container", stations, data.container);
     line->container->piecesPerSellable = data.container.piecesPerSellable;
     line->container->maxPiecesCount = data.container.maxPiecesCount;
@@ -87,6 +89,7 @@ ProductionLine* BuildLine(Scene& scene, Level& level, const SceneData& sceneData
 Level* BuildLevel(Scene& scene, const SceneData& data) {
     Scene::BuildScope build(scene);
     DefineLayers(data);
+    ConfigureTubesWorld(scene, data);
 
     const LevelControllerData& settings = data.levelController;
     auto* controller = scene.CreateObject("LevelController")->AddComponent<LevelController>();
