@@ -11,6 +11,7 @@
 #include "platform/core/Scene.h"
 #include "platform/physics/BoxCollider.h"
 #include "scene/SceneData.h"
+#include "scene/SellAreaBuilder.h"
 #include "scene/TubesBuilder.h"
 #include "sell/SellArea.h"
 #include "tube/TubesMachine.h"
@@ -76,6 +77,7 @@ ProductionLine* BuildLine(Scene& scene, Level& level, const SceneData& sceneData
     line->container->maxPiecesCount = data.container.maxPiecesCount;
     line->container->bakingSpeed = data.container.bakingSpeed;
     line->sellArea = BuildStation<SellArea>(scene, "SellArea", stations, data.sellArea);
+    BuildSellArea(scene, *line->sellArea, *line, data, sceneData);
 
     // A trigger: it never collides and queries skip it.
     auto* visibility = AddBox(*scene.CreateObject("Visibility", &go->transform()), data.visibilityBox);

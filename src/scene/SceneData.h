@@ -15,6 +15,7 @@
 //                                                       "Selectable" and not "Default"
 //     "vibration": { "delay": 0.05 }             (optional)
 //     "ropes": { ... }                           (optional; see TubesData.h)
+//     "characters": { ... }                      (optional; see SellAreaData.h)
 //     "lines": [ { "id": 0 (its position), "price": 0, "initialPrice": 10, "position": [x, y, z],
 //                  "visibilityBox": { "center": [x, y, z], "size": [x, y, z] },   line-local
 //                  "placeholderBox": box (optional, line-local: what a press hits to buy the line),
@@ -34,13 +35,15 @@
 //                         "enableTube2".."enableTube5", "enableSaw", "sawDelay", "sawHeight"
 //     container adds      "backpackRowsCount", "enableAutoBaker", "autoBakerDelay", "maxPiecesCount";
 //                         its station may set "piecesPerSellable", "maxPiecesCount", "bakingSpeed"
-//     sell area adds      "workersCount", "costumersCount", "cashRegistersCount", "workersSpeed"
+//     sell area station may set "registers", "workers", "costumers" (SellAreaData.h); its records add
+//                         "workersCount", "costumersCount", "cashRegistersCount", "workersSpeed"
 // Unknown keys are ignored. Cost: one parse of a small file at start.
 #pragma once
 
 #include "container/Container.h"
 #include "line/AutoUpgradeData.h"
 #include "platform/math/Bounds.h"
+#include "scene/SellAreaData.h"
 #include "scene/TubesData.h"
 #include "sell/SellArea.h"
 #include "tube/TubesMachine.h"
@@ -90,7 +93,8 @@ struct LineData {
     StationData<TubesMachine::TubesMachineUpgrade> tubesMachine;
     ContainerStationData container;
     StationData<SellArea::SellAreaUpgrade> sellArea;
-    TubesData tubes; // tubesMachine.tubes
+    TubesData tubes;             // tubesMachine.tubes
+    SellAreaPartsData sellParts; // sellArea.registers, .workers, .costumers
 };
 
 struct LayerData {
@@ -111,6 +115,7 @@ struct SceneData {
     float vibrationDelay = 0.05f;
     std::vector<LineData> lines;
     RopesData ropes;
+    std::vector<CharacterLookData> characters;
 };
 
 // Reads and checks the file; on failure `error` names the file and the field, and `out` is untouched.
