@@ -4,7 +4,6 @@
 #pragma once
 
 #include "core/LevelHudHooks.h"
-#include "core/MoneyVaultHooks.h"
 #include "effects/VibrationController.h"
 #include "line/LineHooks.h"
 #include "line/UpgradeMode.h"
@@ -19,7 +18,6 @@ inline void ResetProcessState() {
     EngineState::Reset();
     LineHooks::Reset();
     LevelHudHooks::Reset();
-    MoneyVaultHooks::Reset();
     UpgradeMode::UseAutoValues = false;
     HUD::OpenSettingsWindow = nullptr;
     VibrationController::DisplayVibroState = nullptr;

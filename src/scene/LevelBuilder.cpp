@@ -10,6 +10,7 @@
 #include "platform/core/Layers.h"
 #include "platform/core/Scene.h"
 #include "platform/physics/BoxCollider.h"
+#include "scene/ContainerBuilder.h"
 #include "scene/SceneData.h"
 #include "scene/SellAreaBuilder.h"
 #include "scene/TubesBuilder.h"
@@ -76,6 +77,7 @@ ProductionLine* BuildLine(Scene& scene, Level& level, const SceneData& sceneData
     line->container->piecesPerSellable = data.container.piecesPerSellable;
     line->container->maxPiecesCount = data.container.maxPiecesCount;
     line->container->bakingSpeed = data.container.bakingSpeed;
+    BuildConveyorAndContainer(scene, *line, data);
     line->sellArea = BuildStation<SellArea>(scene, "SellArea", stations, data.sellArea);
     BuildSellArea(scene, *line->sellArea, *line, data, sceneData);
 

@@ -16,6 +16,7 @@
 //     "vibration": { "delay": 0.05 }             (optional)
 //     "ropes": { ... }                           (optional; see TubesData.h)
 //     "characters": { ... }                      (optional; see SellAreaData.h)
+//     "moneyVault": { ... }                      (optional; see ContainerData.h)
 //     "lines": [ { "id": 0 (its position), "price": 0, "initialPrice": 10, "position": [x, y, z],
 //                  "visibilityBox": { "center": [x, y, z], "size": [x, y, z] },   line-local
 //                  "placeholderBox": box (optional, line-local: what a press hits to buy the line),
@@ -35,6 +36,7 @@
 //                         "enableTube2".."enableTube5", "enableSaw", "sawDelay", "sawHeight"
 //     container adds      "backpackRowsCount", "enableAutoBaker", "autoBakerDelay", "maxPiecesCount";
 //                         its station may set "piecesPerSellable", "maxPiecesCount", "bakingSpeed"
+//                         and its parts (ContainerData.h); a line may set "conveyor" (ContainerData.h)
 //     sell area station may set "registers", "workers", "costumers" (SellAreaData.h); its records add
 //                         "workersCount", "costumersCount", "cashRegistersCount", "workersSpeed"
 // Unknown keys are ignored. Cost: one parse of a small file at start.
@@ -43,6 +45,7 @@
 #include "container/Container.h"
 #include "line/AutoUpgradeData.h"
 #include "platform/math/Bounds.h"
+#include "scene/ContainerData.h"
 #include "scene/SellAreaData.h"
 #include "scene/TubesData.h"
 #include "sell/SellArea.h"
@@ -50,6 +53,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -93,8 +97,10 @@ struct LineData {
     StationData<TubesMachine::TubesMachineUpgrade> tubesMachine;
     ContainerStationData container;
     StationData<SellArea::SellAreaUpgrade> sellArea;
-    TubesData tubes;             // tubesMachine.tubes
-    SellAreaPartsData sellParts; // sellArea.registers, .workers, .costumers
+    TubesData tubes; // tubesMachine.tubes
+    std::optional<ConveyorData> conveyor;
+    std::optional<ContainerPartsData> containerParts; // the container's intake, bin, backpack...
+    SellAreaPartsData sellParts;                      // sellArea.registers, .workers, .costumers
 };
 
 struct LayerData {
@@ -115,6 +121,7 @@ struct SceneData {
     float vibrationDelay = 0.05f;
     std::vector<LineData> lines;
     RopesData ropes;
+    MoneyVaultData moneyVault;
     std::vector<CharacterLookData> characters;
 };
 

@@ -1,12 +1,12 @@
 #include "sell/Costumer.h"
 
+#include "container/Sellable.h"
 #include "economy/CurrencyController.h"
 #include "effects/ParticlesController.h"
 #include "effects/VibrationController.h"
 #include "line/ProductionLine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Random.h"
-#include "sell/BackpackItem.h"
 #include "sell/CashRegister.h"
 #include "sell/SellArea.h"
 #include "ui/widgets/ScoreTextSpawner.h"
@@ -98,7 +98,7 @@ glm::vec3 Costumer::GetLeftMostWaitPoint() const {
     return {left, own.y, own.z};
 }
 
-void Costumer::BuySellable(BackpackItem* sellable) {
+void Costumer::BuySellable(Sellable* sellable) {
     currentSellable = sellable;
     // Same place relative to these hands as it had relative to the worker's.
     if (sellable && handsPosition) sellable->transform().SetParent(handsPosition, false);
