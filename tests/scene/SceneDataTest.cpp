@@ -41,6 +41,9 @@ TEST(SceneData, DefaultLevelFileLoads) {
         EXPECT_EQ(line.sellParts.registers.size(), 3u);
         EXPECT_FALSE(line.sellParts.workerTemplates.empty());
         EXPECT_FALSE(line.sellParts.costumerTemplates.empty());
+        EXPECT_TRUE(line.conveyor.has_value()) << "every line has a conveyor";
+        ASSERT_TRUE(line.containerParts.has_value()) << "and a container with its bin and backpack";
+        EXPECT_TRUE(line.containerParts->autoBaker.has_value());
     }
     EXPECT_EQ(data.lines[0].price, 0u);
     EXPECT_GT(data.lines[1].price, 0u);
@@ -128,6 +131,29 @@ TEST(SceneData, BrokenFilesNameTheFaultyField) {
              j["characters"]["worker"]["body"] = {1, 1, 1};
          },
          "data/level.json: characters.worker.body: expected [r, g, b, a] with four numbers ≥ 0"},
+        {"belt", [](Json& j) { j["lines"][1]["conveyor"]["belt"].erase("size"); },
+         "data/level.json: lines[1].conveyor.belt.size: missing (expected [x, y, z] with three numbers ≥ 0)"},
+        {"wind force",
+         [](Json& j) {
+             j["lines"][0]["conveyor"]["windZone"]["force"] = {1, 0};
+         },
+         "data/level.json: lines[0].conveyor.windZone.force: expected [x, y, z] with three numbers"},
+        {"backpack width", [](Json& j) { j["lines"][2]["container"]["backpack"]["widthCount"] = 0; },
+         "data/level.json: lines[2].container.backpack.widthCount: expected an integer ≥ 1"},
+        {"no sellables", [](Json& j) { j["lines"][0]["container"]["sellables"] = Json::array(); },
+         "data/level.json: lines[0].container.sellables: expected a list of at least one sellable"},
+        {"jelly size",
+         [](Json& j) {
+             j["lines"][0]["container"]["sellables"][0]["size"] = {0.2, 0, 0.2};
+         },
+         "data/level.json: lines[0].container.sellables[0].size: expected [x, y, z] with three numbers > 0"},
+        {"no bin", [](Json& j) { j["lines"][1]["container"].erase("bin"); },
+         "data/level.json: lines[1].container.bin: missing (expected a list of boxes)"},
+        {"baker exit", [](Json& j) { j["lines"][0]["container"]["autoBaker"].erase("exitPoint"); },
+         "data/level.json: lines[0].container.autoBaker.exitPoint: missing (expected [x, y, z] with three "
+         "numbers)"},
+        {"vault", [](Json& j) { j["moneyVault"]["maxAmount"] = 0; },
+         "data/level.json: moneyVault.maxAmount: expected an integer ≥ 1"},
         {"level id", [](Json& j) { j.erase("id"); }, "data/level.json: id: missing (expected an integer)"},
         {"root", [](Json& j) { j = Json::array(); }, "data/level.json: expected an object"},
     };
@@ -221,6 +247,9 @@ TEST_F(SceneBuildTest, DefaultLevelBuildsIntoLinesWithStationsAndReports) {
     EXPECT_EQ(report["haptics"]["medium"], 1);
     EXPECT_EQ(report["haptics"]["light"], 0);
     EXPECT_EQ(report["haptics"].size(), 7u);
+    EXPECT_EQ(line0["container_pieces"], 0);
+    EXPECT_EQ(line0["container_sellables"], 0);
+    EXPECT_EQ(report["vault_coins"], 0);
 }
 
 } // namespace
