@@ -7,6 +7,7 @@
 #include "economy/MoneyVault.h"
 #include "input/LookAsCamera.h"
 #include "line/ProductionLine.h"
+#include "platform/anim/Wobble.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "platform/particles/ParticleSystem.h"
@@ -122,6 +123,7 @@ Template JellyTemplate(const SellableData& data) {
                         auto* item = root.AddComponent<BackpackItem>();
                         item->id = data.id;
                         root.AddComponent<Jelly>()->BackpackItem = item;
+                        root.AddComponent<Wobble>(); // jiggles as it lands in a slot or a hand stops
                     }};
 }
 
