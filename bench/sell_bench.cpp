@@ -54,7 +54,9 @@ struct Result {
     size_t instances = 0;
 };
 
-double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+double Ms(Clock::duration d) {
+    return std::chrono::duration<double, std::milli>(d).count();
+}
 
 Result Round(const SceneData& data, int count, const fs::path& dir) {
     fs::remove_all(dir);
@@ -62,12 +64,14 @@ Result Round(const SceneData& data, int count, const fs::path& dir) {
     SaveStore::Open(dir / "save.db");
     const LineData& line = data.lines.front();
     const std::string c = "CR_0_" + std::to_string(line.container.id);
-    SaveStore::Save("TM_0_" + std::to_string(line.tubesMachine.id), int32_t(line.tubesMachine.upgrades.size() - 1));
+    SaveStore::Save("TM_0_" + std::to_string(line.tubesMachine.id),
+                    int32_t(line.tubesMachine.upgrades.size() - 1));
     SaveStore::Save(c, int32_t(line.container.upgrades.size() - 1));
     SaveStore::Save("SA_0_" + std::to_string(line.sellArea.id), int32_t(line.sellArea.upgrades.size() - 1));
     const ContainerPartsData& parts = *line.containerParts;
-    SaveStore::Save(c + "_SellablesCount", int32_t(parts.backpack.widthCount * parts.backpack.depthCount *
-                                                   std::max(line.container.upgrades.back().BackpackRowsCount, 1)));
+    SaveStore::Save(c + "_SellablesCount",
+                    int32_t(parts.backpack.widthCount * parts.backpack.depthCount *
+                            std::max(line.container.upgrades.back().BackpackRowsCount, 1)));
 
     Tweens::KillAll();
     Time::Reset();
@@ -169,10 +173,10 @@ int main(int argc, char** argv) {
     }
     fs::remove_all(dir);
     std::printf("sell area  characters  moving/frame  sold  frame (ms)  render build (ms)  instances\n");
-    std::printf("empty      %10d  %12.1f  %4d  %10.3f  %17.3f  %9zu\n", e.characters, e.walking, e.sold, e.frameMs,
-                e.renderMs, e.instances);
-    std::printf("staffed    %10d  %12.1f  %4d  %10.3f  %17.3f  %9zu\n", s.characters, s.walking, s.sold, s.frameMs,
-                s.renderMs, s.instances);
+    std::printf("empty      %10d  %12.1f  %4d  %10.3f  %17.3f  %9zu\n", e.characters, e.walking, e.sold,
+                e.frameMs, e.renderMs, e.instances);
+    std::printf("staffed    %10d  %12.1f  %4d  %10.3f  %17.3f  %9zu\n", s.characters, s.walking, s.sold,
+                s.frameMs, s.renderMs, s.instances);
     std::printf("staffed - empty: %.3f ms per frame, %.3f ms per render build\n", s.frameMs - e.frameMs,
                 s.renderMs - e.renderMs);
     return 0;
