@@ -69,6 +69,18 @@ TEST_F(CharactersTest, WorkerCarriesAJellyToTheRegisterAndTheWaitingCustomerPays
     c.Disconnect();
 }
 
+TEST_F(CharactersTest, InterruptedPickUpFlightStillHandsTheProductOverAtOnce) {
+    Sellable* jelly = Stock(1)[0];
+    registers->ShowRegisters(0);
+    workers->CreateCharacters(1);
+    Worker* worker = workers->workers[0];
+    ASSERT_TRUE(FramesUntil([&] { return worker->CurrentState == WState::Picking; }));
+    jelly->BackpackItem->MoveLocal(glm::vec3(0), 0.5f, glm::vec3(0), false, nullptr);
+    EXPECT_EQ(worker->CurrentState, WState::FindRegister);
+    EXPECT_EQ(worker->currentSellable.Get(), jelly);
+    EXPECT_EQ(jelly->transform().Parent(), worker->handsPosition);
+}
+
 TEST_F(CharactersTest, SecondWorkerHoldsItsProductUntilTheOnlyRegisterIsFreed) {
     Stock(2);
     registers->ShowRegisters(1);
