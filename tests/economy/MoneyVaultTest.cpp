@@ -4,7 +4,9 @@
 #include "../core/LevelControllerFixture.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "ui/widgets/AttractableParticlesSystemUI.h"
 #include "ui/widgets/MoneyVaultView.h"
+#include "ui/windows/UI.h"
 
 namespace {
 
@@ -31,6 +33,7 @@ TEST_F(MoneyVaultTest, TheTwoHundredthCoinPaysTwoHundredGoldEmptiesTheGaugeAndCo
     EXPECT_EQ(Gold().Amount, gold + 200);
     EXPECT_EQ(Vault().CurrentAmount, 0);
     EXPECT_EQ(Gauge(), 0.f);
+    EXPECT_EQ(UI::Instance->AttractableParticlesSystemUI->activeParticles.size(), 10u); // the coin burst
     EXPECT_EQ(income->receivedAmount, 200u);
     EXPECT_EQ(income->count, 1);
     EXPECT_NE(income->incomeTextField->GetText().find('\n'), std::string::npos); // gold/s, then adds/s
