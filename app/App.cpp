@@ -163,6 +163,8 @@ int RunFrames(const AppOptions& o, Backend& backend, Scene& scene, const QuitSig
 } // namespace
 
 int RunApp(const AppOptions& o, const std::function<void(Scene&)>& onSceneBuilt) {
+    // First of all, so that a quit asked for while loading still ends in the first frame's save.
+    const QuitSignals signals;
     Random::Seed(o.seed);
     Time::Reset();
     if (o.verbose) Log::SetPrintLevel(LogLevel::Debug);
@@ -178,7 +180,6 @@ int RunApp(const AppOptions& o, const std::function<void(Scene&)>& onSceneBuilt)
     int exitCode = 0;
     const std::unique_ptr<Backend> backend = StartBackend(o, exitCode);
     if (!backend) return exitCode;
-    const QuitSignals signals;
 
     Scene scene;
     BuildGameScene(scene, data);

@@ -14,7 +14,7 @@
 //                          "moveablesLayer": [...] },   layer names; the first mask must hold
 //                                                       "Selectable" and not "Default"
 //     "vibration": { "delay": 0.05 }             (optional)
-//     "ropes": { ... }                           (optional; see TubesData.h)
+//     "ropes": { ... }, "colorThemes": [ ... ]   (optional; see TubesData.h)
 //     "characters": { ... }                      (optional; see SellAreaData.h)
 //     "moneyVault": { ... }                      (optional; see ContainerData.h)
 //     "lines": [ { "id": 0 (its position), "price": 0, "initialPrice": 10, "position": [x, y, z],
@@ -121,6 +121,7 @@ struct SceneData {
     float vibrationDelay = 0.05f;
     std::vector<LineData> lines;
     RopesData ropes;
+    std::vector<ColorThemeData> colorThemes;
     MoneyVaultData moneyVault;
     std::vector<CharacterLookData> characters;
 };

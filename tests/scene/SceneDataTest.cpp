@@ -1,4 +1,5 @@
 #include "../line/LineFixture.h"
+#include "effects/ColorsController.h"
 #include "effects/ParticlesController.h"
 
 #include "core/LevelReport.h"
@@ -7,12 +8,14 @@
 #include "input/VirtualCamera.h"
 #include "platform/physics/Physics.h"
 #include "platform/rope/scene/RopeWorld.h"
+#include "platform/ui/Text.h"
 #include "scene/GameScene.h"
 #include "scene/LevelBuilder.h"
 #include "scene/SceneData.h"
 #include "tube/AutoSaw.h"
 #include "tube/Tube.h"
 #include "tube/TubesMachine.h"
+#include "ui/widgets/ProgressBar.h"
 
 #include <fstream>
 #include <functional>
@@ -302,10 +305,18 @@ TEST_F(SceneBuildTest, DefaultLevelBuildsIntoLinesWithStationsAndReports) {
     EXPECT_FALSE(tubes->autoSaw->gameObject()->ActiveSelf());
     EXPECT_EQ(tubes->pins.size(), data.lines[0].tubes.pins.size());
     EXPECT_NE(tubes->RandomPiecePrefab(), nullptr);
+    ASSERT_NE(tubes->fillBar, nullptr); // its caption shows exactly while the bar counts as full
+    tubes->SetFill(0.995f);
+    EXPECT_TRUE(tubes->fillBar->text->gameObject()->ActiveSelf());
+    tubes->SetFill(0.99f);
+    EXPECT_FALSE(tubes->fillBar->text->gameObject()->ActiveSelf());
     EXPECT_EQ(RopeWorld::For(*scene).Settings().substeps, data.ropes.substeps);
     const int piece = Layers::NameToLayer(data.ropes.pieceLayer);
     EXPECT_TRUE(Physics::GetIgnoreLayerCollision(piece, Layers::NameToLayer("Selectable")));
     EXPECT_FALSE(Physics::GetIgnoreLayerCollision(piece, 0));
+    ASSERT_NE(ColorsController::Instance, nullptr);
+    EXPECT_EQ(ColorsController::Instance->themes.size(), data.colorThemes.size());
+    EXPECT_NE(ColorsController::Instance->CurrentTheme(), nullptr);
 }
 
 } // namespace
