@@ -104,7 +104,8 @@ int RunApp(const AppOptions& o, const std::function<void(Scene&)>& onSceneBuilt)
             if (o.frames && stats.frames >= *o.frames) break;
             if (o.seconds && simTime >= *o.seconds - 1e-9) break;
             const auto frameStart = Clock::now();
-            double frameDt = fixedDt ? dt : std::min(0.1, Seconds(frameStart - last));
+            double frameDt =
+                fixedDt ? dt : std::min<double>(Time::kMaximumDeltaTime, Seconds(frameStart - last));
             last = frameStart;
 
             FrameEvents ev;

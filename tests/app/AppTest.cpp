@@ -2,6 +2,8 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
+#include "platform/core/Time.h"
+#include "platform/physics/PhysicsWorld.h"
 
 #include <csignal>
 #include <cstdlib>
@@ -53,6 +55,30 @@ TEST(App, QuittingRunsTheFocusLossCallbackExactlyOnce) {
         EXPECT_EQ(rc, 0);
         EXPECT_EQ(count, 1);
     }
+    std::filesystem::remove_all(dir);
+}
+
+// Reads the physics step count when the run ends (a run's end is a focus loss).
+struct StepProbe : Component {
+    int64_t* steps;
+    explicit StepProbe(int64_t* s) : steps(s) {}
+    void OnFocusLost() override {
+        const PhysicsWorld* world = scene().GetSystem<PhysicsWorld>();
+        *steps = world ? world->StepCount() : -1;
+    }
+};
+
+TEST(App, AFixedDtRunLosesNoSimulatedTimeToLongFrames) {
+    Log::SetQuiet(true);
+    auto dir = TempDir("steps");
+    std::string error;
+    auto o =
+        ParseAppOptions({"--headless", "--dt", "0.1", "--seconds", "10", "--save-dir", dir.string()}, error);
+    ASSERT_TRUE(o) << error;
+    int64_t steps = 0;
+    ASSERT_EQ(RunApp(*o, [&](Scene& s) { s.CreateObject("probe")->AddComponent<StepProbe>(&steps); }), 0);
+    EXPECT_EQ(Time::FrameCount(), 100);
+    EXPECT_EQ(steps, 500); // 10 s of 0.02 s steps, five in every 0.1 s frame
     std::filesystem::remove_all(dir);
 }
 
