@@ -53,6 +53,7 @@ struct Prober : Component, IPointerClickHandler {
 
 struct Case {
     const char* name;
+    friend void PrintTo(const Case& c, std::ostream* os) { *os << c.name; } // failures name the case
     From from;
     Await wait;
     int framesLater; // at 60 fps and time scale 0.5
