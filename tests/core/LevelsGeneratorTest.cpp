@@ -1,3 +1,4 @@
+#include "../TestState.h"
 #include "../platform/save/SaveTestFiles.h"
 
 #include "core/Level.h"
@@ -33,12 +34,14 @@ class LevelsGeneratorTest : public savetest::TempDirTest {
 protected:
     void SetUp() override {
         TempDirTest::SetUp();
+        ResetProcessState();
         SaveStore::Open(dir / "save.db");
         Random::Seed(7);
     }
     void TearDown() override {
         scene.reset();
         SaveStore::Close();
+        ResetProcessState();
         TempDirTest::TearDown();
     }
     // Starting templates get ids 0.., random ones 100..
@@ -162,7 +165,10 @@ TEST_F(LevelsGeneratorTest, WithoutTemplatesNothingSpawns) {
 
 // Random cycles, several seeds: the first cycle (from the current head) holds every level once; each
 // later one every level but the one just played, once each; so no level comes twice in a row.
-class LevelsQueueRandomCycles : public ::testing::TestWithParam<int> {};
+class LevelsQueueRandomCycles : public ::testing::TestWithParam<int> {
+protected:
+    void TearDown() override { ResetProcessState(); }
+};
 
 TEST_P(LevelsQueueRandomCycles, EveryLevelOncePerCycleAndNeverTwiceInARow) {
     Random::Seed(static_cast<uint64_t>(GetParam()));

@@ -1,3 +1,5 @@
+#include "../TestState.h"
+
 #include "input/CameraAgent.h"
 #include "input/CameraController.h"
 #include "input/InputController.h"
@@ -25,10 +27,7 @@ constexpr float CamZ = 5;
 class JoystickTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Log::SetQuiet(true);
-        Input::Reset();
-        Input::SetScreenSize(1080, 1920);
-        Time::Reset();
+        ResetProcessState();
         scene = std::make_unique<Scene>();
         Scene::BuildScope build(*scene);
         scene->CreateObject("EventSystem")->AddComponent<EventSystem>();
@@ -54,7 +53,7 @@ protected:
     }
     void TearDown() override {
         scene.reset();
-        Input::Reset();
+        ResetProcessState();
     }
     // The screen point of a camera-local point at the pointer depth, x units right and y up of centre.
     glm::vec2 Screen(float x, float y = 0) const {

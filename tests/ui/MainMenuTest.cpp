@@ -1,5 +1,7 @@
 // The main menu in a scene of its own: the game's services, the canvas with the HUD, and the menu.
 #include "ui/windows/MainMenu.h"
+#include "../TestState.h"
+
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
@@ -28,11 +30,7 @@ namespace {
 class MainMenuTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Log::SetQuiet(true);
-        Input::Reset();
-        Input::SetScreenSize(1080, 1920);
-        Time::Reset();
-        Tweens::KillAll();
+        ResetProcessState();
         scene = std::make_unique<Scene>();
         BuildGameScene(*scene);
         BuildHud(*scene);
@@ -41,10 +39,8 @@ protected:
         Frames(2);
     }
     void TearDown() override {
-        HUD::OpenSettingsWindow = nullptr;
         scene.reset();
-        Tweens::KillAll();
-        Input::Reset();
+        ResetProcessState();
     }
     void Frames(int n) {
         for (int i = 0; i < n; ++i) {
