@@ -2,6 +2,7 @@
 
 #include "app/Report.h"
 #include "backend/Backend.h"
+#include "platform/audio/Audio.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/Scene.h"
@@ -81,6 +82,9 @@ int RunApp(const AppOptions& o, const std::function<void(Scene&)>& onSceneBuilt)
         return o.inputScript.empty() ? 1 : 2;
     }
 
+    Audio::Open(backend->OpenAudioDevice(Audio::GetMixer()));
+    Log::Debug("sound: ", Audio::DeviceName());
+
     gQuitSignal = false;
     std::signal(SIGINT, OnQuitSignal);
     std::signal(SIGTERM, OnQuitSignal);
@@ -112,6 +116,7 @@ int RunApp(const AppOptions& o, const std::function<void(Scene&)>& onSceneBuilt)
             backend->PollEvents(ev, simTime + frameDt);
             Input::BeginFrame();
             scene.Tick(static_cast<float>(frameDt));
+            Audio::Advance(static_cast<float>(frameDt));
             simTime += frameDt;
             // Losing focus saves progress; quitting counts as losing focus, once.
             quitting = ev.quit || gQuitSignal;
@@ -147,6 +152,7 @@ int RunApp(const AppOptions& o, const std::function<void(Scene&)>& onSceneBuilt)
     }
     std::signal(SIGINT, SIG_DFL);
     std::signal(SIGTERM, SIG_DFL);
+    Audio::Close();
     SaveStore::Close();
     PrefsStore::Close();
     return exitCode;

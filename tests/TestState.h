@@ -5,6 +5,7 @@
 
 #include "core/LevelHudHooks.h"
 #include "core/MoneyVaultHooks.h"
+#include "effects/SoundController.h"
 #include "effects/VibrationController.h"
 #include "line/LineHooks.h"
 #include "line/UpgradeMode.h"
@@ -23,4 +24,5 @@ inline void ResetProcessState() {
     UpgradeMode::UseAutoValues = false;
     HUD::OpenSettingsWindow = nullptr;
     VibrationController::DisplayVibroState = nullptr;
+    SoundController::DisplaySoundState = nullptr;
 }

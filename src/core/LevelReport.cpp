@@ -3,7 +3,9 @@
 #include "container/Container.h"
 #include "core/Level.h"
 #include "core/LevelController.h"
+#include "effects/GameSounds.h"
 #include "line/ProductionLine.h"
+#include "platform/audio/Audio.h"
 #include "platform/core/Scene.h"
 #include "platform/haptics/Haptics.h"
 #include "sell/SellArea.h"
@@ -58,6 +60,11 @@ void AddLevelReport(nlohmann::json& report, const Level* level, int selectedLine
     for (HapticPreset p : Haptics::AllPresets)
         haptics[std::string(Haptics::PresetName(p))] = Haptics::PulseCount(p);
     report["haptics"] = haptics;
+
+    nlohmann::json sounds = nlohmann::json::object();
+    for (GameSound s : GameSounds::All)
+        sounds[std::string(GameSounds::Name(s))] = Audio::PlayCount(GameSounds::Id(s));
+    report["sounds"] = sounds;
 }
 
 void AddLevelReport(nlohmann::json& report) {

@@ -1,5 +1,6 @@
 #include "platform/EngineState.h"
 
+#include "platform/audio/Audio.h"
 #include "platform/core/Layers.h"
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
@@ -18,6 +19,10 @@ void Reset() {
     Physics::ResetLayerCollisions();
     Random::Seed(1);
     Haptics::ResetCounts();
+    Audio::SetMuted(false); // also stops every voice
+    Audio::StopAll();
+    Audio::SetMasterVolume(1);
+    Audio::ResetCounts();
 }
 
 } // namespace EngineState
