@@ -3,6 +3,7 @@
 #include "container/Container.h"
 #include "core/Level.h"
 #include "core/LevelController.h"
+#include "economy/MoneyVault.h"
 #include "effects/GameSounds.h"
 #include "line/ProductionLine.h"
 #include "platform/audio/Audio.h"
@@ -54,12 +55,20 @@ void AddLevelReport(nlohmann::json& report, const Level* level, int selectedLine
             slot["stations"] = {{"tubes", StationReport(line->tubesMachine)},
                                 {"container", StationReport(line->container)},
                                 {"sell", StationReport(line->sellArea)}};
+            const TubesMachine* tubes = line->tubesMachine;
+            slot["tubes_torn"] = tubes ? tubes->TubesTorn() : 0;
+            slot["pieces_spawned"] = tubes ? tubes->PiecesSpawned() : 0;
+            slot["pins_pulled"] = tubes ? tubes->PinsPulled() : 0;
+            const Container* container = line->container;
+            slot["container_pieces"] = container ? container->PiecesCount() : 0;
+            slot["container_sellables"] = container ? container->SellablesCount() : 0;
         }
 
     nlohmann::json haptics = nlohmann::json::object();
     for (HapticPreset p : Haptics::AllPresets)
         haptics[std::string(Haptics::PresetName(p))] = Haptics::PulseCount(p);
     report["haptics"] = haptics;
+    report["vault_coins"] = MoneyVault::Instance ? MoneyVault::Instance->CurrentAmount : 0;
 
     nlohmann::json sounds = nlohmann::json::object();
     for (GameSound s : GameSounds::All)
