@@ -7,6 +7,7 @@
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
+#include "platform/publisher/PublisherSdk.h"
 #include "platform/save/PrefsStore.h"
 #include "platform/save/SaveDirectory.h"
 #include "platform/save/SaveStore.h"
@@ -65,6 +66,7 @@ int RunApp(const AppOptions& o, const std::function<void(Scene&)>& onSceneBuilt)
         SaveDirectory::Resolve("jellyline", o.saveDir.value_or(std::filesystem::path{}));
     SaveStore::Open(SaveDirectory::SaveFile(dir));
     PrefsStore::Open(SaveDirectory::PrefsFile(dir));
+    PublisherSdk::Open(dir / "analytics.jsonl");
 
     std::unique_ptr<Backend> backend = o.headless ? MakeHeadlessBackend() : MakeSdlGlBackend();
     if (!backend) {
@@ -149,5 +151,6 @@ int RunApp(const AppOptions& o, const std::function<void(Scene&)>& onSceneBuilt)
     std::signal(SIGTERM, SIG_DFL);
     SaveStore::Close();
     PrefsStore::Close();
+    PublisherSdk::Close();
     return exitCode;
 }

@@ -5,12 +5,10 @@
 
 #include "core/LevelHudHooks.h"
 #include "core/MoneyVaultHooks.h"
-#include "effects/VibrationController.h"
 #include "line/LineHooks.h"
 #include "line/UpgradeMode.h"
 #include "platform/EngineState.h"
 #include "platform/core/Log.h"
-#include "ui/windows/HUD.h"
 
 #include <cstdlib>
 
@@ -21,6 +19,4 @@ inline void ResetProcessState() {
     LevelHudHooks::Reset();
     MoneyVaultHooks::Reset();
     UpgradeMode::UseAutoValues = false;
-    HUD::OpenSettingsWindow = nullptr;
-    VibrationController::DisplayVibroState = nullptr;
 }

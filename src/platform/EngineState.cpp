@@ -6,6 +6,7 @@
 #include "platform/haptics/Haptics.h"
 #include "platform/input/Input.h"
 #include "platform/physics/Physics.h"
+#include "platform/publisher/PublisherSdk.h"
 #include "platform/tween/Tween.h"
 
 namespace EngineState {
@@ -18,6 +19,7 @@ void Reset() {
     Physics::ResetLayerCollisions();
     Random::Seed(1);
     Haptics::ResetCounts();
+    PublisherSdk::Reset();
 }
 
 } // namespace EngineState

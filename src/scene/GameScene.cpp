@@ -22,6 +22,7 @@
 #include "scene/LevelBuilder.h"
 #include "scene/SceneData.h"
 #include "scene/StationLabels.h"
+#include "scene/WindowsBuilder.h"
 
 namespace {
 GameObject* BuildServices(Scene& scene) {
@@ -75,6 +76,7 @@ void BuildGameScene(Scene& scene, const SceneData& data) {
     Level* level = BuildLevel(scene, data);
     BuildLevelVisuals(scene, *level, data);
     BuildStationLabels(scene, *level);
-    BuildHud(scene);
+    HUD* hud = BuildHud(scene);
     WireHudHooks();
+    BuildWindows(scene, *hud, data.windows);
 }

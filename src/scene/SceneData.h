@@ -42,6 +42,7 @@
 #include "line/AutoUpgradeData.h"
 #include "platform/math/Bounds.h"
 #include "scene/TubesData.h"
+#include "scene/WindowsData.h"
 #include "sell/SellArea.h"
 #include "tube/TubesMachine.h"
 
@@ -111,6 +112,7 @@ struct SceneData {
     float vibrationDelay = 0.05f;
     std::vector<LineData> lines;
     RopesData ropes;
+    WindowsData windows; // "windows" (optional; WindowsData.h)
 };
 
 // Reads and checks the file; on failure `error` names the file and the field, and `out` is untouched.

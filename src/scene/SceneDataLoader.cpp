@@ -179,6 +179,7 @@ SceneData ReadScene(const Node& root) {
     d.levelController = ReadLevelController(root["levelController"], d.layers);
     if (root.Has("vibration")) d.vibrationDelay = root["vibration"].Object()["delay"].Number(true);
     if (root.Has("ropes")) ReadRopesData(root["ropes"], d.layers, d.ropes);
+    if (root.Has("windows")) ReadWindowsData(root["windows"], d.windows);
     const Node lines = root["lines"];
     const size_t count = lines.List("a list of at least one line", 1);
     for (size_t i = 0; i < count; ++i)
