@@ -4,7 +4,6 @@
 #pragma once
 
 #include "core/LevelHudHooks.h"
-#include "core/MoneyVaultHooks.h"
 #include "line/LineHooks.h"
 #include "line/UpgradeMode.h"
 #include "platform/EngineState.h"
@@ -17,6 +16,5 @@ inline void ResetProcessState() {
     EngineState::Reset();
     LineHooks::Reset();
     LevelHudHooks::Reset();
-    MoneyVaultHooks::Reset();
     UpgradeMode::UseAutoValues = false;
 }

@@ -3,8 +3,8 @@
 #include "container/Container.h"
 #include "core/Level.h"
 #include "core/LevelHudHooks.h"
-#include "core/MoneyVaultHooks.h"
 #include "economy/CurrencyController.h"
+#include "economy/MoneyVault.h"
 #include "input/CameraAgent.h"
 #include "input/CameraController.h"
 #include "line/ISelectable.h"
@@ -221,7 +221,7 @@ void LevelController::Load() {
     }
     IsTutorialFinished = SaveStore::Load("IsTutorialFinished", false);
     SelectLine(index);
-    if (MoneyVaultHooks::Load) MoneyVaultHooks::Load();
+    if (MoneyVault* vault = MoneyVault::Instance) vault->Load();
     if (!IsTutorialFinished && isTutorialAllowed) StartTutorial();
 }
 
@@ -231,7 +231,7 @@ void LevelController::Save() {
     SaveStore::Save("prodLine", int32_t{currentProductionLineIndex});
     SaveStore::Save("IsTutorialFinished", IsTutorialFinished);
     if (currentLevel) currentLevel->Save();
-    if (MoneyVaultHooks::Save) MoneyVaultHooks::Save();
+    if (MoneyVault* vault = MoneyVault::Instance) vault->Save();
     if (CurrencyController* cc = CurrencyController::Instance) {
         cc->SaveGold();
         cc->SaveGems();

@@ -18,6 +18,7 @@
 #include "platform/camera/Camera.h"
 #include "platform/core/Scene.h"
 #include "platform/ui/EventSystem.h"
+#include "scene/ContainerBuilder.h"
 #include "scene/HudBuilder.h"
 #include "scene/LevelBuilder.h"
 #include "scene/SceneData.h"
@@ -77,6 +78,7 @@ void BuildGameScene(Scene& scene, const SceneData& data) {
     BuildLevelVisuals(scene, *level, data);
     BuildStationLabels(scene, *level);
     HUD* hud = BuildHud(scene);
+    BuildMoneyVault(scene, data, *hud);
     WireHudHooks();
     BuildWindows(scene, *hud, data.windows);
 }

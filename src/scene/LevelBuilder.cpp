@@ -10,6 +10,7 @@
 #include "platform/core/Layers.h"
 #include "platform/core/Scene.h"
 #include "platform/physics/BoxCollider.h"
+#include "scene/ContainerBuilder.h"
 #include "scene/SceneData.h"
 #include "scene/TubesBuilder.h"
 #include "sell/SellArea.h"
@@ -75,6 +76,7 @@ ProductionLine* BuildLine(Scene& scene, Level& level, const SceneData& sceneData
     line->container->piecesPerSellable = data.container.piecesPerSellable;
     line->container->maxPiecesCount = data.container.maxPiecesCount;
     line->container->bakingSpeed = data.container.bakingSpeed;
+    BuildConveyorAndContainer(scene, *line, data);
     line->sellArea = BuildStation<SellArea>(scene, "SellArea", stations, data.sellArea);
 
     // A trigger: it never collides and queries skip it.

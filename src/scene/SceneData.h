@@ -15,6 +15,7 @@
 //                                                       "Selectable" and not "Default"
 //     "vibration": { "delay": 0.05 }             (optional)
 //     "ropes": { ... }                           (optional; see TubesData.h)
+//     "moneyVault": { ... }                      (optional; see ContainerData.h)
 //     "lines": [ { "id": 0 (its position), "price": 0, "initialPrice": 10, "position": [x, y, z],
 //                  "visibilityBox": { "center": [x, y, z], "size": [x, y, z] },   line-local
 //                  "placeholderBox": box (optional, line-local: what a press hits to buy the line),
@@ -34,6 +35,7 @@
 //                         "enableTube2".."enableTube5", "enableSaw", "sawDelay", "sawHeight"
 //     container adds      "backpackRowsCount", "enableAutoBaker", "autoBakerDelay", "maxPiecesCount";
 //                         its station may set "piecesPerSellable", "maxPiecesCount", "bakingSpeed"
+//                         and its parts (ContainerData.h); a line may set "conveyor" (ContainerData.h)
 //     sell area adds      "workersCount", "costumersCount", "cashRegistersCount", "workersSpeed"
 // Unknown keys are ignored. Cost: one parse of a small file at start.
 #pragma once
@@ -41,6 +43,7 @@
 #include "container/Container.h"
 #include "line/AutoUpgradeData.h"
 #include "platform/math/Bounds.h"
+#include "scene/ContainerData.h"
 #include "scene/TubesData.h"
 #include "scene/WindowsData.h"
 #include "sell/SellArea.h"
@@ -48,6 +51,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -92,6 +96,8 @@ struct LineData {
     ContainerStationData container;
     StationData<SellArea::SellAreaUpgrade> sellArea;
     TubesData tubes; // tubesMachine.tubes
+    std::optional<ConveyorData> conveyor;
+    std::optional<ContainerPartsData> containerParts; // the container's intake, bin, backpack...
 };
 
 struct LayerData {
@@ -113,6 +119,7 @@ struct SceneData {
     std::vector<LineData> lines;
     RopesData ropes;
     WindowsData windows; // "windows" (optional; WindowsData.h)
+    MoneyVaultData moneyVault;
 };
 
 // Reads and checks the file; on failure `error` names the file and the field, and `out` is untouched.

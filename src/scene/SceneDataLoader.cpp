@@ -113,6 +113,8 @@ LineData ReadLine(const Node& n, size_t position) {
         line.container.piecesPerSellable = container["piecesPerSellable"].Int32(1);
     if (container.Has("maxPiecesCount")) line.container.maxPiecesCount = container["maxPiecesCount"].Int32(1);
     if (container.Has("bakingSpeed")) line.container.bakingSpeed = container["bakingSpeed"].Number(true);
+    if (container.Has("intake")) line.containerParts = ReadContainerParts(container);
+    if (n.Has("conveyor")) line.conveyor = ReadConveyorData(n["conveyor"]);
     ReadStation(n["sellArea"], line.sellArea);
     return line;
 }
@@ -177,6 +179,7 @@ SceneData ReadScene(const Node& root) {
     d.id = root["id"].Int32();
     d.layers = ReadLayers(root["layers"]);
     d.levelController = ReadLevelController(root["levelController"], d.layers);
+    if (root.Has("moneyVault")) d.moneyVault = ReadMoneyVaultData(root["moneyVault"]);
     if (root.Has("vibration")) d.vibrationDelay = root["vibration"].Object()["delay"].Number(true);
     if (root.Has("ropes")) ReadRopesData(root["ropes"], d.layers, d.ropes);
     if (root.Has("windows")) ReadWindowsData(root["windows"], d.windows);

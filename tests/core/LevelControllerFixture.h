@@ -6,7 +6,6 @@
 #include "core/Level.h"
 #include "core/LevelController.h"
 #include "core/LevelHudHooks.h"
-#include "core/MoneyVaultHooks.h"
 #include "economy/CurrencyController.h"
 #include "input/CameraAgent.h"
 #include "input/CameraController.h"
