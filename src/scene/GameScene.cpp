@@ -22,6 +22,7 @@
 #include "scene/HudBuilder.h"
 #include "scene/LevelBuilder.h"
 #include "scene/SceneData.h"
+#include "scene/SellAreaBuilder.h"
 #include "scene/StationLabels.h"
 #include "scene/WindowsBuilder.h"
 
@@ -73,6 +74,7 @@ void BuildGameScene(Scene& scene, const SceneData& data) {
     PhysicsWorld::For(scene);
     RopeWorld::For(scene);
     BuildEffects(scene);
+    BuildScoreTexts(scene);
     BuildDevTools(scene);
     Level* level = BuildLevel(scene, data);
     BuildLevelVisuals(scene, *level, data);
