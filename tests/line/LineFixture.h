@@ -17,6 +17,7 @@
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
 #include "platform/haptics/Haptics.h"
+#include "platform/physics/Physics.h"
 #include "platform/save/SaveStore.h"
 #include "platform/tween/Tween.h"
 #include "sell/SellArea.h"
