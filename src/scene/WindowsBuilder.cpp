@@ -254,13 +254,15 @@ void BuildCompleted(Scene& scene, Transform* content, const WindowsData& data) {
 // ---- tutorial ----
 
 // A cut-out: the mask's rounded shape stencils a hole into its full-screen inverted cover image.
-RectTransform* Hole(Scene& scene, Transform* cover, const char* name, const MaskRectData& rect) {
+RectTransform* Hole(Scene& scene, Transform* cover, const char* name, const MaskRectData& rect,
+                    glm::vec2 anchor = Centre) {
     Image* shape =
-        UiKit::Shape(scene, cover, name, Centre, Centre, rect.position, rect.size, UiKit::White, 40);
+        UiKit::Shape(scene, cover, name, anchor, Centre, rect.position, rect.size, UiKit::White, 40);
     shape->raycastTarget = false;
     shape->gameObject()->AddComponent<Mask>()->showMaskGraphic = false;
-    RectTransform* fill = UiKit::Rect(scene, &shape->transform(), "Cover", Centre, Centre, -rect.position,
-                                      {1080 * 3, 1920 * 3}); // the whole canvas on any screen
+    // Twice the canvas each way from wherever the hole is: the whole screen on any phone.
+    RectTransform* fill =
+        UiKit::Rect(scene, &shape->transform(), "Cover", Centre, Centre, {0, 0}, {1080 * 4, 1920 * 4});
     auto* image = fill->gameObject()->AddComponent<InvertedMaskUI>();
     image->color = Cover;
     return shape->rectTransform();
@@ -294,12 +296,12 @@ void BuildTutorial(Scene& scene, Transform* canvas, UI& ui, const HUD& hud, cons
     tw->tubesMachineMask = Hole(scene, &cover->transform(), "TubesMachineMask", data.tubesMachineMask);
     tw->containerMask = Hole(scene, &cover->transform(), "ContainerMask", data.containerMask);
     tw->sellAreaMask = Hole(scene, &cover->transform(), "SellAreaMask", data.sellAreaMask);
-    // Over the HUD's back button (anchored at the top left, pivot at its centre).
-    const RectTransform* back = hud.backButton ? hud.backButton->baseRect : nullptr;
-    MaskRectData backRect{{-540 + 40 + 120, 960 - 60 - 70}, {280, 180}};
-    if (back) backRect.size = back->SizeDelta() + glm::vec2(40);
-    tw->backButtonMask = Hole(scene, &cover->transform(), "BackButtonMask", backRect);
-    if (back) tw->backButtonMask->transform().SetLocalPosition({hud.BackButtonScreenPosition(), 0});
+    // Over the HUD's back button, anchored to the same corner as the button so it follows the button
+    // on screens of any height.
+    if (const RectTransform* back = hud.backButton ? hud.backButton->baseRect : nullptr)
+        tw->backButtonMask =
+            Hole(scene, &cover->transform(), "BackButtonMask",
+                 {back->AnchoredPosition(), back->SizeDelta() + glm::vec2(40)}, back->AnchorMin());
 
     Transform* tap = HintObject(scene, &root->transform(), "TapHint");
     auto* tapView = tap->gameObject()->AddComponent<TutorialViewTap>();
