@@ -100,7 +100,9 @@ TEST_F(TutorialTest, EveryStepWaitsForItsConditionAndOnlyItsStationCanBePicked) 
         const float dy = round % 2 ? 0.3f : 0.5f;
         Swipe(ScreenOf(nozzle + glm::vec3(-0.6f, -dy, 0)), ScreenOf(nozzle + glm::vec3(0.6f, -dy, 0)));
         Frames(20);
-        if (Step() == 6) EXPECT_LE(container->Fill(), 0.99f);
+        if (Step() == 6) {
+            EXPECT_LE(container->Fill(), 0.99f);
+        }
     }
     EXPECT_GT(container->Fill(), 0.99f);
 
@@ -122,7 +124,9 @@ TEST_F(TutorialTest, EveryStepWaitsForItsConditionAndOnlyItsStationCanBePicked) 
     for (int taps = 0; taps < 40 && Step() == 11; ++taps) {
         Tap(station(container));
         Frames(20);
-        if (Step() == 11) EXPECT_LT(container->SellablesCount(), 5);
+        if (Step() == 11) {
+            EXPECT_LT(container->SellablesCount(), 5);
+        }
     }
     EXPECT_GE(container->SellablesCount(), 5);
 
