@@ -2,6 +2,7 @@
 
 #include "core/LevelReport.h"
 #include "economy/CurrencyController.h"
+#include "ui/windows/WindowsReport.h"
 
 #include <algorithm>
 #include <cmath>
@@ -29,5 +30,6 @@ nlohmann::json BuildReport(const RunStats& s) {
                      {"p99", Round3(Percentile(s.frameMs, 0.99))}};
     j["sim_speed"] = s.wallSeconds > 0 ? std::round(s.seconds / s.wallSeconds * 10) / 10 : 0;
     AddLevelReport(j);
+    AddWindowsReport(j);
     return j;
 }

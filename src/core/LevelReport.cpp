@@ -86,6 +86,7 @@ void AddLevelReport(nlohmann::json& report) {
     if (const LevelController* controller = LevelController::Instance) {
         AddLevelReport(report, controller->currentLevel, controller->currentProductionLineIndex);
         report["tutorial_finished"] = controller->IsTutorialFinished;
+        report["tutorial_step"] = controller->tutorialStep;
         return;
     }
     const Scene* scene = Scene::Current();
