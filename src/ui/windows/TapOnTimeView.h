@@ -39,6 +39,9 @@ public:
     bool isDirectionLeft = false;
     bool IsActive = false;
 
+    // The needle moves before the completed window reads it in the same frame.
+    TapOnTimeView() { executionOrder = -10; }
+
     float NormalizedPosition() const; // displayed, in [0, 1]
     float Power() const;              // 1 at the middle, 0 at the ends
     void PlayArrow();
