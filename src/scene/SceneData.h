@@ -15,6 +15,7 @@
 //                                                       "Selectable" and not "Default"
 //     "vibration": { "delay": 0.05 }             (optional)
 //     "ropes": { ... }                           (optional; see TubesData.h)
+//     "windows": { ... }                         (optional; see WindowsData.h)
 //     "moneyVault": { ... }                      (optional; see ContainerData.h)
 //     "characters": { ... }                      (optional; see SellAreaData.h)
 //     "lines": [ { "id": 0 (its position), "price": 0, "initialPrice": 10, "position": [x, y, z],
@@ -98,10 +99,10 @@ struct LineData {
     StationData<TubesMachine::TubesMachineUpgrade> tubesMachine;
     ContainerStationData container;
     StationData<SellArea::SellAreaUpgrade> sellArea;
-    TubesData tubes;             // tubesMachine.tubes
+    TubesData tubes; // tubesMachine.tubes
     std::optional<ConveyorData> conveyor;
     std::optional<ContainerPartsData> containerParts; // the container's intake, bin, backpack...
-    SellAreaPartsData sellParts; // sellArea.registers, .workers, .costumers
+    SellAreaPartsData sellParts;                      // sellArea.registers, .workers, .costumers
 };
 
 struct LayerData {

@@ -137,7 +137,7 @@ FakeLeaderboardItem* LeaderboardRow(Scene& scene, Transform* parent, const char*
     item->RankCounter->label =
         UiKit::Caption(UiKit::Rect(scene, t, "Rank", {0, 0.5f}, {0, 0.5f}, {20, 0}, {170, 90}), "0", 52,
                        UiKit::Ink, TextAnchor::MiddleCenter, /*bold=*/true);
-    item->icon = UiKit::Shape(scene, t, "Icon", {0, 0.5f}, {0, 0.5f}, {200, 0}, {70, 70}, UiKit::White, -1);
+    item->icon = UiKit::Shape(scene, t, "Icon", {0, 0.5f}, {0, 0.5f}, {200, 0}, {70, 70}, UiKit::Blue, -1);
     item->icon->raycastTarget = false;
     item->username = UiKit::Caption(UiKit::Rect(scene, t, "Name", {0, 0.5f}, {0, 0.5f}, {300, 0}, {440, 90}),
                                     "", 52, UiKit::Ink, TextAnchor::MiddleLeft);
@@ -277,7 +277,7 @@ Transform* HintObject(Scene& scene, Transform* parent, const char* name) {
 Transform* Finger(Scene& scene, Transform* view) {
     // The fingertip is the image's top-left corner, at the view's origin.
     Image* hand =
-        UiKit::Shape(scene, view, "Finger", Centre, {0.3f, 0.95f}, {0, 0}, {170, 170}, UiKit::White, 0);
+        UiKit::Shape(scene, view, "Finger", Centre, {0.3f, 0.95f}, {0, 0}, {170, 170}, UiKit::Gold, 0);
     hand->sprite = Sprite::Named("Hand");
     hand->raycastTarget = false;
     return &hand->transform();

@@ -76,6 +76,10 @@ void Counter::OnDestroy() {
 
 // ---- row ----
 
+void FakeLeaderboardItem::OnCreate() {
+    if (icon) initialIconColor = icon->color;
+}
+
 void FakeLeaderboardItem::Initialize(const PlayerInfo& info, int rank) {
     SetPlayerInfo(info);
     if (RankCounter) RankCounter->SetCountQuiet(rank);
@@ -129,8 +133,11 @@ void FakeLeaderboard::Initialize(bool up) {
     // Near the top a fall would number the top rows 0 or below: the player's row moves up instead.
     index = std::clamp(std::min(index, rank - 1), 0, rows - 1);
     for (int i = 0; i < rows; ++i)
-        if (items[static_cast<size_t>(i)])
-            items[static_cast<size_t>(i)]->Initialize(data.CreatePlayerInfo(), rank - index + i);
+        if (FakeLeaderboardItem* row = items[static_cast<size_t>(i)]) {
+            row->Initialize(data.CreatePlayerInfo(), rank - index + i);
+            row->ResetIconColor(); // the player's row of the last showing is someone else's now
+            row->ShowContent();
+        }
 
     const PlayerInfo player{up ? data.rankUpSprite : data.rankDownSprite, data.playerName};
     const glm::vec4 tint = up ? data.rankUpColor : data.rankDownColor;

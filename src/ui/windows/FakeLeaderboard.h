@@ -86,6 +86,13 @@ public:
     void SetIconColor(glm::vec4 color);
     void ShowContent();
     void HideContent();
+    // Back to the icon's own colour: a row that was the player's last time is someone else's now.
+    void ResetIconColor() { SetIconColor(initialIconColor); }
+
+    void OnCreate() override;
+
+private:
+    glm::vec4 initialIconColor{1};
 };
 
 class FakeLeaderboard : public Component {
