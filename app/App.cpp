@@ -18,7 +18,6 @@
 #include <chrono>
 #include <csignal>
 #include <fstream>
-#include <thread>
 
 namespace {
 
@@ -26,6 +25,47 @@ std::atomic<bool> gQuitSignal{false};
 extern "C" void OnQuitSignal(int) {
     gQuitSignal = true;
 }
+
+// SIGINT and SIGTERM ask the frame loop to quit (so the focus-loss save runs) while it lives; the
+// handlers that were there before come back when it goes.
+class QuitSignals {
+public:
+    QuitSignals() {
+        gQuitSignal = false;
+        previousInt = std::signal(SIGINT, OnQuitSignal);
+        previousTerm = std::signal(SIGTERM, OnQuitSignal);
+    }
+    ~QuitSignals() {
+        std::signal(SIGINT, previousInt == SIG_ERR ? SIG_DFL : previousInt);
+        std::signal(SIGTERM, previousTerm == SIG_ERR ? SIG_DFL : previousTerm);
+    }
+    QuitSignals(const QuitSignals&) = delete;
+    QuitSignals& operator=(const QuitSignals&) = delete;
+    bool Raised() const { return gQuitSignal; }
+
+private:
+    void (*previousInt)(int) = SIG_DFL;
+    void (*previousTerm)(int) = SIG_DFL;
+};
+
+// The save and prefs stores, open while it lives.
+class OpenStores {
+public:
+    explicit OpenStores(const std::optional<std::filesystem::path>& saveDir) {
+        const std::filesystem::path dir =
+            SaveDirectory::Resolve("jellyline", saveDir.value_or(std::filesystem::path{}));
+        SaveStore::Open(SaveDirectory::SaveFile(dir));
+        PrefsStore::Open(SaveDirectory::PrefsFile(dir));
+        PublisherSdk::Open(dir / "analytics.jsonl");
+    }
+    ~OpenStores() {
+        SaveStore::Close();
+        PrefsStore::Close();
+        PublisherSdk::Close();
+    }
+    OpenStores(const OpenStores&) = delete;
+    OpenStores& operator=(const OpenStores&) = delete;
+};
 
 using Clock = std::chrono::steady_clock;
 double Seconds(Clock::duration d) {
@@ -49,11 +89,88 @@ std::filesystem::path DefaultLevelData() {
     return std::filesystem::path(JL_SOURCE_DIR) / "data/level.json";
 }
 
+// The backend the options ask for, initialised; on failure logs why and gives the exit code.
+std::unique_ptr<Backend> StartBackend(const AppOptions& o, int& exitCode) {
+    std::unique_ptr<Backend> backend = o.headless ? MakeHeadlessBackend() : MakeSdlGlBackend();
+    if (!backend) {
+        Log::Error("this build has no window backend; run with --headless");
+        exitCode = 1;
+        return nullptr;
+    }
+    BackendOptions bo;
+    bo.sizeGiven = o.width > 0;
+    if (bo.sizeGiven) bo.width = o.width, bo.height = o.height;
+    bo.fullscreen = o.fullscreen;
+    bo.inputScript = o.inputScript;
+    std::string error;
+    if (!backend->Init(bo, error)) {
+        Log::Error(error);
+        exitCode = o.inputScript.empty() ? 1 : 2;
+        return nullptr;
+    }
+    return backend;
+}
+
+// Runs frames until a limit, a quit, a signal or the screenshot. Losing focus saves progress, and the
+// way out counts as losing focus, exactly once. Gives the exit code.
+int RunFrames(const AppOptions& o, Backend& backend, Scene& scene, const QuitSignals& signals,
+              RunStats& stats) {
+    int exitCode = 0;
+    const bool fixedDt = o.headless || o.dt.has_value();
+    const double dt = o.dt.value_or(1.0 / 60.0);
+    const auto start = Clock::now();
+    auto last = start;
+    double simTime = 0;
+    bool quitting = false;
+
+    while (!quitting) {
+        if (o.frames && stats.frames >= *o.frames) break;
+        if (o.seconds && simTime >= *o.seconds - 1e-9) break;
+        const auto frameStart = Clock::now();
+        double frameDt = fixedDt ? dt : std::min<double>(Time::kMaximumDeltaTime, Seconds(frameStart - last));
+        last = frameStart;
+
+        FrameEvents ev;
+        backend.PollEvents(ev, simTime + frameDt);
+        Input::BeginFrame();
+        scene.Tick(static_cast<float>(frameDt));
+        simTime += frameDt;
+        quitting = ev.quit || signals.Raised();
+        const bool notified = ev.focusLost || quitting;
+        if (notified) scene.NotifyFocusLost();
+
+        bool shoot = !o.screenshot.empty() && simTime >= o.screenshotAt - 1e-9;
+        backend.Render(scene);
+        scene.EndFrame();
+        if (shoot) {
+            std::string error;
+            if (!backend.SaveScreenshot(o.screenshot, error)) {
+                Log::Error(error);
+                exitCode = 1;
+            } else {
+                Log::Info("screenshot written to ", o.screenshot.string());
+            }
+            if (!notified) scene.NotifyFocusLost(); // the screenshot ends the run
+            quitting = true;
+        }
+        backend.EndFrame();
+        stats.frameMs.Add(Seconds(Clock::now() - frameStart) * 1000);
+        stats.frames++;
+    }
+    if (!quitting) scene.NotifyFocusLost(); // the end of a run by its limits is a quit too
+    stats.seconds = simTime;
+    stats.wallSeconds = Seconds(Clock::now() - start);
+    return exitCode;
+}
+
 } // namespace
 
 int RunApp(const AppOptions& o, const std::function<void(Scene&)>& onSceneBuilt) {
+    // First of all, so that a quit asked for while loading still ends in the first frame's save.
+    const QuitSignals signals;
     Random::Seed(o.seed);
     Time::Reset();
+    if (o.verbose) Log::SetPrintLevel(LogLevel::Debug);
 
     std::string error;
     SceneData data;
@@ -62,95 +179,19 @@ int RunApp(const AppOptions& o, const std::function<void(Scene&)>& onSceneBuilt)
         Log::Error(error);
         return 3;
     }
-    const std::filesystem::path dir =
-        SaveDirectory::Resolve("jellyline", o.saveDir.value_or(std::filesystem::path{}));
-    SaveStore::Open(SaveDirectory::SaveFile(dir));
-    PrefsStore::Open(SaveDirectory::PrefsFile(dir));
-    PublisherSdk::Open(dir / "analytics.jsonl");
-
-    std::unique_ptr<Backend> backend = o.headless ? MakeHeadlessBackend() : MakeSdlGlBackend();
-    if (!backend) {
-        Log::Error("this build has no window backend; run with --headless");
-        return 1;
-    }
-    BackendOptions bo;
-    bo.sizeGiven = o.width > 0;
-    if (bo.sizeGiven) bo.width = o.width, bo.height = o.height;
-    bo.fullscreen = o.fullscreen;
-    bo.inputScript = o.inputScript;
-    if (!backend->Init(bo, error)) {
-        Log::Error(error);
-        return o.inputScript.empty() ? 1 : 2;
-    }
-
-    gQuitSignal = false;
-    std::signal(SIGINT, OnQuitSignal);
-    std::signal(SIGTERM, OnQuitSignal);
-
+    const OpenStores stores(o.saveDir);
     int exitCode = 0;
+    const std::unique_ptr<Backend> backend = StartBackend(o, exitCode);
+    if (!backend) return exitCode;
+
+    Scene scene;
+    BuildGameScene(scene, data);
+    if (onSceneBuilt) onSceneBuilt(scene);
     RunStats stats;
-    {
-        Scene scene;
-        BuildGameScene(scene, data);
-        if (onSceneBuilt) onSceneBuilt(scene);
-
-        const bool fixedDt = o.headless || o.dt.has_value();
-        const double dt = o.dt.value_or(1.0 / 60.0);
-        const auto start = Clock::now();
-        auto last = start;
-        double simTime = 0;
-        bool quitting = false;
-        stats.frameMs.reserve(o.frames ? static_cast<size_t>(*o.frames) : 4096);
-
-        while (!quitting) {
-            if (o.frames && stats.frames >= *o.frames) break;
-            if (o.seconds && simTime >= *o.seconds - 1e-9) break;
-            const auto frameStart = Clock::now();
-            double frameDt =
-                fixedDt ? dt : std::min<double>(Time::kMaximumDeltaTime, Seconds(frameStart - last));
-            last = frameStart;
-
-            FrameEvents ev;
-            backend->PollEvents(ev, simTime + frameDt);
-            Input::BeginFrame();
-            scene.Tick(static_cast<float>(frameDt));
-            simTime += frameDt;
-            // Losing focus saves progress; quitting counts as losing focus, once.
-            quitting = ev.quit || gQuitSignal;
-            const bool notified = ev.focusLost || quitting;
-            if (notified) scene.NotifyFocusLost();
-
-            bool shoot = !o.screenshot.empty() && simTime >= o.screenshotAt - 1e-9;
-            backend->Render(scene);
-            scene.EndFrame();
-            if (shoot) {
-                if (!backend->SaveScreenshot(o.screenshot, error)) {
-                    Log::Error(error);
-                    exitCode = 1;
-                } else {
-                    Log::Info("screenshot written to ", o.screenshot.string());
-                }
-                if (!quitting && !notified) scene.NotifyFocusLost(); // the screenshot ends the run
-                quitting = true;
-            }
-            backend->EndFrame();
-            stats.frameMs.push_back(Seconds(Clock::now() - frameStart) * 1000);
-            stats.frames++;
-        }
-        // The end of a run by its limits is a quit too.
-        if (!quitting) scene.NotifyFocusLost();
-        stats.seconds = simTime;
-        stats.wallSeconds = Seconds(Clock::now() - start);
-
-        if (!o.report.empty() && !WriteReport(o.report, stats)) {
-            Log::Error("cannot write the report to ", o.report.string());
-            exitCode = 1;
-        }
+    exitCode = RunFrames(o, *backend, scene, signals, stats);
+    if (!o.report.empty() && !WriteReport(o.report, stats)) {
+        Log::Error("cannot write the report to ", o.report.string());
+        exitCode = 1;
     }
-    std::signal(SIGINT, SIG_DFL);
-    std::signal(SIGTERM, SIG_DFL);
-    SaveStore::Close();
-    PrefsStore::Close();
-    PublisherSdk::Close();
     return exitCode;
 }

@@ -4,15 +4,14 @@
 
 #include "scene/DataNode.h"
 
+#include "platform/core/InputFile.h"
 #include "platform/core/Layers.h"
 
 #include <array>
 #include <cmath>
-#include <fstream>
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <set>
-#include <sstream>
 
 namespace {
 
@@ -223,14 +222,9 @@ bool ParseSceneData(std::string_view text, std::string_view source, SceneData& o
 }
 
 bool LoadSceneData(const std::filesystem::path& path, SceneData& out, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = path.string() + ": cannot be opened";
-        return false;
-    }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return ParseSceneData(text.str(), path.string(), out, error);
+    std::string text;
+    if (!ReadInputFile(path, text, error)) return false;
+    return ParseSceneData(text, path.string(), out, error);
 }
 
 void DefineLayers(const SceneData& data) {

@@ -1,5 +1,6 @@
 // The real binary, headless, on data/level.json: a new player buys line 0, selects its tubes machine
 // and swipes across the hanging tube; the torn rope falls into the shredder and comes out as pieces.
+#include "TestState.h"
 #include "core/Level.h"
 #include "core/LevelController.h"
 #include "input/CameraAgent.h"
@@ -45,10 +46,7 @@ ScreenPoints FindScreenPoints() {
     SceneData data;
     std::string error;
     EXPECT_TRUE(LoadSceneData(fs::path(JL_SOURCE_DIR) / "data" / "level.json", data, error)) << error;
-    Tweens::KillAll();
-    Time::Reset();
-    Input::Reset();
-    Input::SetScreenSize(1080, 1920);
+    ResetProcessState();
     ScreenPoints p{};
     {
         Scene scene;
@@ -75,9 +73,7 @@ ScreenPoints FindScreenPoints() {
         p.swipeFrom = screen(nozzle + glm::vec3(-0.35f, -0.55f, 0));
         p.swipeTo = screen(nozzle + glm::vec3(0.35f, -0.55f, 0));
     }
-    Tweens::KillAll();
-    Layers::ResetToDefaults();
-    Physics::ResetLayerCollisions();
+    ResetProcessState();
     return p;
 }
 

@@ -5,6 +5,7 @@
 
 #include <glm/geometric.hpp>
 
+#include "platform/core/Assert.h"
 #include "platform/core/Log.h"
 #include "platform/rope/ChainSolver.h"
 #include "platform/rope/ColliderDistance.h"
@@ -55,10 +56,8 @@ int RopeSimulation::AddCollider(const RopeCollider& collider) {
 }
 
 void RopeSimulation::SetCollider(int index, const RopeCollider& collider) {
-    if (!Collider(index)) {
-        Log::Warning("RopeSimulation::SetCollider: no collider ", index);
-        return;
-    }
+    JL_ASSERT(Collider(index), "RopeSimulation::SetCollider: no collider ", index);
+    if (!Collider(index)) return;
     colliders_[size_t(index)] = collider;
 }
 
@@ -71,10 +70,8 @@ void RopeSimulation::ClearColliders() {
 }
 
 void RopeSimulation::PlaceCollider(int index, const RopeCollider& collider) {
-    if (index < 0) {
-        Log::Warning("RopeSimulation::PlaceCollider: negative index ", index);
-        return;
-    }
+    JL_ASSERT(index >= 0, "RopeSimulation::PlaceCollider: negative index ", index);
+    if (index < 0) return;
     if (size_t(index) >= colliders_.size()) {
         colliders_.resize(size_t(index) + 1);
         colliderUsed_.resize(size_t(index) + 1, 0);
