@@ -8,6 +8,7 @@
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
+#include "platform/publisher/PublisherSdk.h"
 #include "platform/save/PrefsStore.h"
 #include "platform/save/SaveDirectory.h"
 #include "platform/save/SaveStore.h"
@@ -56,10 +57,12 @@ public:
             SaveDirectory::Resolve("jellyline", saveDir.value_or(std::filesystem::path{}));
         SaveStore::Open(SaveDirectory::SaveFile(dir));
         PrefsStore::Open(SaveDirectory::PrefsFile(dir));
+        PublisherSdk::Open(dir / "analytics.jsonl");
     }
     ~OpenStores() {
         SaveStore::Close();
         PrefsStore::Close();
+        PublisherSdk::Close();
     }
     OpenStores(const OpenStores&) = delete;
     OpenStores& operator=(const OpenStores&) = delete;

@@ -1,12 +1,18 @@
 #include "effects/SoundController.h"
 
 #include "platform/save/SaveStore.h"
+#include "ui/windows/SettingsWindow.h"
 
 namespace {
 constexpr const char* EnabledKey = "isSoundEnabled";
 
 void Display(bool on) {
-    if (SoundController::DisplaySoundState) SoundController::DisplaySoundState(on);
+    SettingsWindow* settings = SettingsWindow::Instance;
+    if (!settings) return; // it shows the state itself when it is created later
+    if (on)
+        settings->DisplaySoundsOn();
+    else
+        settings->DisplaySoundsOff();
 }
 } // namespace
 

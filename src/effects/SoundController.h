@@ -4,7 +4,7 @@
 //   SoundController::Play(GameSound::Coin);                // no-op without a controller
 //   SoundController::Instance->SetEnabled(false);          // the settings window's sound button
 //
-// The settings window shows the state through DisplaySoundState (its DisplaySoundsOn / Off).
+// The settings window's sound button toggles it; its icon follows (DisplaySoundsOn / Off).
 // Cost: a flag test and Audio::Play per sound.
 #pragma once
 
@@ -12,12 +12,10 @@
 #include "platform/core/Component.h"
 
 #include <cstdint>
-#include <functional>
 
 class SoundController : public Component {
 public:
     static inline SoundController* Instance = nullptr;
-    static inline std::function<void(bool isOn)> DisplaySoundState;
 
     bool IsSoundEnabled = true;
 

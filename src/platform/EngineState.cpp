@@ -7,6 +7,7 @@
 #include "platform/haptics/Haptics.h"
 #include "platform/input/Input.h"
 #include "platform/physics/Physics.h"
+#include "platform/publisher/PublisherSdk.h"
 #include "platform/tween/Tween.h"
 
 namespace EngineState {
@@ -19,6 +20,7 @@ void Reset() {
     Physics::ResetLayerCollisions();
     Random::Seed(1);
     Haptics::ResetCounts();
+    PublisherSdk::Reset();
     Audio::SetMuted(false); // also stops every voice
     Audio::StopAll();
     Audio::SetMasterVolume(1);

@@ -23,7 +23,9 @@
 #include "scene/HudBuilder.h"
 #include "scene/LevelBuilder.h"
 #include "scene/SceneData.h"
+#include "scene/SellAreaBuilder.h"
 #include "scene/StationLabels.h"
+#include "scene/WindowsBuilder.h"
 
 namespace {
 GameObject* BuildServices(Scene& scene) {
@@ -74,6 +76,7 @@ void BuildGameScene(Scene& scene, const SceneData& data) {
     PhysicsWorld::For(scene);
     RopeWorld::For(scene);
     BuildEffects(scene);
+    BuildScoreTexts(scene);
     BuildDevTools(scene);
     Level* level = BuildLevel(scene, data);
     BuildLevelVisuals(scene, *level, data);
@@ -81,4 +84,5 @@ void BuildGameScene(Scene& scene, const SceneData& data) {
     HUD* hud = BuildHud(scene);
     BuildMoneyVault(scene, data, *hud);
     WireHudHooks();
+    BuildWindows(scene, *hud, data.windows);
 }

@@ -15,13 +15,16 @@
 #include "platform/save/SaveDirectory.h"
 #include "platform/save/SaveStore.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "scene/GameScene.h"
 #include "scene/SceneData.h"
 #include "tube/TubesMachine.h"
 #include "ui/widgets/HyperCasualButton.h"
+#include "ui/widgets/SettingsCasualButton.h"
 #include "ui/widgets/UpgradeInfoPanel.h"
 #include "ui/windows/HUD.h"
+#include "ui/windows/SettingsWindow.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -69,7 +72,6 @@ protected:
         fs::create_directories(dir);
         ASSERT_TRUE(LoadSceneData(LevelFile, data, error)) << error;
         ASSERT_TRUE(SaveStore::Open(SaveDirectory::SaveFile(dir)));
-        SoundController::DisplaySoundState = [this](bool on) { shown.push_back(on); };
     }
     void TearDown() override {
         scene.reset();
@@ -128,21 +130,37 @@ protected:
     std::string error;
     fs::path dir;
     std::unique_ptr<Scene> scene;
-    std::vector<bool> shown;
+    // What the settings window's sound toggle shows.
+    static const char* Icon() {
+        const SettingsWindow* w = SettingsWindow::Instance;
+        const Sprite& icon = w->soundsButton->IconField->sprite;
+        return icon == w->soundsOn ? "on" : icon == w->soundsOff ? "off" : "neither";
+    }
+    // From the HUD: the settings button, then the sound toggle, then back to the HUD.
+    void ToggleInSettings() {
+        Tap(OnScreen(*HUD::Instance->settingsButton));
+        Frames(30);
+        ASSERT_TRUE(SettingsWindow::Instance->IsOpen());
+        Tap(OnScreen(*SettingsWindow::Instance->soundsButton));
+        Tap(OnScreen(*SettingsWindow::Instance->closeButton));
+        Frames(30);
+    }
 };
 
 TEST_F(GameSoundTest, AnUpgradeChimesOnceAndWithSoundOffNothingPlaysAlsoAfterARestart) {
     Build();
     ASSERT_NE(SoundController::Instance, nullptr);
-    EXPECT_EQ(shown, std::vector<bool>{true}) << "a new player hears sound";
+    EXPECT_TRUE(SoundController::Instance->IsEnabled()) << "a new player hears sound";
+    EXPECT_STREQ(Icon(), "on");
     UpgradeTubes();
     const auto counts = Counts();
     EXPECT_EQ(counts.at("chime"), 1);
     EXPECT_EQ(counts.at("click"), 1) << "the upgrade button";
     EXPECT_GT(counts.count("pop"), 0u) << "the fireworks of the upgrade";
 
-    SoundController::Instance->SetEnabled(false);
-    EXPECT_EQ(shown, (std::vector<bool>{true, false}));
+    ToggleInSettings();
+    EXPECT_FALSE(SoundController::Instance->IsEnabled());
+    EXPECT_STREQ(Icon(), "off");
     Audio::ResetCounts();
     Tap(OnScreen(*HUD::Instance->UpgradeInfoPanel->upgradeButton));
     Frames(30);
@@ -150,12 +168,13 @@ TEST_F(GameSoundTest, AnUpgradeChimesOnceAndWithSoundOffNothingPlaysAlsoAfterARe
 
     Build(); // a restart from the same save
     EXPECT_FALSE(SoundController::Instance->IsEnabled());
-    EXPECT_EQ(shown.back(), false);
+    EXPECT_STREQ(Icon(), "off");
     UpgradeTubes();
     EXPECT_TRUE(Counts().empty());
-    SoundController::Instance->ToggleSound();
-    Tap(OnScreen(*HUD::Instance->backButton));
-    EXPECT_EQ(Counts(), (std::map<std::string, int64_t>{{"click", 1}}));
+    ToggleInSettings();
+    EXPECT_STREQ(Icon(), "on");
+    EXPECT_EQ(Counts(), (std::map<std::string, int64_t>{{"click", 1}}))
+        << "the close button, once sound is on";
 }
 
 TEST_F(GameSoundTest, TheRunReportCountsEverySound) {

@@ -1,6 +1,7 @@
 // The main menu in a scene of its own: the game's services, the canvas with the HUD, and the menu.
 #include "ui/windows/MainMenu.h"
 #include "../TestState.h"
+#include "ui/windows/SettingsWindow.h"
 
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
@@ -8,6 +9,7 @@
 #include "platform/input/Input.h"
 #include "platform/tween/Tween.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "scene/GameScene.h"
@@ -34,6 +36,13 @@ protected:
         scene = std::make_unique<Scene>();
         BuildGameScene(*scene);
         BuildHud(*scene);
+        {
+            Scene::BuildScope build(*scene);
+            RectTransform* rt = UiKit::Stretch(*scene, &UI::Instance->Content->transform(), "SettingsWindow");
+            rt->gameObject()->AddComponent<CanvasGroup>();
+            settings = rt->gameObject()->AddComponent<SettingsWindow>();
+            settings->closeOnStart = true;
+        }
         menu = BuildMainMenu(*scene, UI::Instance->Content->transform(), 3);
         map = menu->MapView;
         Frames(2);
@@ -75,6 +84,7 @@ protected:
     std::unique_ptr<Scene> scene;
     MainMenu* menu = nullptr;
     MapView* map = nullptr;
+    SettingsWindow* settings = nullptr;
 };
 
 struct StripCase {
@@ -146,27 +156,28 @@ TEST_F(MainMenuTest, TapToPlayOnThePressOpensTheHudAndSettingsOpensOncePerOpenin
     ASSERT_FALSE(menu->IsOpen()) << "closed at start: the game opens in the HUD";
     ASSERT_TRUE(HUD::Instance->IsOpen());
     int settingsOpened = 0;
-    HUD::OpenSettingsWindow = [&] { ++settingsOpened; };
+    auto counter = UIWindow::OnOpen.Subscribe([&](UIWindow* w) { settingsOpened += w == settings; });
 
     menu->OpenAnimated();
     Frames(30);
     EXPECT_FALSE(HUD::Instance->IsOpen()) << "one window at a time";
     Press(*menu->settingsButton);
     Release(*menu->settingsButton);
+    EXPECT_TRUE(settings->IsOpen());
+    EXPECT_FALSE(menu->IsOpen()) << "the settings window closes the menu";
+    menu->OpenNow(); // back to the menu: it signs its buttons up again
     Press(*menu->settingsButton);
     Release(*menu->settingsButton);
-    EXPECT_EQ(settingsOpened, 1);
+    EXPECT_EQ(settingsOpened, 2) << "each opening of the menu signs the button up again";
 
+    menu->OpenNow();
     Press(*menu->tapToPlayButton);
     EXPECT_TRUE(HUD::Instance->IsOpen()) << "on the press, before any release";
     EXPECT_FALSE(menu->IsOpen());
     Release(*menu->tapToPlayButton);
     Frames(30);
 
-    menu->OpenNow(); // listeners are back with the next opening
-    Press(*menu->settingsButton);
-    Release(*menu->settingsButton);
-    EXPECT_EQ(settingsOpened, 2);
+    menu->OpenNow();
     Press(*menu->tapToPlayButton);
     EXPECT_TRUE(HUD::Instance->IsOpen());
 }

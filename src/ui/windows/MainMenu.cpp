@@ -2,6 +2,7 @@
 
 #include "ui/widgets/HyperCasualButton.h"
 #include "ui/windows/HUD.h"
+#include "ui/windows/SettingsWindow.h"
 
 void MainMenu::OnCreate() {
     Instance = this;
@@ -31,6 +32,6 @@ void MainMenu::OnTapToPlayButtonClick() {
 }
 
 void MainMenu::OnSettingsButtonClick() {
-    if (HUD::OpenSettingsWindow) HUD::OpenSettingsWindow();
+    if (SettingsWindow::Instance) SettingsWindow::Instance->OpenAnimated();
     settings.Disconnect();
 }
