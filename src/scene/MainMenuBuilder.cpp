@@ -103,6 +103,8 @@ MainMenu* BuildMainMenu(Scene& scene, Transform& content, int currentLevel) {
     auto* menu = window->AddComponent<MainMenu>();
     menu->animTime = HudLayout::WindowAnimTime;
     menu->closeOnStart = true;
+    // A screen of its own before play: it covers the scene.
+    window->AddComponent<Image>()->color = {0.98f, 0.86f, 0.91f, 1};
 
     RectTransform* caption = UiKit::Rect(scene, &window->transform(), "LevelText", {0.5f, 0.5f}, {0.5f, 0.5f},
                                          {0, 360}, {900, 140});
