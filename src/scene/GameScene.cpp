@@ -23,6 +23,7 @@
 #include "scene/HudBuilder.h"
 #include "scene/LevelBuilder.h"
 #include "scene/SceneData.h"
+#include "scene/SellAreaBuilder.h"
 #include "scene/StationLabels.h"
 
 namespace {
@@ -76,6 +77,7 @@ void BuildGameScene(Scene& scene, const SceneData& data) {
     PhysicsWorld::For(scene);
     RopeWorld::For(scene);
     BuildEffects(scene);
+    BuildScoreTexts(scene);
     BuildDevTools(scene);
     Level* level = BuildLevel(scene, data);
     BuildLevelVisuals(scene, *level, data);
