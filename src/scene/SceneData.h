@@ -14,10 +14,10 @@
 //                          "moveablesLayer": [...] },   layer names; the first mask must hold
 //                                                       "Selectable" and not "Default"
 //     "vibration": { "delay": 0.05 }             (optional)
-//     "ropes": { ... }                           (optional; see TubesData.h)
+//     "ropes": { ... }, "colorThemes": [ ... ]   (optional; see TubesData.h)
 //     "windows": { ... }                         (optional; see WindowsData.h)
-//     "moneyVault": { ... }                      (optional; see ContainerData.h)
 //     "characters": { ... }                      (optional; see SellAreaData.h)
+//     "moneyVault": { ... }                      (optional; see ContainerData.h)
 //     "lines": [ { "id": 0 (its position), "price": 0, "initialPrice": 10, "position": [x, y, z],
 //                  "visibilityBox": { "center": [x, y, z], "size": [x, y, z] },   line-local
 //                  "placeholderBox": box (optional, line-local: what a press hits to buy the line),
@@ -123,6 +123,7 @@ struct SceneData {
     float vibrationDelay = 0.05f;
     std::vector<LineData> lines;
     RopesData ropes;
+    std::vector<ColorThemeData> colorThemes;
     WindowsData windows; // "windows" (optional; WindowsData.h)
     MoneyVaultData moneyVault;
     std::vector<CharacterLookData> characters;

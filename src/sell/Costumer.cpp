@@ -1,12 +1,13 @@
 #include "sell/Costumer.h"
 
+#include "container/Sellable.h"
 #include "economy/CurrencyController.h"
 #include "effects/ParticlesController.h"
+#include "effects/SoundController.h"
 #include "effects/VibrationController.h"
 #include "line/ProductionLine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Random.h"
-#include "sell/BackpackItem.h"
 #include "sell/CashRegister.h"
 #include "sell/SellArea.h"
 #include "ui/widgets/ScoreTextSpawner.h"
@@ -98,7 +99,7 @@ glm::vec3 Costumer::GetLeftMostWaitPoint() const {
     return {left, own.y, own.z};
 }
 
-void Costumer::BuySellable(BackpackItem* sellable) {
+void Costumer::BuySellable(Sellable* sellable) {
     currentSellable = sellable;
     // Same place relative to these hands as it had relative to the worker's.
     if (sellable && handsPosition) sellable->transform().SetParent(handsPosition, false);
@@ -119,6 +120,8 @@ void Costumer::BuySellable(BackpackItem* sellable) {
     PlayAnimation("Carry");
     if (controller->IsSellAreaSelected() && VibrationController::Instance)
         VibrationController::Instance->TriggerMediumImpact();
+    // Heard wherever the sale can be seen: the line on screen, not only its selected sell area.
+    if (line && line->IsVisible()) SoundController::Play(GameSound::Coin, 1, 0.04f);
 }
 
 void Costumer::Destroy() {

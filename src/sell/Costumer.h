@@ -15,11 +15,11 @@
 #include <glm/vec3.hpp>
 #include <vector>
 
-class BackpackItem;
 class CashRegister;
 class CashRegisters;
 class CostumersController;
 class ProductionLine;
+class Sellable;
 
 class Costumer : public Character {
 public:
@@ -27,8 +27,8 @@ public:
 
     CostumersController* controller = nullptr;
     CashRegister* currentCashRegister = nullptr;
-    Ref<BackpackItem> currentSellable; // held until the customer is gone
-    glm::vec3 waitPoint{0};            // fixed at creation
+    Ref<Sellable> currentSellable; // held until the customer is gone
+    glm::vec3 waitPoint{0};        // fixed at creation
     State CurrentState = State::WaitInLine;
 
     // Stores the controller and fixes the wait point.
@@ -36,7 +36,7 @@ public:
     // Level with the leftmost register or other customer, on this customer's own line.
     glm::vec3 GetLeftMostWaitPoint() const;
     // Called by the worker at the register: pays, shows "+price" and leaves.
-    void BuySellable(BackpackItem* sellable);
+    void BuySellable(Sellable* sellable);
     void Destroy();
 
     void Update() override;

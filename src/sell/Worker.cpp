@@ -1,5 +1,7 @@
 #include "sell/Worker.h"
 
+#include "container/Container.h"
+#include "container/Sellable.h"
 #include "effects/ParticlesController.h"
 #include "effects/VibrationController.h"
 #include "line/ProductionLine.h"
@@ -22,11 +24,12 @@
 //   GoToRegister     walk to the register's worker spot          arrived → WaitForCostumer, "CarryIdle"
 //   WaitForCostumer  a Ready customer there buys the product     sale → GoToTable, "Walk"; face the register
 void Worker::Update() {
-    WorkersController& c = *controller;
+    ::Container* container = controller->Container;
+    if (!container) return;
     switch (CurrentState) {
     case State::GoToTable: {
-        if (!c.PickPoint) return;
-        const glm::vec3 target = c.PickPoint->Position();
+        if (!container->PickPoint) return;
+        const glm::vec3 target = container->PickPoint->Position();
         if (IsArrived(target)) {
             CurrentState = State::WaitToPick;
             PlayAnimation("Idle");
@@ -36,26 +39,30 @@ void Worker::Update() {
         break;
     }
     case State::WaitToPick: {
-        if (BackpackItem* product = c.TryGetSellable ? c.TryGetSellable() : nullptr) {
+        Sellable* product = container->TryGetSellable();
+        if (product && product->BackpackItem) {
             CurrentState = State::Picking;
             flyingProduct = product;
             Ref<Worker> self(this);
+            Ref<Sellable> flying(product);
             // The dropped product has no parent, so its local space is the world.
-            product->MoveLocal(handsPosition ? handsPosition->Position() : transform().Position(), PickUpTime,
-                               glm::vec3(0), true, [self](BackpackItem* p) {
-                                   if (Worker* w = self.Get()) w->OnPickedUp(p);
-                               });
+            product->BackpackItem->MoveLocal(handsPosition ? handsPosition->Position()
+                                                           : transform().Position(),
+                                             PickUpTime, glm::vec3(0), true, [self, flying](BackpackItem*) {
+                                                 Worker* w = self.Get();
+                                                 if (w && flying) w->OnPickedUp(flying.Get());
+                                             });
         }
-        if (c.ContainerTransform) LookAt(c.ContainerTransform->Position() - transform().Position());
+        LookAt(container->transform().Position() - transform().Position());
         break;
     }
     case State::Picking:
-        if (c.ContainerTransform) LookAt(c.ContainerTransform->Position() - transform().Position());
+        LookAt(container->transform().Position() - transform().Position());
         break;
     case State::FindRegister: {
-        CashRegister* r =
-            c.CashRegisters ? c.CashRegisters->GetCashRegisterWithCostumerAndNoWorker() : nullptr;
-        if (!r && c.CashRegisters) r = c.CashRegisters->GetReadyForWorkerCashRegister();
+        const ::CashRegisters* registers = controller->CashRegisters;
+        CashRegister* r = registers ? registers->GetCashRegisterWithCostumerAndNoWorker() : nullptr;
+        if (!r && registers) r = registers->GetReadyForWorkerCashRegister();
         if (!r) return;
         currentCashRegister = r;
         CurrentState = State::GoToRegister;
@@ -88,7 +95,7 @@ void Worker::Update() {
 }
 
 // Runs when the pick-up flight ends, or earlier when the flight is replaced or stopped.
-void Worker::OnPickedUp(BackpackItem* product) {
+void Worker::OnPickedUp(Sellable* product) {
     flyingProduct = nullptr;
     currentSellable = product;
     if (handsPosition) product->transform().SetParent(handsPosition, true);
@@ -101,7 +108,7 @@ void Worker::OnPickedUp(BackpackItem* product) {
 // A product still in flight to this worker would be left lying in the world: it goes with the worker,
 // as the one in its hands does.
 void Worker::OnDestroy() {
-    if (BackpackItem* p = flyingProduct.Get()) p->DestroyItem();
+    if (Sellable* p = flyingProduct.Get()) scene().Destroy(p->gameObject());
 }
 
 // ---- WorkersController ----

@@ -11,13 +11,14 @@
 #include "sell/Character.h"
 #include "sell/CharactersController.h"
 
-#include <functional>
 #include <vector>
 
 class BackpackItem;
 class CashRegister;
 class CashRegisters;
+class Container;
 class ProductionLine;
+class Sellable;
 class WorkersController;
 
 class Worker : public Character {
@@ -32,7 +33,7 @@ public:
     };
 
     WorkersController* controller = nullptr;
-    Ref<BackpackItem> currentSellable; // in the hands from the end of the pick-up flight
+    Ref<Sellable> currentSellable; // in the hands from the end of the pick-up flight
     CashRegister* currentCashRegister = nullptr;
     State CurrentState = State::GoToTable;
 
@@ -44,20 +45,17 @@ public:
     static constexpr float PickUpTime = 0.3f;
 
 private:
-    void OnPickedUp(BackpackItem* product);
-    Ref<BackpackItem> flyingProduct; // on its way into the hands
+    void OnPickedUp(Sellable* product);
+    Ref<Sellable> flyingProduct; // on its way into the hands
 };
 
 class WorkersController : public CharactersController {
 public:
     ::ProductionLine* ProductionLine = nullptr; // scene data
     std::vector<Template> workerPrefabs;        // scene data
-    // The container's pick point and stack; set from the line's container.
-    Transform* PickPoint = nullptr;
-    Transform* ContainerTransform = nullptr;
-    std::function<BackpackItem*()> TryGetSellable;
-    ::CashRegisters* CashRegisters = nullptr; // scene data
-    Transform* spawnPoint = nullptr;          // scene data
+    ::Container* Container = nullptr;           // where products come from (scene data)
+    ::CashRegisters* CashRegisters = nullptr;   // scene data
+    Transform* spawnPoint = nullptr;            // scene data
     float spawnPointRadius = 1;
     std::vector<Worker*> workers; // oldest first
 

@@ -18,7 +18,7 @@ void ExpectNear(const glm::vec3& a, const glm::vec3& b, float eps, const std::st
 class CharactersTest : public SellAreaTest {};
 
 TEST_F(CharactersTest, WorkerCarriesAJellyToTheRegisterAndTheWaitingCustomerPaysTheFinalPrice) {
-    BackpackItem* jelly = Stock(1)[0];
+    Sellable* jelly = Stock(1)[0];
     registers->ShowRegisters(1);
     workers->CreateCharacters(1);
     costumers->CreateCharacters(1);
@@ -33,11 +33,13 @@ TEST_F(CharactersTest, WorkerCarriesAJellyToTheRegisterAndTheWaitingCustomerPays
     const glm::vec3 handsAtPick = worker->handsPosition->Position();
     Frames(1);
     EXPECT_EQ(worker->CurrentState, WState::Picking);
-    EXPECT_EQ(shelf->CurrentItemsCount(), 0);
+    EXPECT_EQ(container->SellablesCount(), 0);
+    EXPECT_EQ(container->backpack->CurrentItemsCount(), 0);
     ASSERT_TRUE(FramesUntil([&] { return worker->CurrentState == WState::FindRegister; }, 30));
     EXPECT_EQ(worker->currentSellable.Get(), jelly);
     EXPECT_EQ(jelly->transform().Parent(), worker->handsPosition);
-    ExpectNear(jelly->Position(), handsAtPick, 1e-4f, "lands where the hands were when it took off");
+    ExpectNear(jelly->transform().Position(), handsAtPick, 1e-4f,
+               "lands where the hands were when it took off");
     const glm::vec3 inHands = jelly->transform().LocalPosition();
 
     ASSERT_TRUE(FramesUntil([&] { return costumers->productsSold == 1; }));
@@ -60,7 +62,7 @@ TEST_F(CharactersTest, WorkerCarriesAJellyToTheRegisterAndTheWaitingCustomerPays
     EXPECT_EQ(customer->CurrentState, CState::GoAway);
 
     // Leaving at the finish point replaces the customer at once; the product leaves with it.
-    Ref<BackpackItem> jellyRef = jelly;
+    Ref<Sellable> jellyRef = jelly;
     ASSERT_TRUE(FramesUntil([&] { return !customer; }));
     EXPECT_EQ(costumers->Costumers.size(), 1u);
     EXPECT_FALSE(jellyRef);

@@ -1,13 +1,16 @@
-// A line whose sell area has registers, workers, customers and a shelf of products standing in for
-// the container, with gold, floating score texts and a real save store (the line tests' fixture).
+// A line whose sell area has registers, workers and customers fed by the line's real container, with
+// gold, floating score texts and a real save store (the line tests' fixture).
 //
-// Layout (world units, the line at the origin): the pick point at (0, 0, 0) beside the shelf, the
+// Layout (world units, the line at the origin): the container at (0, 0, 0) with its pick point at
+// (1, 0, 0) and its stack above it, the
 // registers at x = 4, 6, 8 with the worker spot at z = -1 and the customer spot at z = +1, workers
 // spawning at (0, 0, -2), customers starting at (2, 0, 4) and leaving at (10, 0, 6).
 #pragma once
 
 #include "../line/LineFixture.h"
 
+#include "container/Container.h"
+#include "container/Sellable.h"
 #include "input/InputController.h"
 #include "platform/anim/Animator.h"
 #include "platform/input/Input.h"
@@ -55,11 +58,18 @@ protected:
         sellArea = line->sellArea;
         Transform& area = sellArea->transform();
 
-        GameObject* shelfGo = scene->CreateObject("Shelf", &area);
-        shelfGo->transform().SetPosition({-1, 0, 0});
-        shelf = shelfGo->AddComponent<Backpack>();
-        shelf->holder = &shelfGo->transform();
-        pickPoint = &scene->CreateObject("PickPoint", &area)->transform();
+        container = line->container;
+        GameObject* stack = scene->CreateObject("Backpack", &container->transform());
+        stack->transform().SetLocalPosition({0, 0.5f, 0});
+        container->backpack = stack->AddComponent<Backpack>();
+        container->backpack->holder = &stack->transform();
+        container->PickPoint = &scene->CreateObject("PickPoint", &container->transform())->transform();
+        container->PickPoint->SetLocalPosition({1, 0, 0});
+        container->sellablePrefabs = {{"Jelly", [](GameObject& root) {
+                                           auto* jelly = root.AddComponent<Jelly>();
+                                           jelly->BackpackItem = root.AddComponent<BackpackItem>();
+                                       }}};
+        pickPoint = container->PickPoint;
 
         registers = scene->CreateObject("CashRegisters", &area)->AddComponent<CashRegisters>();
         for (int i = 0; i < 3; ++i) {
@@ -76,9 +86,7 @@ protected:
         workers = scene->CreateObject("Workers", &area)->AddComponent<WorkersController>();
         workers->ProductionLine = line;
         workers->workerPrefabs = {CharacterTemplate<Worker>("Worker")};
-        workers->PickPoint = pickPoint;
-        workers->ContainerTransform = &shelfGo->transform();
-        workers->TryGetSellable = [this] { return shelf->GetLastItem(); };
+        workers->Container = container;
         workers->CashRegisters = registers;
         workers->spawnPoint = &scene->CreateObject("SpawnPoint", &area)->transform();
         workers->spawnPoint->SetPosition({0, 0, -2});
@@ -109,12 +117,12 @@ protected:
                 }};
     }
 
-    std::vector<BackpackItem*> Stock(int count) {
-        std::vector<BackpackItem*> out;
+    // Sellables baked and stacked in the container's backpack at once, as a load does.
+    std::vector<Sellable*> Stock(int count) {
+        std::vector<Sellable*> out;
         for (int i = 0; i < count; ++i) {
-            GameObject* go = scene->CreateObject("Jelly");
-            out.push_back(go->AddComponent<BackpackItem>());
-            shelf->AddItem(out.back(), 0.f, glm::vec3(0));
+            out.push_back(container->CreateSellable(container->transform().Position() + glm::vec3(0, 1, 0)));
+            container->AddSellable(out.back(), 0);
         }
         return out;
     }
@@ -130,7 +138,7 @@ protected:
 
     ProductionLine* line = nullptr;
     SellArea* sellArea = nullptr;
-    Backpack* shelf = nullptr;
+    Container* container = nullptr;
     Transform* pickPoint = nullptr;
     CashRegisters* registers = nullptr;
     WorkersController* workers = nullptr;

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-void Animator::OnCreate() {
+void Animator::OnStart() {
     current_ = initialState;
     previous_ = initialState;
 }

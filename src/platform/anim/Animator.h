@@ -20,7 +20,7 @@ class Animator : public Component {
 public:
     float speed = 1;          // playback rate: state time advances by speed × frame time
     float crossFade = 0.15f;  // seconds of blending from the previous state into a new one
-    std::string initialState; // the state before any trigger
+    std::string initialState; // the state before any trigger, entered before the first frame
 
     Animator() { executionOrder = 500; } // after the behaviours that set triggers in Update
 
@@ -35,7 +35,7 @@ public:
     bool IsInTransition() const { return fade_ < crossFade; }
     int StateChanges() const { return changes_; }
 
-    void OnCreate() override;
+    void OnStart() override; // enters initialState
     void Update() override;
 
 private:

@@ -30,7 +30,7 @@ PoseRig::Rest PoseRig::Capture(Transform* t) {
     return {t, t->LocalPosition(), t->LocalRotation(), t->LocalScale()};
 }
 
-void PoseRig::OnCreate() {
+void PoseRig::OnStart() {
     body_ = Capture(body);
     head_ = Capture(head);
     leftArm_ = Capture(leftArm);

@@ -7,7 +7,7 @@
 //   rig->leftLeg = hipL; rig->rightLeg = hipR; rig->leftArm = shoulderL; ...   (pivots at the joints)
 //   rig->poses = {{"Idle", {.breathe = 0.03f}}, {"Walk", {.legSwing = 35, .armSwing = 30, .bob = 0.05f}}};
 //
-// Limbs turn about their local x axis from the rest pose they had when the rig was created; the body
+// Limbs turn about their local x axis from the rest pose they had before the first frame; the body
 // moves along y. Cost: six transform writes per figure per frame.
 #pragma once
 
@@ -49,7 +49,7 @@ public:
     const Pose& CurrentPose() const { return blended_; }
     float Phase() const { return phase_; }
 
-    void OnCreate() override;
+    void OnStart() override; // takes the rest pose
     void LateUpdate() override;
 
 private:

@@ -12,7 +12,7 @@ Transform& Wobble::Target() const {
     return target ? *target : transform();
 }
 
-void Wobble::OnCreate() {
+void Wobble::OnStart() {
     baseScale_ = Target().LocalScale();
     // Jellies made in one frame should not wobble in step.
     time_ = std::fmod(static_cast<float>(reinterpret_cast<uintptr_t>(this) >> 4) * 0.137f, 1.f);

@@ -30,7 +30,7 @@ public:
     float Amplitude() const { return amplitude_; }
     float Stretch() const { return stretch_; } // the y stretch share applied in the last frame
 
-    void OnCreate() override;
+    void OnStart() override; // takes the rest scale
     void LateUpdate() override;
 
 private:
