@@ -2,6 +2,7 @@
 
 #include "app/Report.h"
 #include "backend/Backend.h"
+#include "platform/audio/Audio.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/Scene.h"
@@ -111,6 +112,18 @@ std::unique_ptr<Backend> StartBackend(const AppOptions& o, int& exitCode) {
     return backend;
 }
 
+// The backend's sound output for the run; closed (its callback stopped) when the run ends.
+class OpenAudio {
+public:
+    explicit OpenAudio(Backend& backend) {
+        Audio::Open(backend.OpenAudioDevice(Audio::GetMixer()));
+        Log::Debug("sound: ", Audio::DeviceName());
+    }
+    ~OpenAudio() { Audio::Close(); }
+    OpenAudio(const OpenAudio&) = delete;
+    OpenAudio& operator=(const OpenAudio&) = delete;
+};
+
 // Runs frames until a limit, a quit, a signal or the screenshot. Losing focus saves progress, and the
 // way out counts as losing focus, exactly once. Gives the exit code.
 int RunFrames(const AppOptions& o, Backend& backend, Scene& scene, const QuitSignals& signals,
@@ -134,6 +147,7 @@ int RunFrames(const AppOptions& o, Backend& backend, Scene& scene, const QuitSig
         backend.PollEvents(ev, simTime + frameDt);
         Input::BeginFrame();
         scene.Tick(static_cast<float>(frameDt));
+        Audio::Advance(static_cast<float>(frameDt));
         simTime += frameDt;
         quitting = ev.quit || signals.Raised();
         const bool notified = ev.focusLost || quitting;
@@ -183,6 +197,7 @@ int RunApp(const AppOptions& o, const std::function<void(Scene&)>& onSceneBuilt)
     int exitCode = 0;
     const std::unique_ptr<Backend> backend = StartBackend(o, exitCode);
     if (!backend) return exitCode;
+    const OpenAudio audio(*backend);
 
     Scene scene;
     BuildGameScene(scene, data);

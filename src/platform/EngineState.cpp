@@ -1,5 +1,6 @@
 #include "platform/EngineState.h"
 
+#include "platform/audio/Audio.h"
 #include "platform/core/Layers.h"
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
@@ -20,6 +21,10 @@ void Reset() {
     Random::Seed(1);
     Haptics::ResetCounts();
     PublisherSdk::Reset();
+    Audio::SetMuted(false); // also stops every voice
+    Audio::StopAll();
+    Audio::SetMasterVolume(1);
+    Audio::ResetCounts();
 }
 
 } // namespace EngineState

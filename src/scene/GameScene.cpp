@@ -11,6 +11,7 @@
 #include "core/GameManager.h"
 #include "core/PlayerController.h"
 #include "economy/CurrencyController.h"
+#include "effects/SoundController.h"
 #include "effects/VibrationController.h"
 #include "input/CameraAgent.h"
 #include "input/CameraController.h"
@@ -35,6 +36,7 @@ GameObject* BuildServices(Scene& scene) {
     services->AddComponent<PlayerController>();
     services->AddComponent<CurrencyController>();
     services->AddComponent<VibrationController>();
+    services->AddComponent<SoundController>();
 
     GameObject* cam = scene.CreateObject("Main Camera");
     cam->SetTag("MainCamera");

@@ -76,19 +76,20 @@ SettingsCasualButton* ToggleButton(Scene& scene, Transform* card, const char* na
     return button;
 }
 
-// The sound toggle joins this card (another ToggleButton, soundsButton and its sprites) once the
-// game plays sound.
 void BuildSettings(Scene& scene, Transform* content) {
     auto* w = Window<SettingsWindow>(scene, content, "SettingsWindow");
-    Transform* card = &Card(scene, &w->transform(), "Card", {760, 820})->transform();
+    Transform* card = &Card(scene, &w->transform(), "Card", {760, 960})->transform();
     Title(scene, card, "Settings", -50);
-    w->vibroButton = ToggleButton(scene, card, "VibroButton", "Vibration", 110);
+    w->soundsButton = ToggleButton(scene, card, "SoundsButton", "Sound", 200);
+    w->soundsOn = Sprite::Named("Check");
+    w->soundsOff = Sprite::Named("Cross");
+    w->vibroButton = ToggleButton(scene, card, "VibroButton", "Vibration", 30);
     w->vibroOn = Sprite::Named("Check");
     w->vibroOff = Sprite::Named("Cross");
     w->tutorialButton = UiKit::Button(scene, card, "TutorialButton", "How to play", UiKit::Green, Centre,
-                                      Centre, {0, -70}, {600, 150}, 60);
+                                      Centre, {0, -140}, {600, 150}, 60);
     w->closeButton = UiKit::Button(scene, card, "CloseButton", "Close", UiKit::Muted, Centre, Centre,
-                                   {0, -270}, {420, 140}, 60);
+                                   {0, -340}, {420, 140}, 60);
 }
 
 // ---- loading ----

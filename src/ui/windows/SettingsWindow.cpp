@@ -1,5 +1,6 @@
 #include "ui/windows/SettingsWindow.h"
 
+#include "effects/SoundController.h"
 #include "effects/VibrationController.h"
 #include "platform/ui/Image.h"
 #include "ui/widgets/SettingsCasualButton.h"
@@ -16,12 +17,18 @@ void ShowIcon(SettingsCasualButton* button, const Sprite& sprite) {
 void SettingsWindow::OnCreate() {
     Instance = this;
     UIWindow::OnCreate();
-    // The haptics controller loaded its setting before this window existed.
+    // The haptics and sound controllers loaded their settings before this window existed.
     if (const VibrationController* v = VibrationController::Instance) {
         if (v->IsVibroEnabled)
             DisplayVibroOn();
         else
             DisplayVibroOff();
+    }
+    if (const SoundController* s = SoundController::Instance) {
+        if (s->IsEnabled())
+            DisplaySoundsOn();
+        else
+            DisplaySoundsOff();
     }
 }
 
@@ -47,6 +54,12 @@ void SettingsWindow::SignEvents() {
             if (VibrationController* v = VibrationController::Instance) v->ToggleVibro();
         });
     }
+    if (soundsButton) {
+        soundsButton->onClicked.Clear();
+        soundsClick = soundsButton->onClicked.Subscribe([] {
+            if (SoundController* s = SoundController::Instance) s->ToggleSound();
+        });
+    }
     tutorialClick.Disconnect();
     if (tutorialButton)
         tutorialClick = tutorialButton->onClicked.Subscribe([] {
@@ -58,6 +71,7 @@ void SettingsWindow::RemoveEvents() {
     if (closeButton) closeButton->onClicked.Clear();
     closeClick.Disconnect();
     vibroClick.Disconnect();
+    soundsClick.Disconnect();
     if (tutorialButton) tutorialButton->onClicked.Clear();
     tutorialClick.Disconnect();
 }

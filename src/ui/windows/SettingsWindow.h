@@ -1,10 +1,9 @@
-// SettingsWindow: the modal settings card — the vibration toggle (its icon shows the state), the
-// tutorial popup and the way back to the HUD (opening the HUD closes this window).
+// SettingsWindow: the modal settings card — the sound and vibration toggles (their icons show the
+// state), the tutorial popup and the way back to the HUD (opening the HUD closes this window).
 //
 //   SettingsWindow::Instance->OpenAnimated();    // the HUD's settings button
 //
-// The sound toggle has its button and sprites here but no listener: it is wired, and built in the
-// scene, once the game plays sound. Cost: nothing per frame.
+// Cost: nothing per frame.
 #pragma once
 
 #include "platform/core/Event.h"
@@ -21,7 +20,7 @@ public:
     // Scene data.
     HyperCasualButton* closeButton = nullptr;
     HyperCasualButton* tutorialButton = nullptr;
-    SettingsCasualButton* soundsButton = nullptr; // none until the game has sound
+    SettingsCasualButton* soundsButton = nullptr;
     SettingsCasualButton* vibroButton = nullptr;
     Sprite soundsOn, soundsOff, vibroOn, vibroOff;
 
@@ -39,5 +38,5 @@ public:
     void RemoveEvents() override;
 
 private:
-    Connection closeClick, vibroClick, tutorialClick;
+    Connection closeClick, vibroClick, soundsClick, tutorialClick;
 };
