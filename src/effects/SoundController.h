@@ -4,7 +4,7 @@
 //   SoundController::Play(GameSound::Coin);                // no-op without a controller
 //   SoundController::Instance->SetEnabled(false);          // the settings window's sound button
 //
-// The settings window's sound button toggles it; its icon follows (DisplaySoundsOn / Off).
+// The settings window shows the state (its DisplaySoundsOn / Off), also when it is created later.
 // Cost: a flag test and Audio::Play per sound.
 #pragma once
 
@@ -12,6 +12,7 @@
 #include "platform/core/Component.h"
 
 #include <cstdint>
+#include <functional>
 
 class SoundController : public Component {
 public:

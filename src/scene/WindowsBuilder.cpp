@@ -78,18 +78,18 @@ SettingsCasualButton* ToggleButton(Scene& scene, Transform* card, const char* na
 
 void BuildSettings(Scene& scene, Transform* content) {
     auto* w = Window<SettingsWindow>(scene, content, "SettingsWindow");
-    Transform* card = &Card(scene, &w->transform(), "Card", {760, 990})->transform();
+    Transform* card = &Card(scene, &w->transform(), "Card", {760, 960})->transform();
     Title(scene, card, "Settings", -50);
-    w->soundsButton = ToggleButton(scene, card, "SoundsButton", "Sound", 230);
+    w->soundsButton = ToggleButton(scene, card, "SoundsButton", "Sound", 200);
     w->soundsOn = Sprite::Named("Check");
     w->soundsOff = Sprite::Named("Cross");
-    w->vibroButton = ToggleButton(scene, card, "VibroButton", "Vibration", 60);
+    w->vibroButton = ToggleButton(scene, card, "VibroButton", "Vibration", 30);
     w->vibroOn = Sprite::Named("Check");
     w->vibroOff = Sprite::Named("Cross");
     w->tutorialButton = UiKit::Button(scene, card, "TutorialButton", "How to play", UiKit::Green, Centre,
-                                      Centre, {0, -120}, {600, 150}, 60);
+                                      Centre, {0, -140}, {600, 150}, 60);
     w->closeButton = UiKit::Button(scene, card, "CloseButton", "Close", UiKit::Muted, Centre, Centre,
-                                   {0, -320}, {420, 140}, 60);
+                                   {0, -340}, {420, 140}, 60);
 }
 
 // ---- loading ----

@@ -2,6 +2,7 @@
 // window, the completed window with its needle and leaderboard, and the settings window.
 #include "../core/LevelControllerFixture.h"
 
+#include "effects/SoundController.h"
 #include "effects/VibrationController.h"
 #include "platform/publisher/PublisherSdk.h"
 #include "platform/save/PrefsStore.h"
@@ -246,30 +247,49 @@ TEST_F(WindowsTest, TheRankCounterShowsRoundedDownValuesAndReachesTheRankAtTheEn
 
 // ---- settings ----
 
-TEST_F(WindowsTest, TheVibrationToggleFlipsTheIconAtOnceAndSurvivesARestart) {
-    Build();
-    ASSERT_TRUE(HUD::Instance->IsOpen());
-    SettingsWindow* s = SettingsWindow::Instance;
-    TapUi(*HUD::Instance->settingsButton);
-    ASSERT_TRUE(s->IsOpen());
-    EXPECT_FALSE(HUD::Instance->IsOpen());
-    Frames(30);
-    EXPECT_EQ(s->vibroButton->IconField->sprite, s->vibroOn);
-    TapUi(*s->vibroButton);
-    EXPECT_EQ(s->vibroButton->IconField->sprite, s->vibroOff);
-    EXPECT_FALSE(VibrationController::Instance->IsVibroEnabled);
+TEST_F(WindowsTest, EachToggleFlipsItsIconAtOnceAndSurvivesARestart) {
+    struct Toggle {
+        const char* name;
+        SettingsCasualButton* SettingsWindow::*button;
+        Sprite SettingsWindow::*on;
+        Sprite SettingsWindow::*off;
+        bool (*enabled)();
+    };
+    const Toggle toggles[] = {
+        {"vibration", &SettingsWindow::vibroButton, &SettingsWindow::vibroOn, &SettingsWindow::vibroOff,
+         [] { return VibrationController::Instance->IsVibroEnabled; }},
+        {"sound", &SettingsWindow::soundsButton, &SettingsWindow::soundsOn, &SettingsWindow::soundsOff,
+         [] { return SoundController::Instance->IsEnabled(); }},
+    };
+    const auto icon = [](const Toggle& t) {
+        return (SettingsWindow::Instance->*t.button)->IconField->sprite;
+    };
+    for (const Toggle& t : toggles) {
+        SCOPED_TRACE(t.name);
+        Build();
+        ASSERT_TRUE(HUD::Instance->IsOpen());
+        SettingsWindow* s = SettingsWindow::Instance;
+        TapUi(*HUD::Instance->settingsButton);
+        ASSERT_TRUE(s->IsOpen());
+        EXPECT_FALSE(HUD::Instance->IsOpen());
+        Frames(30);
+        EXPECT_EQ(icon(t), s->*t.on);
+        TapUi(*(s->*t.button));
+        EXPECT_EQ(icon(t), s->*t.off); // in the click's own frame
+        EXPECT_FALSE(t.enabled());
 
-    TapUi(*s->closeButton); // back to the HUD, its listeners signed again
-    EXPECT_TRUE(HUD::Instance->IsOpen());
-    EXPECT_FALSE(s->IsOpen());
-    Frames(30);
-    TapUi(*HUD::Instance->settingsButton);
-    EXPECT_TRUE(SettingsWindow::Instance->IsOpen());
+        TapUi(*s->closeButton); // back to the HUD, its listeners signed again
+        EXPECT_TRUE(HUD::Instance->IsOpen());
+        EXPECT_FALSE(s->IsOpen());
+        Frames(30);
+        TapUi(*HUD::Instance->settingsButton);
+        EXPECT_TRUE(s->IsOpen());
 
-    scene->NotifyFocusLost();
-    Build();
-    EXPECT_FALSE(VibrationController::Instance->IsVibroEnabled);
-    EXPECT_EQ(SettingsWindow::Instance->vibroButton->IconField->sprite, SettingsWindow::Instance->vibroOff);
+        scene->NotifyFocusLost();
+        Build();
+        EXPECT_FALSE(t.enabled());
+        EXPECT_EQ(icon(t), SettingsWindow::Instance->*t.off);
+    }
 }
 
 } // namespace
