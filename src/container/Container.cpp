@@ -3,6 +3,7 @@
 #include "container/AutoBaker.h"
 #include "container/Sellable.h"
 #include "economy/MoneyVault.h"
+#include "effects/SoundController.h"
 #include "effects/VibrationController.h"
 #include "input/CameraAgent.h"
 #include "input/CameraController.h"
@@ -254,6 +255,7 @@ void Container::StartBaking(glm::vec3 mergePoint, glm::vec3 spawnPoint,
     StartRoutine(Baking(mergePoint, spawnPoint, std::move(onComplete)));
     OnBakeStarted.Raise();
     Haptic();
+    if (isSelected) SoundController::Play(GameSound::Squelch, 1, 0.06f);
 }
 
 Routine Container::Baking(glm::vec3 mergePoint, glm::vec3 spawnPoint,

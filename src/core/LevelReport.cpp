@@ -4,7 +4,9 @@
 #include "core/Level.h"
 #include "core/LevelController.h"
 #include "economy/MoneyVault.h"
+#include "effects/GameSounds.h"
 #include "line/ProductionLine.h"
+#include "platform/audio/Audio.h"
 #include "platform/core/Scene.h"
 #include "platform/haptics/Haptics.h"
 #include "sell/Costumer.h"
@@ -80,12 +82,18 @@ void AddLevelReport(nlohmann::json& report, const Level* level, int selectedLine
         haptics[std::string(Haptics::PresetName(p))] = Haptics::PulseCount(p);
     report["haptics"] = haptics;
     report["vault_coins"] = MoneyVault::Instance ? MoneyVault::Instance->CurrentAmount : 0;
+
+    nlohmann::json sounds = nlohmann::json::object();
+    for (GameSound s : GameSounds::All)
+        sounds[std::string(GameSounds::Name(s))] = Audio::PlayCount(GameSounds::Id(s));
+    report["sounds"] = sounds;
 }
 
 void AddLevelReport(nlohmann::json& report) {
     if (const LevelController* controller = LevelController::Instance) {
         AddLevelReport(report, controller->currentLevel, controller->currentProductionLineIndex);
         report["tutorial_finished"] = controller->IsTutorialFinished;
+        report["tutorial_step"] = controller->tutorialStep;
         return;
     }
     const Scene* scene = Scene::Current();

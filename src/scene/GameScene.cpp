@@ -12,6 +12,7 @@
 #include "core/PlayerController.h"
 #include "economy/CurrencyController.h"
 #include "effects/ColorsController.h"
+#include "effects/SoundController.h"
 #include "effects/VibrationController.h"
 #include "input/CameraAgent.h"
 #include "input/CameraController.h"
@@ -25,6 +26,7 @@
 #include "scene/SceneData.h"
 #include "scene/SellAreaBuilder.h"
 #include "scene/StationLabels.h"
+#include "scene/WindowsBuilder.h"
 
 namespace {
 GameObject* BuildServices(Scene& scene) {
@@ -35,6 +37,7 @@ GameObject* BuildServices(Scene& scene) {
     services->AddComponent<PlayerController>();
     services->AddComponent<CurrencyController>();
     services->AddComponent<VibrationController>();
+    services->AddComponent<SoundController>();
 
     GameObject* cam = scene.CreateObject("Main Camera");
     cam->SetTag("MainCamera");
@@ -85,4 +88,5 @@ void BuildGameScene(Scene& scene, const SceneData& data) {
     HUD* hud = BuildHud(scene);
     BuildMoneyVault(scene, data, *hud);
     WireHudHooks();
+    BuildWindows(scene, *hud, data.windows);
 }

@@ -15,6 +15,7 @@
 //                                                       "Selectable" and not "Default"
 //     "vibration": { "delay": 0.05 }             (optional)
 //     "ropes": { ... }, "colorThemes": [ ... ]   (optional; see TubesData.h)
+//     "windows": { ... }                         (optional; see WindowsData.h)
 //     "characters": { ... }                      (optional; see SellAreaData.h)
 //     "moneyVault": { ... }                      (optional; see ContainerData.h)
 //     "lines": [ { "id": 0 (its position), "price": 0, "initialPrice": 10, "position": [x, y, z],
@@ -48,6 +49,7 @@
 #include "scene/ContainerData.h"
 #include "scene/SellAreaData.h"
 #include "scene/TubesData.h"
+#include "scene/WindowsData.h"
 #include "sell/SellArea.h"
 #include "tube/TubesMachine.h"
 
@@ -122,6 +124,7 @@ struct SceneData {
     std::vector<LineData> lines;
     RopesData ropes;
     std::vector<ColorThemeData> colorThemes;
+    WindowsData windows; // "windows" (optional; WindowsData.h)
     MoneyVaultData moneyVault;
     std::vector<CharacterLookData> characters;
 };

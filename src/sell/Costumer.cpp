@@ -3,6 +3,7 @@
 #include "container/Sellable.h"
 #include "economy/CurrencyController.h"
 #include "effects/ParticlesController.h"
+#include "effects/SoundController.h"
 #include "effects/VibrationController.h"
 #include "line/ProductionLine.h"
 #include "platform/core/GameObject.h"
@@ -119,6 +120,8 @@ void Costumer::BuySellable(Sellable* sellable) {
     PlayAnimation("Carry");
     if (controller->IsSellAreaSelected() && VibrationController::Instance)
         VibrationController::Instance->TriggerMediumImpact();
+    // Heard wherever the sale can be seen: the line on screen, not only its selected sell area.
+    if (line && line->IsVisible()) SoundController::Play(GameSound::Coin, 1, 0.04f);
 }
 
 void Costumer::Destroy() {

@@ -1,6 +1,7 @@
 #include "tube/TubesMachine.h"
 
 #include "effects/ParticlesController.h"
+#include "effects/SoundController.h"
 #include "effects/VibrationController.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Random.h"
@@ -44,11 +45,13 @@ void TubesMachine::OnSelected() {
     if (shredder)
         spawned_ = shredder->OnSpawned.Subscribe([](Rigidbody*) {
             if (VibrationController::Instance) VibrationController::Instance->TriggerLightImpact();
+            SoundController::Play(GameSound::Plop, 1, 0.12f);
         });
     cut_ = RopeSweepCut::OnCut.Subscribe([](glm::vec3 midPoint) {
         if (ParticlesController::Instance && ParticlesController::Instance->HitPS)
             ParticlesController::Instance->HitPS->PlaySequence(midPoint);
         if (VibrationController::Instance) VibrationController::Instance->TriggerMediumImpact();
+        SoundController::Play(GameSound::Slice, 1, 0.08f);
     });
 }
 

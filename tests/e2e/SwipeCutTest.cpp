@@ -20,6 +20,9 @@
 #include "tube/Tube.h"
 #include "tube/TubesMachine.h"
 
+#include "platform/save/SaveDirectory.h"
+#include "platform/save/SaveStore.h"
+
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -84,6 +87,10 @@ TEST(SwipeCut, ASwipeAcrossLineZerosTubeTearsItAndTheShredderMakesPieces) {
     const fs::path dir = fs::temp_directory_path() / ("jl-e2e-swipe-" + std::to_string(getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir);
+    // A player past the first-run tutorial (which has a test of its own): every station can be picked.
+    ASSERT_TRUE(SaveStore::Open(SaveDirectory::SaveFile(dir)));
+    SaveStore::Save("IsTutorialFinished", true);
+    SaveStore::Close();
     const ScreenPoints p = FindScreenPoints();
     {
         std::ofstream out(dir / "input.jsonl");

@@ -1,6 +1,6 @@
-// The real binary, headless, on data/level.json, from scripted input to gold: a new player buys
-// line 0, swipes its tubes into pieces, goes back to the line, selects the container and taps until
-// it bakes; a worker carries each jelly to the register where a customer pays for it.
+// The real binary, headless, on data/level.json, from scripted input to gold: a player past the
+// tutorial buys line 0, swipes its tubes into pieces, goes back to the line, selects the container and
+// taps until it bakes; a worker carries each jelly to the register where a customer pays for it.
 #include "TestState.h"
 #include "container/Container.h"
 #include "core/Level.h"
@@ -11,6 +11,8 @@
 #include "platform/core/Scene.h"
 #include "platform/input/Input.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/save/SaveDirectory.h"
+#include "platform/save/SaveStore.h"
 #include "scene/GameScene.h"
 #include "scene/SceneData.h"
 #include "tube/Tube.h"
@@ -92,6 +94,10 @@ TEST(WholeLoop, SwipesAndBakeTapsEndInProductsSoldForGold) {
     fs::remove_all(dir);
     fs::create_directories(dir);
     const ScreenPoints p = FindScreenPoints();
+    // Past the tutorial, which would hold the player to its own steps.
+    ASSERT_TRUE(SaveStore::Open(SaveDirectory::SaveFile(dir)));
+    SaveStore::Save("IsTutorialFinished", true);
+    SaveStore::Close();
     {
         std::ofstream out(dir / "input.jsonl");
         Tap(out, 0.8, p.placeholder); // buy line 0 (free)
@@ -122,6 +128,15 @@ TEST(WholeLoop, SwipesAndBakeTapsEndInProductsSoldForGold) {
     EXPECT_EQ(r["products_sold"], line["products_sold"]);
     EXPECT_GT(r["gold"].get<uint64_t>(), 50u) << "a new player starts with 50";
     EXPECT_EQ(line["gold_earned"].get<uint64_t>(), r["gold"].get<uint64_t>() - 50u) << "nothing was spent";
+    const Json& sounds = r["sounds"];
+    EXPECT_EQ(sounds["slice"], line["tubes_torn"]) << "one slice a cut: " << sounds.dump();
+    EXPECT_GT(sounds["slice"].get<int>(), 0) << sounds.dump();
+    EXPECT_GT(sounds["plop"].get<int>(), 0) << sounds.dump();
+    EXPECT_LT(sounds["plop"].get<int>(), line["pieces_spawned"].get<int>())
+        << "the voice limit thins the plops";
+    EXPECT_GT(sounds["squelch"].get<int>(), 0) << sounds.dump();
+    EXPECT_EQ(sounds["coin"], r["products_sold"]) << "one coin a sale, the line being on screen";
+    EXPECT_EQ(sounds["chime"], 0) << "no upgrade bought";
     if (!getenv("JL_KEEP")) fs::remove_all(dir);
 }
 

@@ -192,6 +192,15 @@ TEST(SceneData, BrokenFilesNameTheFaultyField) {
          "data/level.json: lines[0].tubesMachine.tubes.pins[1].pulloutThreshold: expected a number ≥ 0"},
         {"rope layer", [](Json& j) { j["ropes"]["pieceLayer"] = "Pieces"; },
          "data/level.json: ropes.pieceLayer: expected a layer named in layers (\"Pieces\" is none)"},
+        {"zone gap",
+         [](Json& j) {
+             j["windows"]["completed"]["zones"][2]["range"] = {0.4, 0.65};
+         },
+         "data/level.json: windows.completed.zones: expected zones that cover [0, 1] without gaps (uncovered "
+         "from 0.350000)"},
+        {"cut-out", [](Json& j) { j["windows"]["tutorial"]["containerMask"].erase("size"); },
+         "data/level.json: windows.tutorial.containerMask.size: missing (expected [x, y] with two numbers ≥ "
+         "0)"},
         {"level id", [](Json& j) { j.erase("id"); }, "data/level.json: id: missing (expected an integer)"},
         {"root", [](Json& j) { j = Json::array(); }, "data/level.json: expected an object"},
     };
