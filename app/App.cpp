@@ -2,6 +2,9 @@
 
 #include "app/Report.h"
 #include "backend/Backend.h"
+#ifdef __EMSCRIPTEN__
+#include "backend/web/WebPage.h"
+#endif
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/Scene.h"
@@ -48,6 +51,96 @@ std::filesystem::path DefaultLevelData() {
     return std::filesystem::path(JL_SOURCE_DIR) / "data/level.json";
 }
 
+// One run of the game: the frame clock, the scene and what the report needs. It lives on the heap
+// because in a browser the page keeps running its frames after RunApp has returned.
+class Run {
+public:
+    Run(const AppOptions& options, std::unique_ptr<Backend> backendInUse)
+        : o(options), owned(std::move(backendInUse)), backend(*owned) {
+        fixedDt = o.headless || o.dt.has_value();
+        dt = o.dt.value_or(1.0 / 60.0);
+        start = last = Clock::now();
+        stats.frameMs.reserve(o.frames ? static_cast<size_t>(*o.frames) : 4096);
+    }
+
+private:
+    const AppOptions o;
+    const std::unique_ptr<Backend> owned;
+    Backend& backend;
+
+public:
+    Scene scene; // after the backend, so that it goes first
+
+    // One frame; false once the run is over. Losing focus saves progress; quitting counts as
+    // losing focus, once.
+    bool Frame() {
+        if (quitting) return false;
+        if (o.frames && stats.frames >= *o.frames) return false;
+        if (o.seconds && simTime >= *o.seconds - 1e-9) return false;
+        const auto frameStart = Clock::now();
+        double frameDt = fixedDt ? dt : std::min(0.1, Seconds(frameStart - last));
+        last = frameStart;
+
+        FrameEvents ev;
+        backend.PollEvents(ev, simTime + frameDt);
+        Input::BeginFrame();
+        scene.Tick(static_cast<float>(frameDt));
+        simTime += frameDt;
+        quitting = ev.quit || gQuitSignal;
+        const bool notified = ev.focusLost || quitting;
+        if (notified) scene.NotifyFocusLost();
+
+        bool shoot = !o.screenshot.empty() && simTime >= o.screenshotAt - 1e-9;
+        backend.Render(scene);
+        scene.EndFrame();
+        if (shoot) {
+            std::string error;
+            if (!backend.SaveScreenshot(o.screenshot, error)) {
+                Log::Error(error);
+                exitCode = 1;
+            } else {
+                Log::Info("screenshot written to ", o.screenshot.string());
+            }
+            if (!quitting && !notified) scene.NotifyFocusLost(); // the screenshot ends the run
+            quitting = true;
+        }
+        backend.EndFrame();
+        stats.frameMs.push_back(Seconds(Clock::now() - frameStart) * 1000);
+        stats.frames++;
+        return true;
+    }
+
+    // The end of a run by its limits is a quit too. Gives the exit code.
+    int Finish() {
+        if (!quitting) scene.NotifyFocusLost();
+        UpdateTimes();
+        if (!o.report.empty() && !WriteReport(o.report, stats)) {
+            Log::Error("cannot write the report to ", o.report.string());
+            exitCode = 1;
+        }
+        return exitCode;
+    }
+
+    nlohmann::json Report() {
+        UpdateTimes();
+        return BuildReport(stats);
+    }
+
+private:
+    void UpdateTimes() {
+        stats.seconds = simTime;
+        stats.wallSeconds = Seconds(Clock::now() - start);
+    }
+
+    RunStats stats;
+    bool fixedDt = true;
+    double dt = 1.0 / 60.0;
+    Clock::time_point start, last;
+    double simTime = 0;
+    bool quitting = false;
+    int exitCode = 0;
+};
+
 } // namespace
 
 int RunApp(const AppOptions& o, const std::function<void(Scene&)>& onSceneBuilt) {
@@ -85,65 +178,23 @@ int RunApp(const AppOptions& o, const std::function<void(Scene&)>& onSceneBuilt)
     std::signal(SIGINT, OnQuitSignal);
     std::signal(SIGTERM, OnQuitSignal);
 
-    int exitCode = 0;
-    RunStats stats;
-    {
-        Scene scene;
-        BuildGameScene(scene, data);
-        if (onSceneBuilt) onSceneBuilt(scene);
-
-        const bool fixedDt = o.headless || o.dt.has_value();
-        const double dt = o.dt.value_or(1.0 / 60.0);
-        const auto start = Clock::now();
-        auto last = start;
-        double simTime = 0;
-        bool quitting = false;
-        stats.frameMs.reserve(o.frames ? static_cast<size_t>(*o.frames) : 4096);
-
-        while (!quitting) {
-            if (o.frames && stats.frames >= *o.frames) break;
-            if (o.seconds && simTime >= *o.seconds - 1e-9) break;
-            const auto frameStart = Clock::now();
-            double frameDt = fixedDt ? dt : std::min(0.1, Seconds(frameStart - last));
-            last = frameStart;
-
-            FrameEvents ev;
-            backend->PollEvents(ev, simTime + frameDt);
-            Input::BeginFrame();
-            scene.Tick(static_cast<float>(frameDt));
-            simTime += frameDt;
-            // Losing focus saves progress; quitting counts as losing focus, once.
-            quitting = ev.quit || gQuitSignal;
-            const bool notified = ev.focusLost || quitting;
-            if (notified) scene.NotifyFocusLost();
-
-            bool shoot = !o.screenshot.empty() && simTime >= o.screenshotAt - 1e-9;
-            backend->Render(scene);
-            scene.EndFrame();
-            if (shoot) {
-                if (!backend->SaveScreenshot(o.screenshot, error)) {
-                    Log::Error(error);
-                    exitCode = 1;
-                } else {
-                    Log::Info("screenshot written to ", o.screenshot.string());
-                }
-                if (!quitting && !notified) scene.NotifyFocusLost(); // the screenshot ends the run
-                quitting = true;
-            }
-            backend->EndFrame();
-            stats.frameMs.push_back(Seconds(Clock::now() - frameStart) * 1000);
-            stats.frames++;
-        }
-        // The end of a run by its limits is a quit too.
-        if (!quitting) scene.NotifyFocusLost();
-        stats.seconds = simTime;
-        stats.wallSeconds = Seconds(Clock::now() - start);
-
-        if (!o.report.empty() && !WriteReport(o.report, stats)) {
-            Log::Error("cannot write the report to ", o.report.string());
-            exitCode = 1;
-        }
+    auto run = std::make_unique<Run>(o, std::move(backend));
+    BuildGameScene(run->scene, data);
+    if (onSceneBuilt) onSceneBuilt(run->scene);
+#ifdef __EMSCRIPTEN__
+    // The page runs the frames from here on and keeps the run for as long as it is open; the page
+    // becoming hidden is the focus loss that matters there.
+    Run* page = run.release();
+    WebPage::SetHiddenHandler([page] { page->scene.NotifyFocusLost(); });
+    WebPage::SetReportSource([page] { return page->Report().dump(); });
+    WebPage::SetScene(&page->scene);
+    WebPage::RunFrames([page] { return page->Frame(); });
+#endif
+    while (run->Frame()) {
     }
+    int exitCode = run->Finish();
+    run.reset(); // the scene and the window go before the stores close
+
     std::signal(SIGINT, SIG_DFL);
     std::signal(SIGTERM, SIG_DFL);
     SaveStore::Close();

@@ -4,6 +4,7 @@
 #include "platform/core/Log.h"
 #include "platform/debug/DebugGui.h"
 
+#include <algorithm>
 #include <backends/imgui_impl_opengl3.h>
 #include <backends/imgui_impl_sdl.h>
 #include <imgui.h>
@@ -139,6 +140,9 @@ void ImGuiLayer::BeginFrame() {
     if (!ready_ || inFrame_) return;
     ImGui_ImplOpenGL3_NewFrame();
     ImGui_ImplSDL2_NewFrame();
+    // Two frames within one clock tick (a browser under virtual time) would give a zero step.
+    ImGuiIO& io = ImGui::GetIO();
+    io.DeltaTime = std::max(io.DeltaTime, 1e-4f);
     ImGui::NewFrame();
     inFrame_ = true;
 }
