@@ -4,38 +4,15 @@
 import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
-import http from 'node:http';
-import os from 'node:os';
 import path from 'node:path';
-import { createRequire } from 'node:module';
+import { Phone, launchPhone, serve, waitForGame as waitFor } from './harness.mjs';
 
-const siteDir = process.env.JL_WEB_SITE;          // build/web
-const outDir = process.env.JL_WEB_TEST_OUT;       // screenshots go here
-const npmDir = process.env.JL_WEB_NPM;            // where puppeteer-core is installed
-const chromium = process.env.JL_CHROMIUM || '/usr/bin/chromium';
-const puppeteer = createRequire(path.join(npmDir, 'package.json'))('puppeteer-core');
-
-const Phone = { width: 360, height: 740, deviceScaleFactor: 2, isMobile: true, hasTouch: true };
+const siteDir = process.env.JL_WEB_SITE;    // build/web
+const outDir = process.env.JL_WEB_TEST_OUT; // screenshots and the page's console go here
 const Timeout = 180_000; // SwiftShader renders on the CPU; a cold start takes a while
 
-let server, browser, page, url, profile;
+let server, chromium, page;
 const problems = []; // console errors and uncaught exceptions, checked by every test
-
-function serve(root) {
-  const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
-                  '.data': 'application/octet-stream', '.png': 'image/png' };
-  return http.createServer((req, res) => {
-    const name = decodeURIComponent(new URL(req.url, 'http://x').pathname);
-    const file = path.join(root, name === '/' ? 'index.html' : path.normalize(name));
-    if (!file.startsWith(root) || !fs.existsSync(file) || fs.statSync(file).isDirectory()) {
-      res.writeHead(404).end();
-      return;
-    }
-    res.writeHead(200, { 'Content-Type': types[path.extname(file)] || 'application/octet-stream',
-                         'Content-Length': fs.statSync(file).size, 'Cache-Control': 'no-store' });
-    fs.createReadStream(file).pipe(res);
-  });
-}
 
 // Distinct colours in a PNG screenshot, counted in the page (quantised to 5 bits per channel).
 async function colourCount(png) {
@@ -50,29 +27,16 @@ async function colourCount(png) {
   }, png.toString('base64'));
 }
 
-async function waitForGame() {
-  await page.waitForFunction(() => window.jlFirstFrameMs !== undefined, { timeout: Timeout });
-  // A few seconds of play: the camera settles on the selected line.
-  await page.waitForFunction(() => report().frames > 30, { timeout: Timeout, polling: 200 });
-}
+// A few frames of play after the first: the camera settles on the selected line.
+const waitForGame = () => waitFor(page, 30, Timeout);
 
 const report = () => page.evaluate(() => report());
 
 before(async () => {
   fs.mkdirSync(outDir, { recursive: true });
-  server = serve(path.resolve(siteDir));
-  await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
-  url = `http://127.0.0.1:${server.address().port}/`;
-  profile = fs.mkdtempSync(path.join(os.tmpdir(), 'jl-chromium-'));
-  browser = await puppeteer.launch({
-    executablePath: chromium,
-    headless: true,
-    userDataDir: profile, // IndexedDB outlives a reload
-    args: ['--no-sandbox', '--enable-unsafe-swiftshader', '--use-angle=swiftshader', '--ignore-gpu-blocklist',
-           '--no-first-run', '--no-default-browser-check', '--disable-dev-shm-usage'],
-  });
-  page = await browser.newPage();
-  await page.setViewport(Phone);
+  server = await serve(siteDir);
+  chromium = await launchPhone();
+  page = chromium.page;
   const log = fs.createWriteStream(path.join(outDir, 'console.log'));
   page.on('console', (m) => {
     log.write(`${m.type()}: ${m.text()}\n`);
@@ -81,18 +45,18 @@ before(async () => {
   page.on('pageerror', (e) => problems.push(`page error: ${e.message}`));
   // Chromium now and then reports a finished download as aborted; a missing file fails the test.
   page.on('requestfailed', (r) => {
-    if (r.failure()?.errorText !== 'net::ERR_ABORTED') problems.push(`request failed: ${r.url()} (${r.failure()?.errorText})`);
+    const why = r.failure()?.errorText;
+    if (why !== 'net::ERR_ABORTED') problems.push(`request failed: ${r.url()} (${why})`);
   });
 });
 
 after(async () => {
-  await browser?.close();
+  await chromium?.close();
   server?.close();
-  if (profile) fs.rmSync(profile, { recursive: true, force: true });
 });
 
 test('the page loads without console errors and the canvas shows the level', async () => {
-  await page.goto(url, { waitUntil: 'load', timeout: Timeout });
+  await page.goto(server.url, { waitUntil: 'load', timeout: Timeout });
   await waitForGame();
   const firstFrame = await page.evaluate(() => window.jlFirstFrameMs);
   console.log(`first frame after ${Math.round(firstFrame)} ms`);

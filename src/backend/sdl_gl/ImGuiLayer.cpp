@@ -151,7 +151,11 @@ void ImGuiLayer::Render() {
     if (!ready_ || !inFrame_) return;
     ImGui::Render();
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
-    GlUtil::DrainErrors(); // the desktop-GL calls it makes on an ES context are harmless no-ops
+#ifndef __EMSCRIPTEN__
+    // The desktop-GL calls it makes on an ES context are harmless no-ops. (Its WebGL build makes none,
+    // and there each glGetError waits for the GPU process.)
+    GlUtil::DrainErrors();
+#endif
     inFrame_ = false;
 }
 
