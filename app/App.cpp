@@ -20,7 +20,6 @@
 #include <chrono>
 #include <csignal>
 #include <fstream>
-#include <thread>
 
 namespace {
 
@@ -28,6 +27,45 @@ std::atomic<bool> gQuitSignal{false};
 extern "C" void OnQuitSignal(int) {
     gQuitSignal = true;
 }
+
+// SIGINT and SIGTERM ask the frame loop to quit (so the focus-loss save runs) while it lives; the
+// handlers that were there before come back when it goes.
+class QuitSignals {
+public:
+    QuitSignals() {
+        gQuitSignal = false;
+        previousInt = std::signal(SIGINT, OnQuitSignal);
+        previousTerm = std::signal(SIGTERM, OnQuitSignal);
+    }
+    ~QuitSignals() {
+        std::signal(SIGINT, previousInt == SIG_ERR ? SIG_DFL : previousInt);
+        std::signal(SIGTERM, previousTerm == SIG_ERR ? SIG_DFL : previousTerm);
+    }
+    QuitSignals(const QuitSignals&) = delete;
+    QuitSignals& operator=(const QuitSignals&) = delete;
+    bool Raised() const { return gQuitSignal; }
+
+private:
+    void (*previousInt)(int) = SIG_DFL;
+    void (*previousTerm)(int) = SIG_DFL;
+};
+
+// The save and prefs stores, open while it lives.
+class OpenStores {
+public:
+    explicit OpenStores(const std::optional<std::filesystem::path>& saveDir) {
+        const std::filesystem::path dir =
+            SaveDirectory::Resolve("jellyline", saveDir.value_or(std::filesystem::path{}));
+        SaveStore::Open(SaveDirectory::SaveFile(dir));
+        PrefsStore::Open(SaveDirectory::PrefsFile(dir));
+    }
+    ~OpenStores() {
+        SaveStore::Close();
+        PrefsStore::Close();
+    }
+    OpenStores(const OpenStores&) = delete;
+    OpenStores& operator=(const OpenStores&) = delete;
+};
 
 using Clock = std::chrono::steady_clock;
 double Seconds(Clock::duration d) {
@@ -51,66 +89,77 @@ std::filesystem::path DefaultLevelData() {
     return std::filesystem::path(JL_SOURCE_DIR) / "data/level.json";
 }
 
-// One run of the game: the frame clock, the scene and what the report needs. It lives on the heap
-// because in a browser the page keeps running its frames after RunApp has returned.
-class Run {
-public:
-    Run(const AppOptions& options, std::unique_ptr<Backend> backendInUse)
-        : o(options), owned(std::move(backendInUse)), backend(*owned) {
-        fixedDt = o.headless || o.dt.has_value();
-        dt = o.dt.value_or(1.0 / 60.0);
-        start = last = Clock::now();
-        stats.frameMs.reserve(o.frames ? static_cast<size_t>(*o.frames) : 4096);
+// The backend the options ask for, initialised; on failure logs why and gives the exit code.
+std::unique_ptr<Backend> StartBackend(const AppOptions& o, int& exitCode) {
+    std::unique_ptr<Backend> backend = o.headless ? MakeHeadlessBackend() : MakeSdlGlBackend();
+    if (!backend) {
+        Log::Error("this build has no window backend; run with --headless");
+        exitCode = 1;
+        return nullptr;
     }
+    BackendOptions bo;
+    bo.sizeGiven = o.width > 0;
+    if (bo.sizeGiven) bo.width = o.width, bo.height = o.height;
+    bo.fullscreen = o.fullscreen;
+    bo.inputScript = o.inputScript;
+    std::string error;
+    if (!backend->Init(bo, error)) {
+        Log::Error(error);
+        exitCode = o.inputScript.empty() ? 1 : 2;
+        return nullptr;
+    }
+    return backend;
+}
 
-private:
-    const AppOptions o;
-    const std::unique_ptr<Backend> owned;
-    Backend& backend;
-
+// One run's frames until a limit, a quit, a signal or the screenshot. Losing focus saves progress,
+// and the way out counts as losing focus, exactly once. It lives on the heap: in a browser the page
+// runs the frames after RunApp has returned, so nothing a frame needs may live on RunApp's stack.
+class FrameLoop {
 public:
-    Scene scene; // after the backend, so that it goes first
+    FrameLoop(const AppOptions& options, std::unique_ptr<Backend> backend)
+        : o(options), backend(std::move(backend)), start(Clock::now()), last(start) {}
 
-    // One frame; false once the run is over. Losing focus saves progress; quitting counts as
-    // losing focus, once.
+    Scene& GameScene() { return scene; }
+
+    // One frame; false once the run is over (then call Finish).
     bool Frame() {
         if (quitting) return false;
         if (o.frames && stats.frames >= *o.frames) return false;
         if (o.seconds && simTime >= *o.seconds - 1e-9) return false;
         const auto frameStart = Clock::now();
-        double frameDt = fixedDt ? dt : std::min(0.1, Seconds(frameStart - last));
+        double frameDt = fixedDt ? dt : std::min<double>(Time::kMaximumDeltaTime, Seconds(frameStart - last));
         last = frameStart;
 
         FrameEvents ev;
-        backend.PollEvents(ev, simTime + frameDt);
+        backend->PollEvents(ev, simTime + frameDt);
         Input::BeginFrame();
         scene.Tick(static_cast<float>(frameDt));
         simTime += frameDt;
-        quitting = ev.quit || gQuitSignal;
+        quitting = ev.quit || signals.Raised();
         const bool notified = ev.focusLost || quitting;
         if (notified) scene.NotifyFocusLost();
 
         bool shoot = !o.screenshot.empty() && simTime >= o.screenshotAt - 1e-9;
-        backend.Render(scene);
+        backend->Render(scene);
         scene.EndFrame();
         if (shoot) {
             std::string error;
-            if (!backend.SaveScreenshot(o.screenshot, error)) {
+            if (!backend->SaveScreenshot(o.screenshot, error)) {
                 Log::Error(error);
                 exitCode = 1;
             } else {
                 Log::Info("screenshot written to ", o.screenshot.string());
             }
-            if (!quitting && !notified) scene.NotifyFocusLost(); // the screenshot ends the run
+            if (!notified) scene.NotifyFocusLost(); // the screenshot ends the run
             quitting = true;
         }
-        backend.EndFrame();
-        stats.frameMs.push_back(Seconds(Clock::now() - frameStart) * 1000);
+        backend->EndFrame();
+        stats.frameMs.Add(Seconds(Clock::now() - frameStart) * 1000);
         stats.frames++;
         return true;
     }
 
-    // The end of a run by its limits is a quit too. Gives the exit code.
+    // After the last frame: the end of a run by its limits is a quit too. Gives the exit code.
     int Finish() {
         if (!quitting) scene.NotifyFocusLost();
         UpdateTimes();
@@ -132,10 +181,15 @@ private:
         stats.wallSeconds = Seconds(Clock::now() - start);
     }
 
+    const AppOptions o;
+    const std::unique_ptr<Backend> backend;
+    Scene scene; // after the backend, so that it goes first
+    const QuitSignals signals;
     RunStats stats;
-    bool fixedDt = true;
-    double dt = 1.0 / 60.0;
-    Clock::time_point start, last;
+    const bool fixedDt = o.headless || o.dt.has_value();
+    const double dt = o.dt.value_or(1.0 / 60.0);
+    const Clock::time_point start;
+    Clock::time_point last;
     double simTime = 0;
     bool quitting = false;
     int exitCode = 0;
@@ -146,6 +200,7 @@ private:
 int RunApp(const AppOptions& o, const std::function<void(Scene&)>& onSceneBuilt) {
     Random::Seed(o.seed);
     Time::Reset();
+    if (o.verbose) Log::SetPrintLevel(LogLevel::Debug);
 
     std::string error;
     SceneData data;
@@ -154,50 +209,24 @@ int RunApp(const AppOptions& o, const std::function<void(Scene&)>& onSceneBuilt)
         Log::Error(error);
         return 3;
     }
-    const std::filesystem::path dir =
-        SaveDirectory::Resolve("jellyline", o.saveDir.value_or(std::filesystem::path{}));
-    SaveStore::Open(SaveDirectory::SaveFile(dir));
-    PrefsStore::Open(SaveDirectory::PrefsFile(dir));
-
-    std::unique_ptr<Backend> backend = o.headless ? MakeHeadlessBackend() : MakeSdlGlBackend();
-    if (!backend) {
-        Log::Error("this build has no window backend; run with --headless");
-        return 1;
-    }
-    BackendOptions bo;
-    bo.sizeGiven = o.width > 0;
-    if (bo.sizeGiven) bo.width = o.width, bo.height = o.height;
-    bo.fullscreen = o.fullscreen;
-    bo.inputScript = o.inputScript;
-    if (!backend->Init(bo, error)) {
-        Log::Error(error);
-        return o.inputScript.empty() ? 1 : 2;
-    }
-
-    gQuitSignal = false;
-    std::signal(SIGINT, OnQuitSignal);
-    std::signal(SIGTERM, OnQuitSignal);
-
-    auto run = std::make_unique<Run>(o, std::move(backend));
-    BuildGameScene(run->scene, data);
-    if (onSceneBuilt) onSceneBuilt(run->scene);
+    const OpenStores stores(o.saveDir);
+    int exitCode = 0;
+    std::unique_ptr<Backend> backend = StartBackend(o, exitCode);
+    if (!backend) return exitCode;
+    auto loop = std::make_unique<FrameLoop>(o, std::move(backend));
+    BuildGameScene(loop->GameScene(), data);
+    if (onSceneBuilt) onSceneBuilt(loop->GameScene());
 #ifdef __EMSCRIPTEN__
-    // The page runs the frames from here on and keeps the run for as long as it is open; the page
+    // The page runs the frames from here on and keeps the loop for as long as it is open; the page
     // becoming hidden is the focus loss that matters there.
-    Run* page = run.release();
-    WebPage::SetHiddenHandler([page] { page->scene.NotifyFocusLost(); });
+    FrameLoop* page = loop.release();
+    WebPage::SetHiddenHandler([page] { page->GameScene().NotifyFocusLost(); });
     WebPage::SetReportSource([page] { return page->Report().dump(); });
-    WebPage::SetScene(&page->scene);
+    WebPage::SetScene(&page->GameScene());
     WebPage::RunFrames([page] { return page->Frame(); });
 #endif
-    while (run->Frame()) {
+    while (loop->Frame()) {
     }
-    int exitCode = run->Finish();
-    run.reset(); // the scene and the window go before the stores close
-
-    std::signal(SIGINT, SIG_DFL);
-    std::signal(SIGTERM, SIG_DFL);
-    SaveStore::Close();
-    PrefsStore::Close();
+    exitCode = loop->Finish();
     return exitCode;
 }

@@ -10,6 +10,7 @@
 struct AppOptions {
     bool headless = false;
     bool help = false;
+    bool verbose = false; // debug log lines too
     std::optional<int64_t> frames;
     std::optional<double> seconds;
     std::optional<double> dt; // fixed frame time; headless default 1/60

@@ -3,16 +3,9 @@
 #include "core/LevelReport.h"
 #include "economy/CurrencyController.h"
 
-#include <algorithm>
 #include <cmath>
 
 namespace {
-double Percentile(std::vector<double> v, double p) {
-    if (v.empty()) return 0;
-    std::sort(v.begin(), v.end());
-    size_t i = static_cast<size_t>(std::ceil(p * static_cast<double>(v.size()))) - 1;
-    return v[std::min(i, v.size() - 1)];
-}
 double Round3(double x) {
     return std::round(x * 1000) / 1000;
 }
@@ -25,8 +18,7 @@ nlohmann::json BuildReport(const RunStats& s) {
     CurrencyController* cc = CurrencyController::Instance;
     j["gold"] = cc ? cc->Gold.Amount : 0;
     j["gems"] = cc ? cc->Gems.Amount : 0;
-    j["frame_ms"] = {{"p50", Round3(Percentile(s.frameMs, 0.5))},
-                     {"p99", Round3(Percentile(s.frameMs, 0.99))}};
+    j["frame_ms"] = {{"p50", Round3(s.frameMs.Percentile(0.5))}, {"p99", Round3(s.frameMs.Percentile(0.99))}};
     j["sim_speed"] = s.wallSeconds > 0 ? std::round(s.seconds / s.wallSeconds * 10) / 10 : 0;
     AddLevelReport(j);
     return j;

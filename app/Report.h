@@ -1,15 +1,16 @@
 // The end-of-run report: one JSON object whose fields later features extend but never rename.
 #pragma once
 
+#include "app/FrameTimes.h"
 #include <cstdint>
+
 #include <nlohmann/json.hpp>
-#include <vector>
 
 struct RunStats {
     int64_t frames = 0;
-    double seconds = 0;          // simulated
-    double wallSeconds = 0;      // real time the run took
-    std::vector<double> frameMs; // CPU time of each frame
+    double seconds = 0;     // simulated
+    double wallSeconds = 0; // real time the run took
+    FrameTimes frameMs;     // CPU time of the frames
 };
 
 nlohmann::json BuildReport(const RunStats& stats);

@@ -1,63 +1,84 @@
 #include "backend/InputScript.h"
 
+#include "platform/core/InputFile.h"
 #include "platform/input/Input.h"
 
 #include <algorithm>
-#include <fstream>
+#include <cfloat>
+#include <climits>
+#include <cmath>
 #include <nlohmann/json.hpp>
+#include <sstream>
 
-bool LoadInputScript(const std::filesystem::path& file, std::vector<ScriptEvent>& out, std::string& error) {
-    std::ifstream in(file);
-    if (!in) {
-        error = file.string() + ": cannot open the input script";
+namespace {
+
+// One line's event, or false with `error` naming the field.
+bool ReadEvent(const nlohmann::json& j, const std::string& where, ScriptEvent& e, std::string& error) {
+    auto num = [&](const char* key, double& v) {
+        // Screen pixels and seconds: anything a float holds.
+        if (!j.contains(key) || !j[key].is_number() || !(std::fabs(j[key].get<double>()) <= FLT_MAX)) {
+            error = where + "\"" + key + "\": expected a number";
+            return false;
+        }
+        v = j[key].get<double>();
+        return true;
+    };
+    if (!num("t", e.t)) return false;
+    if (e.t < 0) {
+        error = where + "\"t\": expected a time >= 0";
         return false;
     }
+    const std::string type = j.contains("type") && j["type"].is_string() ? j["type"].get<std::string>() : "";
+    if (type == "focus-lost") {
+        e.type = ScriptEvent::FocusLost;
+        return true;
+    }
+    if (type == "down")
+        e.type = ScriptEvent::Down;
+    else if (type == "move")
+        e.type = ScriptEvent::Move;
+    else if (type == "up")
+        e.type = ScriptEvent::Up;
+    else {
+        error = where + "\"type\": expected \"down\", \"move\", \"up\" or \"focus-lost\"";
+        return false;
+    }
+    double x = 0, y = 0;
+    if (!num("x", x) || !num("y", y)) return false;
+    e.x = static_cast<float>(x);
+    e.y = static_cast<float>(y);
+    if (j.contains("finger")) {
+        const nlohmann::json& f = j["finger"];
+        const bool fits = f.is_number_unsigned()
+                              ? f.get<uint64_t>() <= INT_MAX
+                              : f.is_number_integer() && f.get<int64_t>() >= 0 && f.get<int64_t>() <= INT_MAX;
+        if (!fits) {
+            error = where + "\"finger\": expected an integer >= 0";
+            return false;
+        }
+        e.finger = f.get<int>();
+    }
+    return true;
+}
+
+} // namespace
+
+bool ParseInputScript(std::string_view text, std::string_view source, std::vector<ScriptEvent>& out,
+                      std::string& error) {
+    std::istringstream in{std::string(text)};
     std::string line;
     int number = 0;
     while (std::getline(in, line)) {
         ++number;
         if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
-        auto where = file.string() + ":" + std::to_string(number) + ": ";
+        const std::string where = std::string(source) + ":" + std::to_string(number) + ": ";
         nlohmann::json j = nlohmann::json::parse(line, nullptr, false);
         if (j.is_discarded() || !j.is_object()) {
             error = where + "expected one JSON object per line";
             return false;
         }
         ScriptEvent e;
-        auto num = [&](const char* key, double& v) {
-            if (!j.contains(key) || !j[key].is_number()) {
-                error = where + "\"" + key + "\": expected a number";
-                return false;
-            }
-            v = j[key].get<double>();
-            return true;
-        };
-        double x = 0, y = 0;
-        if (!num("t", e.t) || !num("x", x) || !num("y", y)) return false;
-        if (e.t < 0) {
-            error = where + "\"t\": expected a time >= 0";
-            return false;
-        }
-        e.x = static_cast<float>(x);
-        e.y = static_cast<float>(y);
-        std::string type = j.value("type", std::string());
-        if (type == "down")
-            e.type = ScriptEvent::Down;
-        else if (type == "move")
-            e.type = ScriptEvent::Move;
-        else if (type == "up")
-            e.type = ScriptEvent::Up;
-        else {
-            error = where + "\"type\": expected \"down\", \"move\" or \"up\"";
-            return false;
-        }
-        if (j.contains("finger")) {
-            if (!j["finger"].is_number_integer() || j["finger"].get<int>() < 0) {
-                error = where + "\"finger\": expected an integer >= 0";
-                return false;
-            }
-            e.finger = j["finger"].get<int>();
-        }
+        if (!ReadEvent(j, where, e, error)) return false;
         out.push_back(e);
     }
     std::stable_sort(out.begin(), out.end(),
@@ -65,10 +86,22 @@ bool LoadInputScript(const std::filesystem::path& file, std::vector<ScriptEvent>
     return true;
 }
 
-void QueueScriptEvents(const std::vector<ScriptEvent>& events, size_t& next, double time) {
+bool LoadInputScript(const std::filesystem::path& file, std::vector<ScriptEvent>& out, std::string& error) {
+    std::string text;
+    if (!ReadInputFile(file, text, error)) {
+        error += " (the input script)";
+        return false;
+    }
+    return ParseInputScript(text, file.string(), out, error);
+}
+
+bool QueueScriptEvents(const std::vector<ScriptEvent>& events, size_t& next, double time) {
+    bool focusLost = false;
     while (next < events.size() && events[next].t <= time + 1e-9) {
         const ScriptEvent& e = events[next++];
-        if (e.finger >= 0) {
+        if (e.type == ScriptEvent::FocusLost) {
+            focusLost = true;
+        } else if (e.finger >= 0) {
             TouchPhase phase = e.type == ScriptEvent::Down   ? TouchPhase::Began
                                : e.type == ScriptEvent::Move ? TouchPhase::Moved
                                                              : TouchPhase::Ended;
@@ -79,4 +112,5 @@ void QueueScriptEvents(const std::vector<ScriptEvent>& events, size_t& next, dou
             Input::QueueMouseButton(0, e.type == ScriptEvent::Down, e.x, e.y);
         }
     }
+    return focusLost;
 }

@@ -2,16 +2,18 @@
 // line:
 //   {"t":1.25,"type":"down|move|up","x":540,"y":900}            mouse (left button)
 //   {"t":1.25,"type":"down","x":540,"y":900,"finger":0}          a touch of that finger
+//   {"t":3,"type":"focus-lost"}                                  the game goes to the background
 // t is seconds since start, x/y are screen pixels with the origin at the bottom left.
 #pragma once
 
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 struct ScriptEvent {
     double t = 0;
-    enum Type { Down, Move, Up } type = Down;
+    enum Type { Down, Move, Up, FocusLost } type = Down;
     float x = 0, y = 0;
     int finger = -1; // -1: the mouse
 };
@@ -20,5 +22,10 @@ struct ScriptEvent {
 // the file, line and problem in `error`.
 bool LoadInputScript(const std::filesystem::path& file, std::vector<ScriptEvent>& out, std::string& error);
 
-// Queues every event with t <= time into Input, advancing `next`.
-void QueueScriptEvents(const std::vector<ScriptEvent>& events, size_t& next, double time);
+// The same from text; `source` names it in messages.
+bool ParseInputScript(std::string_view text, std::string_view source, std::vector<ScriptEvent>& out,
+                      std::string& error);
+
+// Queues every pointer event with t <= time into Input, advancing `next`. True when a focus-lost event
+// was among them.
+bool QueueScriptEvents(const std::vector<ScriptEvent>& events, size_t& next, double time);

@@ -1,16 +1,37 @@
-// Container: the second station of a line. Pieces from the conveyor are held in it and baked into
-// sellables; its upgrades set the backpack rows, the auto baker and the most pieces it holds. It saves
-// its upgrade state under "CR_{line}_{station}".
+// Container: the second station of a line. Pieces carried by the conveyor fall into its intake
+// trigger and are held as loose rigid bodies; a bake merges `piecesPerSellable` of them (the oldest)
+// into one sellable that flies into the container's backpack, where workers take it. A full container
+// destroys arriving pieces and drops a coin into the money vault for each. Its upgrades set the
+// backpack rows, the auto baker and the most pieces it holds. It saves its upgrade state, pieces and
+// sellables under "CR_{line}_{station}".
 //
-// This file holds the station's upgrade, save and fill model. Pieces arriving, baking, the backpack,
-// the auto baker and the panel join it with the container's own work (see the notes in the .cpp).
+//   container->StartBaking();                         // the player's tap while it is selected
+//   container->StartBaking(suck, exit, [](Sellable* s) { ... });   // the auto baker; s null if refused
+//   Sellable* s = container->TryGetSellable();        // a worker takes the top one
+//
+// Pieces that have come to rest leave the simulation (kinematic) and stay drawn where they lie, so a
+// full container costs next to nothing per physics step; a bake lets the pieces above the taken ones
+// fall again. Cost per physics step: one velocity read per piece not yet at rest.
 #pragma once
 
 #include "line/ProductionSegment.h"
-#include "platform/core/GameObject.h"
+#include "platform/core/Event.h"
 #include "platform/core/Object.h"
+#include "platform/core/Routine.h"
+#include "platform/core/Scene.h"
+#include "platform/math/Bounds.h"
+#include "platform/math/Plane.h"
 
+#include <functional>
+#include <glm/vec3.hpp>
 #include <vector>
+
+class AutoBaker;
+class Backpack;
+class Collider;
+class Rigidbody;
+class Sellable;
+class Text;
 
 class Container : public ProductionSegment {
 public:
@@ -23,24 +44,94 @@ public:
         int MaxPiecesCount = 500;
     };
 
+    // The two counters over the container.
+    class ContainerInfoPanel {
+    public:
+        Text* piecesText = nullptr;
+        Text* sellablesText = nullptr;
+
+        void SetPiecesCount(int count, int max);    // "{0} / {1}"
+        void SetSellablesCount(int count, int max); // "{0} / {1}"
+        void PopupPiecesText();                     // flashes red
+        void PopupSellablesText();
+    };
+
+    // A held piece. The body is not owned: a destroyed piece reads as empty and still counts.
+    struct Piece {
+        Ref<Rigidbody> body;
+        int stillSteps = 0;   // physics steps in a row it has been slow
+        bool resting = false; // left the simulation where it lies
+    };
+
+    static constexpr float RestSpeed = 0.05f; // m/s and rad/s under which a piece counts as still
+    static constexpr int RestSteps = 25;      // steps in a row (0.5 s at 50 Hz) before it rests
+
+    std::vector<Template> sellablePrefabs; // each builds a root with a Sellable and its BackpackItem
+    Transform* PickPoint = nullptr;        // where workers stand to pick up
+    Backpack* backpack = nullptr;
+    AutoBaker* autoBaker = nullptr;
+    ContainerInfoPanel containerInfoPanel;
     int piecesPerSellable = 10;
     int maxPiecesCount = 500;               // most pieces held at once
     float bakingSpeed = 0.3f;               // seconds of the merge animation
     std::vector<ContainerUpgrade> upgrades; // handed over as baseUpgrades on creation (scene data)
-    // The held pieces, oldest first; a destroyed piece reads as an empty entry that still counts.
-    std::vector<Ref<GameObject>> pieces;
+    Bounds pileBox;                         // container-local: where loaded pieces are laid out
+    std::vector<Piece> pieces;              // oldest first
+    std::vector<Ref<Sellable>> sellables;   // baked or being baked, not yet taken
+    int defaultLayer = 0;
+    Plane plane; // horizontal, one unit above the container: where a tap bakes
+
+    static inline Event<> OnBakeStarted;
+    static inline Event<> OnBaked; // when a sellable is created, before its bake animation
 
     void OnCreate() override;
+    void Activate() override;
+    void Deactivate() override;
+    void Save() override;
+    void Load() override;
     void ApplyUpgrage(IUpgradeable::Upgrade& upgrade) override;
 
-    // Held pieces over the most it holds, 0..1.
-    float Fill() const;
+    bool IsFull() const; // the sellables fill the backpack
+    bool CanBake() const;
+    float Fill() const; // held pieces over the most it holds, 0..1
+    int SellablesCount() const { return static_cast<int>(sellables.size()); }
+    int PiecesCount() const { return static_cast<int>(pieces.size()); }
+    int RestingPiecesCount() const;
 
-    // A press while the container is selected: bakes the next sellable. Baking (pieces into a jelly,
-    // the jelly into the backpack) joins with the container's own work; until then a press does
-    // nothing here.
-    void StartBaking() {}
+    // A press while the container is selected: bakes at the point under the pointer.
+    void StartBaking();
+    void StartBaking(glm::vec3 mergePoint, glm::vec3 spawnPoint, std::function<void(Sellable*)> onComplete);
+
+    // A collider entered the intake trigger.
+    void OnPieceEntered(Collider& other);
+    bool AddPiece(Rigidbody* piece);
+    Rigidbody* SpawnPiece(const Template& piece);
+    Sellable* CreateSellable(glm::vec3 position);
+    void AddSellable(Sellable* sellable, float time);
+    Sellable* TryGetSellable();
+    void FreezeAllPieces();
+    void UnfreezeAllPieces();
+
+    void FixedUpdate() override;
 
 protected:
     std::string_view KeyPrefix() const override { return "CR"; }
+
+private:
+    struct Gliding {
+        Ref<GameObject> piece;
+        glm::vec3 start;
+    };
+    Routine Baking(glm::vec3 mergePoint, glm::vec3 spawnPoint, std::function<void(Sellable*)> onComplete);
+    Rigidbody* SpawnPieceAt(const Template& piece, glm::vec3 position);
+    void WakePiecesAbove(const std::vector<glm::vec3>& holes);
+    void Haptic() const;
+};
+
+// The intake trigger's own object forwards its entries: the trigger lives on a child so the
+// station's pick box can change layers without blinding it.
+class ContainerTrigger : public Component {
+public:
+    Container* container = nullptr;
+    void OnTriggerEnter(Collider& other) override;
 };

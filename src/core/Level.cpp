@@ -36,16 +36,20 @@ void Level::Load() {
         line->Show();
     }
 
-    // Ids that name no line, or repeat, are dropped so the list keeps its invariant.
+    // Ids that name no line, or repeat, are dropped so the list keeps its invariant; one warning counts
+    // them, however long a broken list is.
     const std::vector<int32_t> saved = SaveStore::Load(SaveKey(), std::vector<int32_t>{});
     boughtProductionLines.clear();
+    size_t unknown = 0, repeated = 0;
     for (int32_t entry : saved) {
         ProductionLine* line = GetProductionLine(entry);
-        const bool repeated = std::find(boughtProductionLines.begin(), boughtProductionLines.end(), entry) !=
-                              boughtProductionLines.end();
-        if (!line || repeated) {
-            Log::Warning(SaveKey(), ": ignoring saved line ", entry,
-                         repeated ? " (repeated)" : " (no such line)");
+        if (!line) {
+            ++unknown;
+            continue;
+        }
+        if (std::find(boughtProductionLines.begin(), boughtProductionLines.end(), entry) !=
+            boughtProductionLines.end()) {
+            ++repeated;
             continue;
         }
         boughtProductionLines.push_back(entry);
@@ -55,6 +59,9 @@ void Level::Load() {
         line->Load();
         line->Activate();
     }
+    if (unknown + repeated > 0)
+        Log::Warning(SaveKey(), ": ignoring ", unknown + repeated, " of ", saved.size(), " saved lines (",
+                     unknown, " naming no line, ", repeated, " repeated)");
 }
 
 void Level::Save() {

@@ -3,8 +3,8 @@
 #include "container/Container.h"
 #include "core/Level.h"
 #include "core/LevelHudHooks.h"
-#include "core/MoneyVaultHooks.h"
 #include "economy/CurrencyController.h"
+#include "economy/MoneyVault.h"
 #include "input/CameraAgent.h"
 #include "input/CameraController.h"
 #include "line/ISelectable.h"
@@ -177,25 +177,22 @@ void LevelController::UpdateArrows() {
         const ProductionLine* line = currentLevel ? currentLevel->GetProductionLine(index) : nullptr;
         return line && line->gameObject()->ActiveSelf();
     };
+    // One arrow: shown with its click wired to `step` while the line it leads to is there.
     Ref<LevelController> self = this;
-    if (present(currentProductionLineIndex + 1)) {
-        Call(LevelHudHooks::ShowArrowUp);
-        if (LevelHudHooks::OnArrowUpClick)
-            LevelHudHooks::OnArrowUpClick([self] {
-                if (LevelController* c = self.Get()) c->SelectNextLine();
+    const auto arrow = [&](int toIndex, const LevelHudHooks::Action& show, const LevelHudHooks::Action& hide,
+                           const std::function<void(LevelHudHooks::Action)>& onClick,
+                           void (LevelController::*step)()) {
+        if (!present(toIndex)) return Call(hide);
+        Call(show);
+        if (onClick)
+            onClick([self, step] {
+                if (LevelController* c = self.Get()) (c->*step)();
             });
-    } else {
-        Call(LevelHudHooks::HideArrowUp);
-    }
-    if (present(currentProductionLineIndex - 1)) {
-        Call(LevelHudHooks::ShowArrowDown);
-        if (LevelHudHooks::OnArrowDownClick)
-            LevelHudHooks::OnArrowDownClick([self] {
-                if (LevelController* c = self.Get()) c->SelectPreviousLine();
-            });
-    } else {
-        Call(LevelHudHooks::HideArrowDown);
-    }
+    };
+    arrow(currentProductionLineIndex + 1, LevelHudHooks::ShowArrowUp, LevelHudHooks::HideArrowUp,
+          LevelHudHooks::OnArrowUpClick, &LevelController::SelectNextLine);
+    arrow(currentProductionLineIndex - 1, LevelHudHooks::ShowArrowDown, LevelHudHooks::HideArrowDown,
+          LevelHudHooks::OnArrowDownClick, &LevelController::SelectPreviousLine);
 }
 
 // ---- level events ----
@@ -224,7 +221,7 @@ void LevelController::Load() {
     }
     IsTutorialFinished = SaveStore::Load("IsTutorialFinished", false);
     SelectLine(index);
-    if (MoneyVaultHooks::Load) MoneyVaultHooks::Load();
+    if (MoneyVault* vault = MoneyVault::Instance) vault->Load();
     if (!IsTutorialFinished && isTutorialAllowed) StartTutorial();
 }
 
@@ -234,7 +231,7 @@ void LevelController::Save() {
     SaveStore::Save("prodLine", int32_t{currentProductionLineIndex});
     SaveStore::Save("IsTutorialFinished", IsTutorialFinished);
     if (currentLevel) currentLevel->Save();
-    if (MoneyVaultHooks::Save) MoneyVaultHooks::Save();
+    if (MoneyVault* vault = MoneyVault::Instance) vault->Save();
     if (CurrencyController* cc = CurrencyController::Instance) {
         cc->SaveGold();
         cc->SaveGems();

@@ -7,7 +7,7 @@
 //   ScopedConnection c = LevelController::OnNewSelectable.Subscribe([] { ... });
 //   controller->OnLevelStart.Subscribe([](int level) { ... });   // level = line Id + 1
 //
-// The HUD is reached through LevelHudHooks, the money vault through MoneyVaultHooks, and the
+// The HUD is reached through LevelHudHooks, the money vault through MoneyVault::Instance, and the
 // first-run tutorial is whatever routine `tutorialScript` makes (none: no tutorial runs).
 // Cost: each probe is at most one ray or sphere cast; a line selection is O(lines).
 #pragma once

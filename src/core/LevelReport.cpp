@@ -3,6 +3,7 @@
 #include "container/Container.h"
 #include "core/Level.h"
 #include "core/LevelController.h"
+#include "economy/MoneyVault.h"
 #include "line/ProductionLine.h"
 #include "platform/core/Scene.h"
 #include "platform/haptics/Haptics.h"
@@ -52,12 +53,20 @@ void AddLevelReport(nlohmann::json& report, const Level* level, int selectedLine
             slot["stations"] = {{"tubes", StationReport(line->tubesMachine)},
                                 {"container", StationReport(line->container)},
                                 {"sell", StationReport(line->sellArea)}};
+            const TubesMachine* tubes = line->tubesMachine;
+            slot["tubes_torn"] = tubes ? tubes->TubesTorn() : 0;
+            slot["pieces_spawned"] = tubes ? tubes->PiecesSpawned() : 0;
+            slot["pins_pulled"] = tubes ? tubes->PinsPulled() : 0;
+            const Container* container = line->container;
+            slot["container_pieces"] = container ? container->PiecesCount() : 0;
+            slot["container_sellables"] = container ? container->SellablesCount() : 0;
         }
 
     nlohmann::json haptics = nlohmann::json::object();
     for (HapticPreset p : Haptics::AllPresets)
         haptics[std::string(Haptics::PresetName(p))] = Haptics::PulseCount(p);
     report["haptics"] = haptics;
+    report["vault_coins"] = MoneyVault::Instance ? MoneyVault::Instance->CurrentAmount : 0;
 }
 
 void AddLevelReport(nlohmann::json& report) {

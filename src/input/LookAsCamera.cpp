@@ -3,7 +3,7 @@
 #include "input/CameraAgent.h"
 #include "input/CameraController.h"
 
-void LookAsCamera::Update() {
+void LookAsCamera::AfterCamera() {
     const CameraController* controller = CameraController::Instance;
     if (!controller || !controller->camera) return;
     const Transform& cam = controller->camera->transform();

@@ -1,11 +1,11 @@
 // LookAsCamera: keeps its object looking the way the main camera looks (same forward, world up),
 // so flat labels read square-on wherever they stand on screen.
-// Cost: one look rotation per frame.
+// Turns after the camera is placed for the frame. Cost: one look rotation per frame.
 #pragma once
 
-#include "platform/core/Component.h"
+#include "platform/camera/AfterCamera.h"
 
-class LookAsCamera : public Component {
+class LookAsCamera : public AfterCameraComponent {
 public:
-    void Update() override;
+    void AfterCamera() override;
 };

@@ -1,10 +1,10 @@
 // LookAtCamera: keeps its object's forward pointed at the main camera, world up kept up.
-// Cost: one look rotation per frame.
+// Turns after the camera is placed for the frame. Cost: one look rotation per frame.
 #pragma once
 
-#include "platform/core/Component.h"
+#include "platform/camera/AfterCamera.h"
 
-class LookAtCamera : public Component {
+class LookAtCamera : public AfterCameraComponent {
 public:
-    void Update() override;
+    void AfterCamera() override;
 };

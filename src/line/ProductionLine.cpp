@@ -1,6 +1,7 @@
 #include "line/ProductionLine.h"
 
 #include "container/Container.h"
+#include "container/Conveyor.h"
 #include "core/Level.h"
 #include "economy/CurrencyController.h"
 #include "input/CameraAgent.h"

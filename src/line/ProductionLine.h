@@ -23,6 +23,7 @@
 
 class Collider;
 class Container;
+class Conveyor;
 class IUpgradeable;
 class Level;
 class ProductionSegment;
@@ -36,7 +37,7 @@ public:
 
     int id = 0; // equals the line's position in its level (scene data)
     TubesMachine* tubesMachine = nullptr;
-    IActivateable* conveyor = nullptr; // wired once the conveyor exists
+    Conveyor* conveyor = nullptr;
     Container* container = nullptr;
     SellArea* sellArea = nullptr;
     VirtualCamera* virtualCamera = nullptr; // the view of the whole line

@@ -13,6 +13,17 @@
 #include "platform/tween/Tween.h"
 
 #include <algorithm>
+#include <limits>
+
+namespace {
+
+// At most a few million entries of int size each: the sum fits an int64 with room to spare.
+int SaturatedInt(int64_t value) {
+    return static_cast<int>(
+        std::clamp<int64_t>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
+
+} // namespace
 
 void ProductionSegment::OnCreate() {
     productionLine = gameObject()->GetComponentInParent<ProductionLine>();
@@ -38,20 +49,21 @@ bool ProductionSegment::IsFullyUpgraded() const {
     return currentUpgradeIndex >= static_cast<int>(baseUpgrades.size()) - 1;
 }
 
+// Summed wide and held at the int maximum: scene data may give every entry a target near it.
 int ProductionSegment::GetCurrentUpgradeLevel() const {
-    int level = 1;
+    int64_t level = 1;
     const int last = std::min(currentUpgradeIndex, static_cast<int>(baseUpgrades.size()) - 1);
     for (int i = 1; i <= last; ++i)
         level += baseUpgrades[static_cast<size_t>(i)]->targetProgress;
     if (const IUpgradeable::Upgrade* next = CurrentUpgrade()) level += next->CurrentProgress();
-    return level;
+    return SaturatedInt(level);
 }
 
 int ProductionSegment::GetLastUpgradeLevel() const {
-    int level = 0;
+    int64_t level = 0;
     for (size_t i = 1; i < baseUpgrades.size(); ++i)
         level += baseUpgrades[i]->targetProgress;
-    return level;
+    return SaturatedInt(level);
 }
 
 int ProductionSegment::Stage() const {
@@ -195,8 +207,16 @@ void ProductionSegment::LoadUpgradeState(std::string_view prefix) {
     if (currentUpgradeIndex != saved)
         Log::Warning(key, ": saved upgrade index ", saved, " is outside 0..", last, "; using ",
                      currentUpgradeIndex);
-    if (IUpgradeable::Upgrade* next = CurrentUpgrade())
-        next->SetProgress(SaveStore::Load(SaveKey(prefix, "_Progress"), int32_t{0}));
+    IUpgradeable::Upgrade* next = CurrentUpgrade();
+    if (!next) return;
+    // Reaching the target completes an upgrade and moves the index on, so a saved progress is below it.
+    const std::string progressKey = SaveKey(prefix, "_Progress");
+    const int progress = SaveStore::Load(progressKey, int32_t{0});
+    const int most = std::max(next->targetProgress - 1, 0);
+    next->SetProgress(std::clamp(progress, 0, most));
+    if (next->CurrentProgress() != progress)
+        Log::Warning(progressKey, ": saved progress ", progress, " is outside 0..", most, "; using ",
+                     next->CurrentProgress());
 }
 
 void ProductionSegment::SaveUpgradeState(std::string_view prefix) const {

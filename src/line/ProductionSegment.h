@@ -97,7 +97,8 @@ protected:
     // "{prefix}_{line id}_{station id}{suffix}", e.g. SaveKey("TM", "_Progress") = "TM_0_1_Progress".
     std::string SaveKey(std::string_view prefix, std::string_view suffix = {}) const;
     // Reads the index under SaveKey(prefix) and, unless fully upgraded, the progress of the next
-    // upgrade under SaveKey(prefix, "_Progress"). A saved index outside the list is clamped to it.
+    // upgrade under SaveKey(prefix, "_Progress"). A saved index outside the list, or a progress outside
+    // 0..target-1 of the next upgrade, is clamped with a warning.
     void LoadUpgradeState(std::string_view prefix);
     // Writes the index and, unless fully upgraded, the progress of the next upgrade.
     void SaveUpgradeState(std::string_view prefix) const;

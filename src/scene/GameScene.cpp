@@ -18,6 +18,7 @@
 #include "platform/camera/Camera.h"
 #include "platform/core/Scene.h"
 #include "platform/ui/EventSystem.h"
+#include "scene/ContainerBuilder.h"
 #include "scene/HudBuilder.h"
 #include "scene/LevelBuilder.h"
 #include "scene/SceneData.h"
@@ -75,6 +76,7 @@ void BuildGameScene(Scene& scene, const SceneData& data) {
     Level* level = BuildLevel(scene, data);
     BuildLevelVisuals(scene, *level, data);
     BuildStationLabels(scene, *level);
-    BuildHud(scene);
+    HUD* hud = BuildHud(scene);
+    BuildMoneyVault(scene, data, *hud);
     WireHudHooks();
 }

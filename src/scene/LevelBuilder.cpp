@@ -10,7 +10,9 @@
 #include "platform/core/Layers.h"
 #include "platform/core/Scene.h"
 #include "platform/physics/BoxCollider.h"
+#include "scene/ContainerBuilder.h"
 #include "scene/SceneData.h"
+#include "scene/TubesBuilder.h"
 #include "sell/SellArea.h"
 #include "tube/TubesMachine.h"
 
@@ -69,10 +71,12 @@ ProductionLine* BuildLine(Scene& scene, Level& level, const SceneData& sceneData
     line->main.container = built;
     Transform& stations = built->transform();
     line->tubesMachine = BuildStation<TubesMachine>(scene, "TubesMachine", stations, data.tubesMachine);
+    BuildTubes(scene, *line->tubesMachine, data, sceneData);
     line->container = BuildStation<Container>(scene, "Container", stations, data.container);
     line->container->piecesPerSellable = data.container.piecesPerSellable;
     line->container->maxPiecesCount = data.container.maxPiecesCount;
     line->container->bakingSpeed = data.container.bakingSpeed;
+    BuildConveyorAndContainer(scene, *line, data);
     line->sellArea = BuildStation<SellArea>(scene, "SellArea", stations, data.sellArea);
 
     // A trigger: it never collides and queries skip it.
@@ -87,6 +91,7 @@ ProductionLine* BuildLine(Scene& scene, Level& level, const SceneData& sceneData
 Level* BuildLevel(Scene& scene, const SceneData& data) {
     Scene::BuildScope build(scene);
     DefineLayers(data);
+    ConfigureTubesWorld(scene, data);
 
     const LevelControllerData& settings = data.levelController;
     auto* controller = scene.CreateObject("LevelController")->AddComponent<LevelController>();

@@ -66,11 +66,13 @@ void BuildLevelVisuals(Scene& scene, Level& level, const SceneData& data) {
             Shape(scene, p->transform(), Scaled(d.placeholderBox, {1, 0.3f, 1}, {0, -0.3f, 0}), pad, 0.6f);
 
         Shape(scene, line->tubesMachine->transform(), d.tubesMachine.collider, tubes);
-        Shape(scene, line->container->transform(), Scaled(d.container.collider, {1, 0.8f, 1}), container);
+        // A container with its own bin is drawn by its bin; its pick box lies under it.
+        if (!d.containerParts)
+            Shape(scene, line->container->transform(), Scaled(d.container.collider, {1, 0.8f, 1}), container);
         Shape(scene, line->sellArea->transform(), Scaled(d.sellArea.collider, {1, 0.25f, 1}, {0, -0.5f, 0}),
               sell, 0.5f);
         // The belt from the tubes machine to the container, on the floor of the built line.
-        if (GameObject* built = line->main.container) {
+        if (GameObject* built = line->main.container; built && !d.conveyor) {
             glm::vec3 a = d.tubesMachine.position, b = d.container.position;
             glm::vec3 mid = (a + b) * 0.5f;
             glm::vec3 half{std::max(0.4f, std::abs(b.x - a.x) * 0.5f), 0.08f,

@@ -14,6 +14,8 @@
 //                          "moveablesLayer": [...] },   layer names; the first mask must hold
 //                                                       "Selectable" and not "Default"
 //     "vibration": { "delay": 0.05 }             (optional)
+//     "ropes": { ... }                           (optional; see TubesData.h)
+//     "moneyVault": { ... }                      (optional; see ContainerData.h)
 //     "lines": [ { "id": 0 (its position), "price": 0, "initialPrice": 10, "position": [x, y, z],
 //                  "visibilityBox": { "center": [x, y, z], "size": [x, y, z] },   line-local
 //                  "placeholderBox": box (optional, line-local: what a press hits to buy the line),
@@ -29,9 +31,11 @@
 //   box: { "center": [x, y, z], "size": [x, y, z] }; without one a station gets a 2×1.5×2 box on
 //        the ground and a placeholder an 8×1×6 slab
 //   record: { "price": [x, y], "additionalIncome": [x, y], "targetProgress": 1.., "description": "" }
-//     tubes machine adds  "enableTube2".."enableTube5", "enableSaw", "sawDelay", "sawHeight"
+//     tubes machine station may set "tubes" (TubesData.h); its records add
+//                         "enableTube2".."enableTube5", "enableSaw", "sawDelay", "sawHeight"
 //     container adds      "backpackRowsCount", "enableAutoBaker", "autoBakerDelay", "maxPiecesCount";
 //                         its station may set "piecesPerSellable", "maxPiecesCount", "bakingSpeed"
+//                         and its parts (ContainerData.h); a line may set "conveyor" (ContainerData.h)
 //     sell area adds      "workersCount", "costumersCount", "cashRegistersCount", "workersSpeed"
 // Unknown keys are ignored. Cost: one parse of a small file at start.
 #pragma once
@@ -39,11 +43,14 @@
 #include "container/Container.h"
 #include "line/AutoUpgradeData.h"
 #include "platform/math/Bounds.h"
+#include "scene/ContainerData.h"
+#include "scene/TubesData.h"
 #include "sell/SellArea.h"
 #include "tube/TubesMachine.h"
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -87,6 +94,9 @@ struct LineData {
     StationData<TubesMachine::TubesMachineUpgrade> tubesMachine;
     ContainerStationData container;
     StationData<SellArea::SellAreaUpgrade> sellArea;
+    TubesData tubes; // tubesMachine.tubes
+    std::optional<ConveyorData> conveyor;
+    std::optional<ContainerPartsData> containerParts; // the container's intake, bin, backpack...
 };
 
 struct LayerData {
@@ -106,6 +116,8 @@ struct SceneData {
     LevelControllerData levelController;
     float vibrationDelay = 0.05f;
     std::vector<LineData> lines;
+    RopesData ropes;
+    MoneyVaultData moneyVault;
 };
 
 // Reads and checks the file; on failure `error` names the file and the field, and `out` is untouched.

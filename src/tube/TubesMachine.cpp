@@ -1,18 +1,187 @@
 #include "tube/TubesMachine.h"
 
+#include "effects/ParticlesController.h"
+#include "effects/VibrationController.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Random.h"
+#include "platform/save/SaveStore.h"
+#include "tube/AutoSaw.h"
+#include "tube/Pin.h"
+#include "tube/RopeSweepCut.h"
+#include "tube/Shredder.h"
+#include "tube/Tube.h"
+#include "ui/widgets/ProgressBar.h"
+
+#include <algorithm>
+
 void TubesMachine::OnCreate() {
     ProductionSegment::OnCreate();
     Initialize(upgrades);
 }
 
-// The extruders and the automatic saw take the record's flags, delay and height once they exist;
-// until then the record is only the station's upgrade state.
-void TubesMachine::ApplyUpgrage(IUpgradeable::Upgrade&) {}
+void TubesMachine::OnStart() {
+    HideCutLines();
+}
 
-// Spawning needs the shredder and a ready automatic saw. A machine without a ready saw never fakes
-// production, which is every machine until the saw is built.
-void TubesMachine::StartAutoSpawn() {}
+void TubesMachine::Activate() {
+    ProductionSegment::Activate();
+    for (TubeExtruder* e : tubeExtruders)
+        if (e) e->Activate();
+    if (shredder) shredder->SetIsActive(true);
+    if (autoSaw) autoSaw->Activate();
+}
+
+void TubesMachine::Deactivate() {
+    ProductionSegment::Deactivate();
+    for (TubeExtruder* e : tubeExtruders)
+        if (e) e->Deactivate();
+    if (shredder) shredder->SetIsActive(false);
+    if (autoSaw) autoSaw->Deactivate();
+}
+
+void TubesMachine::OnSelected() {
+    ShowCutLines();
+    if (shredder)
+        spawned_ = shredder->OnSpawned.Subscribe([](Rigidbody*) {
+            if (VibrationController::Instance) VibrationController::Instance->TriggerLightImpact();
+        });
+    cut_ = RopeSweepCut::OnCut.Subscribe([](glm::vec3 midPoint) {
+        if (ParticlesController::Instance && ParticlesController::Instance->HitPS)
+            ParticlesController::Instance->HitPS->PlaySequence(midPoint);
+        if (VibrationController::Instance) VibrationController::Instance->TriggerMediumImpact();
+    });
+}
+
+void TubesMachine::Deselect() {
+    ProductionSegment::Deselect();
+    HideCutLines();
+    spawned_.Disconnect();
+    cut_.Disconnect();
+}
+
+void TubesMachine::ApplyUpgrage(IUpgradeable::Upgrade& upgrade) {
+    auto& u = static_cast<TubesMachineUpgrade&>(upgrade);
+    if (!tubeExtruders.empty() && tubeExtruders[0]) tubeExtruders[0]->Show();
+    const bool flags[] = {u.EnableTube2, u.EnableTube3, u.EnableTube4, u.EnableTube5};
+    for (size_t k = 1; k <= 4 && k < tubeExtruders.size(); ++k) {
+        TubeExtruder* e = tubeExtruders[k];
+        if (!e) continue;
+        if (!flags[k - 1]) {
+            e->Hide();
+            continue;
+        }
+        e->Show();
+        if (Tube* t = e->GetTube(); t && t->ropeSweepCut) t->ropeSweepCut->Show();
+    }
+    if (!autoSaw) return;
+    if (u.EnableSaw) {
+        autoSaw->Show();
+        autoSaw->SetDelay(u.SawDelay);
+        autoSaw->SetHeight(u.SawHeight);
+    } else {
+        autoSaw->Hide();
+    }
+}
+
+const Template* TubesMachine::RandomPiecePrefab() const {
+    std::vector<const TubeExtruder*> shown; // a handful; only asked for once per spawn
+    for (const TubeExtruder* e : tubeExtruders)
+        if (e && e->gameObject()->ActiveSelf() && e->GetTube()) shown.push_back(e);
+    if (shown.empty()) return nullptr;
+    return shown[size_t(Random::Range(0, int(shown.size())))]->GetTube()->RandomPiecePrefab();
+}
+
+void TubesMachine::SetFill(float normalizedValue) {
+    fill = normalizedValue;
+    if (!fillBar) return;
+    fillBar->UpdateFillNow(normalizedValue);
+    if (fillBar->IsFull())
+        fillBar->ShowText();
+    else
+        fillBar->HideText();
+}
+
+void TubesMachine::ShowFillBar() {
+    if (fillBar) fillBar->gameObject()->SetActive(true);
+}
+
+void TubesMachine::HideFillBar() {
+    if (fillBar) fillBar->gameObject()->SetActive(false);
+}
+
+void TubesMachine::StartAutoSpawn() {
+    if (!autoSaw || !autoSaw->IsReady() || !shredder) return;
+    StopAutoSpawn();
+    autoSpawn = StartRoutine(AutoSpawn(autoSaw->Delay() / 5.f));
+}
 
 void TubesMachine::StopAutoSpawn() {
     if (autoSpawn) StopRoutine(autoSpawn);
+}
+
+Routine TubesMachine::AutoSpawn(float period) {
+    for (;;) {
+        if (const Template* piece = RandomPiecePrefab())
+            shredder->SpawnPiece(*piece, shredder->RandomPoint());
+        co_await WaitSeconds{period};
+    }
+}
+
+void TubesMachine::ShowCutLines() {
+    for (TubeExtruder* e : tubeExtruders)
+        if (e && e->gameObject()->ActiveSelf())
+            if (Tube* t = e->GetTube(); t && t->ropeSweepCut) t->ropeSweepCut->Show();
+}
+
+void TubesMachine::HideCutLines() {
+    for (TubeExtruder* e : tubeExtruders)
+        if (Tube* t = e ? e->GetTube() : nullptr; t && t->ropeSweepCut) t->ropeSweepCut->Hide();
+}
+
+void TubesMachine::PerformWorldCut(glm::vec3 start, glm::vec3 end) {
+    for (TubeExtruder* e : tubeExtruders)
+        if (Tube* t = e ? e->GetTube() : nullptr; t && t->ropeSweepCut)
+            t->ropeSweepCut->WorldSpaceCut(glm::vec2(start), glm::vec2(end), !IsSelected());
+}
+
+void TubesMachine::Save() {
+    ProductionSegment::Save();
+    SaveStore::Save(SaveKey(KeyPrefix(), "_Pins"), GetPinsSaveData());
+}
+
+void TubesMachine::Load() {
+    LoadPins(SaveStore::Load(SaveKey(KeyPrefix(), "_Pins"), std::vector<int32_t>{}));
+    ProductionSegment::Load();
+}
+
+std::vector<int32_t> TubesMachine::GetPinsSaveData() const {
+    std::vector<int32_t> ids;
+    for (size_t i = 0; i < pins.size(); ++i)
+        if (pins[i] && pins[i]->IsPulledOut) ids.push_back(int32_t(i));
+    return ids;
+}
+
+void TubesMachine::LoadPins(const std::vector<int32_t>& ids) {
+    for (Pin* p : pins)
+        if (p) p->gameObject()->SetActive(true);
+    for (int32_t id : ids) {
+        if (id < 0 || size_t(id) >= pins.size() || !pins[size_t(id)]) continue;
+        pins[size_t(id)]->gameObject()->SetActive(false);
+        pins[size_t(id)]->IsPulledOut = true;
+    }
+}
+
+int TubesMachine::TubesTorn() const {
+    int n = 0;
+    for (const TubeExtruder* e : tubeExtruders)
+        if (e && e->GetTube()) n += e->GetTube()->TornCount();
+    return n;
+}
+
+int TubesMachine::PiecesSpawned() const {
+    return shredder ? shredder->SpawnedCount() : 0;
+}
+
+int TubesMachine::PinsPulled() const {
+    return int(std::count_if(pins.begin(), pins.end(), [](const Pin* p) { return p && p->IsPulledOut; }));
 }

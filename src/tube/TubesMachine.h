@@ -1,15 +1,28 @@
-// TubesMachine: the first station of a line. Its upgrades add tube extruders and the automatic saw;
-// it saves its upgrade state under "TM_{line}_{station}" and fakes production while its line is off
-// screen.
+// TubesMachine: the first station of a line. It owns up to five tube extruders, the shredder, the
+// automatic saw and the pins of its scene; its upgrades show extruders and the saw. It saves its
+// upgrade state under "TM_{line}_{station}" and the pulled-out pins under "TM_{line}_{station}_Pins",
+// and fakes production (pieces straight out of the shredder) while its line is off screen.
 //
-// This file holds the station's upgrade, save and selection model. Extruders, shredder, saw, pins,
-// cut lines and the fill bar join it with the tube machine's own work (see the notes in the .cpp).
+//   machine->tubeExtruders = {...};  machine->shredder = ...;  machine->autoSaw = ...;  // scene data
+//   machine->PerformWorldCut(from, to);   // the automatic saw: cuts every tube, effects only if selected
+//
+// While selected, each cut plays the hit effect and a medium haptic, each spawned piece a light one.
 #pragma once
 
 #include "line/ProductionSegment.h"
+#include "platform/core/Event.h"
 #include "platform/core/Routine.h"
+#include "platform/core/Scene.h"
 
 #include <vector>
+
+#include <glm/vec3.hpp>
+
+class AutoSaw;
+class Pin;
+class ProgressBar;
+class Shredder;
+class TubeExtruder;
 
 class TubesMachine : public ProductionSegment {
 public:
@@ -25,23 +38,53 @@ public:
         float SawHeight = 0;      // the saw's local height
     };
 
+    std::vector<TubeExtruder*> tubeExtruders; // entry 0 always shown (scene data)
+    Shredder* shredder = nullptr;
+    AutoSaw* autoSaw = nullptr;
+    ProgressBar* fillBar = nullptr;            // optional
     std::vector<TubesMachineUpgrade> upgrades; // handed over as baseUpgrades on creation (scene data)
+    std::vector<Pin*> pins;                    // a pin's index is its save id
     RoutineHandle autoSpawn;                   // the running fake-production routine, if any
 
     void OnCreate() override;
+    void OnStart() override;
+    void Activate() override;
+    void Deactivate() override;
+    void Deselect() override;
+    void OnSelected() override;
+    void Save() override;
+    void Load() override;
     void ApplyUpgrage(IUpgradeable::Upgrade& upgrade) override;
 
+    const Template* RandomPiecePrefab() const; // of a random shown extruder's tube; null if none
+
     // The container's fill (0..1), shown by the fill bar; the line sets it every frame.
-    void SetFill(float normalizedValue) { fill = normalizedValue; }
+    void SetFill(float normalizedValue);
     float Fill() const { return fill; }
+    void ShowFillBar();
+    void HideFillBar();
 
     // Fake production: pieces straight out of the shredder while the line is off screen.
     void StartAutoSpawn();
     void StopAutoSpawn();
 
+    void ShowCutLines();
+    void HideCutLines();
+    void PerformWorldCut(glm::vec3 start, glm::vec3 end);
+
+    std::vector<int32_t> GetPinsSaveData() const;
+    void LoadPins(const std::vector<int32_t>& ids);
+
+    // For the run report.
+    int TubesTorn() const;
+    int PiecesSpawned() const;
+    int PinsPulled() const;
+
 protected:
     std::string_view KeyPrefix() const override { return "TM"; }
 
 private:
+    Routine AutoSpawn(float period);
     float fill = 0;
+    ScopedConnection spawned_, cut_;
 };

@@ -2,13 +2,17 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
+#include "platform/core/Time.h"
+#include "platform/physics/PhysicsWorld.h"
 
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <limits>
 #include <nlohmann/json.hpp>
+#include <sstream>
 #include <string>
 
 namespace {
@@ -56,6 +60,44 @@ TEST(App, QuittingRunsTheFocusLossCallbackExactlyOnce) {
     std::filesystem::remove_all(dir);
 }
 
+// Frame statistics take constant memory, so a frame limit can be as large as its type.
+TEST(App, AFrameLimitAsLargeAsItsTypeRunsUntilTheOtherLimit) {
+    Log::SetQuiet(true);
+    auto dir = TempDir("frames");
+    std::string error;
+    auto o = ParseAppOptions(
+        {"--headless", "--frames", "9223372036854775807", "--seconds", "0.5", "--save-dir", dir.string()},
+        error);
+    ASSERT_TRUE(o) << error;
+    EXPECT_EQ(*o->frames, std::numeric_limits<int64_t>::max());
+    EXPECT_EQ(RunApp(*o), 0);
+    std::filesystem::remove_all(dir);
+}
+
+// Reads the physics step count when the run ends (a run's end is a focus loss).
+struct StepProbe : Component {
+    int64_t* steps;
+    explicit StepProbe(int64_t* s) : steps(s) {}
+    void OnFocusLost() override {
+        const PhysicsWorld* world = scene().GetSystem<PhysicsWorld>();
+        *steps = world ? world->StepCount() : -1;
+    }
+};
+
+TEST(App, AFixedDtRunLosesNoSimulatedTimeToLongFrames) {
+    Log::SetQuiet(true);
+    auto dir = TempDir("steps");
+    std::string error;
+    auto o =
+        ParseAppOptions({"--headless", "--dt", "0.1", "--seconds", "10", "--save-dir", dir.string()}, error);
+    ASSERT_TRUE(o) << error;
+    int64_t steps = 0;
+    ASSERT_EQ(RunApp(*o, [&](Scene& s) { s.CreateObject("probe")->AddComponent<StepProbe>(&steps); }), 0);
+    EXPECT_EQ(Time::FrameCount(), 100);
+    EXPECT_EQ(steps, 500); // 10 s of 0.02 s steps, five in every 0.1 s frame
+    std::filesystem::remove_all(dir);
+}
+
 TEST(AppOptions, BadOptionsNameTheProblem) {
     struct Bad {
         std::vector<std::string> args;
@@ -64,6 +106,10 @@ TEST(AppOptions, BadOptionsNameTheProblem) {
     for (const Bad& b : std::vector<Bad>{{{"--frames", "-3"}, "--frames"},
                                          {{"--frames"}, "needs a value"},
                                          {{"--dt", "0"}, "--dt"},
+                                         {{"--dt", "1e-300"}, "--dt"},
+                                         {{"--dt", "0.00009"}, "--dt"},
+                                         {{"--dt", "1.5"}, "--dt"},
+                                         {{"--dt", "1e308"}, "--dt"},
                                          {{"--size", "12x"}, "--size"},
                                          {{"--seed", "abc"}, "--seed"},
                                          {{"--headless", "--screenshot", "a.png"}, "--screenshot"},
@@ -79,6 +125,31 @@ TEST(AppOptions, BadOptionsNameTheProblem) {
     EXPECT_EQ(o->height, 1280);
     EXPECT_DOUBLE_EQ(*o->seconds, 2.5);
     EXPECT_EQ(o->seed, 9u);
+    for (const char* dt : {"0.0001", "1"}) {
+        o = ParseAppOptions({"--dt", dt}, error);
+        ASSERT_TRUE(o) << error;
+        EXPECT_DOUBLE_EQ(*o->dt, std::stod(dt));
+    }
+}
+
+// The usage text is made from the parser's own table, so every option it lists is one the parser takes.
+TEST(AppOptions, EveryOptionInTheUsageTextIsAccepted) {
+    std::istringstream usage(AppUsage());
+    int listed = 0;
+    for (std::string line; std::getline(usage, line);) {
+        std::istringstream words(line);
+        std::string names, second;
+        words >> names >> second;
+        if (!names.starts_with("-")) continue;
+        std::vector<std::string> args{names.substr(names.rfind(',') + 1)};
+        // Value names are capitalised (N, S, FILE, WxH); a flag's help text is not. "1" suits every value.
+        if (!second.empty() && std::isupper(static_cast<unsigned char>(second[0])))
+            args.push_back(second == "WxH" ? "100x200" : "1");
+        std::string error;
+        EXPECT_TRUE(ParseAppOptions(args, error)) << line << "\n" << error;
+        ++listed;
+    }
+    EXPECT_GE(listed, 15);
 }
 
 // The real binary, as a player's machine runs it.
@@ -133,6 +204,27 @@ TEST(Binary, BrokenSceneDataStopsWithExitCode3AndNamesTheField) {
     std::ifstream in(dir / "err.txt");
     std::string err((std::istreambuf_iterator<char>(in)), {});
     EXPECT_NE(err.find("level.json: id: expected an integer"), std::string::npos) << err;
+    std::filesystem::remove_all(dir);
+}
+
+TEST(Binary, InputFilesThatAreNotRegularFilesStopWithAMessage) {
+    auto dir = TempDir("inputs");
+    struct Case {
+        const char* option;
+        std::string file;
+        int exitCode;
+    };
+    for (const Case& c : {Case{"--input", dir.string(), 2}, Case{"--input", "/dev/zero", 2},
+                          Case{"--level", dir.string(), 3}, Case{"--level", "/dev/zero", 3}}) {
+        SCOPED_TRACE(std::string(c.option) + " " + c.file);
+        const std::string cmd = std::string(JL_BINARY) + " --headless --frames 1 --save-dir '" +
+                                dir.string() + "' " + c.option + " '" + c.file + "' 2>'" +
+                                (dir / "err.txt").string() + "'";
+        EXPECT_EQ(WEXITSTATUS(std::system(cmd.c_str())), c.exitCode);
+        std::ifstream in(dir / "err.txt");
+        std::string err((std::istreambuf_iterator<char>(in)), {});
+        EXPECT_NE(err.find(c.file + ": not a regular file"), std::string::npos) << err;
+    }
     std::filesystem::remove_all(dir);
 }
 

@@ -1,5 +1,6 @@
 // Offscreen rendering through the window backend (SDL offscreen driver, EGL). Skips when no GL ES
 // device can be created. Compares coarse features, not exact pixels.
+#include "TestState.h"
 #include "backend/Backend.h"
 #include "platform/camera/Camera.h"
 #include "platform/core/GameObject.h"
@@ -62,8 +63,7 @@ class SdlGlRenderTest : public ::testing::Test {
 protected:
     void SetUp() override {
         setenv("SDL_VIDEODRIVER", "offscreen", 1); // never open a real window from a test
-        Time::Reset();
-        Input::Reset();
+        ResetProcessState();
         backend_ = MakeSdlGlBackend();
         BackendOptions opts;
         opts.width = W;
@@ -87,6 +87,7 @@ protected:
     void TearDown() override {
         scene_.reset();
         backend_.reset();
+        ResetProcessState();
     }
 
     Picture Shoot(const char* name) {

@@ -2,10 +2,10 @@
 // directory, driven frame by frame with queued pointer events so that PlayerController dispatches.
 #pragma once
 
+#include "TestState.h"
 #include "core/Level.h"
 #include "core/LevelController.h"
 #include "core/LevelHudHooks.h"
-#include "core/MoneyVaultHooks.h"
 #include "economy/CurrencyController.h"
 #include "input/CameraAgent.h"
 #include "input/CameraController.h"
@@ -52,14 +52,7 @@ inline glm::vec3 BoxCenter(const GameObject* go) {
 class LevelControllerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Log::SetQuiet(getenv("JL_TEST_LOG") == nullptr);
-        Tweens::KillAll();
-        Time::Reset();
-        Time::SetTimeScale(1);
-        Layers::ResetToDefaults();
-        Input::Reset();
-        Input::SetScreenSize(1080, 1920);
-        ResetHooks();
+        ResetProcessState();
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
         dir = fs::temp_directory_path() /
               (std::string("jl-lc-") + info->name() + "-" + std::to_string(getpid()));
@@ -71,16 +64,7 @@ protected:
         scene.reset();
         SaveStore::Close();
         fs::remove_all(dir);
-        Tweens::KillAll();
-        ResetHooks();
-        Layers::ResetToDefaults();
-        Input::Reset();
-    }
-    static void ResetHooks() {
-        LineHooks::Reset();
-        LevelHudHooks::Reset();
-        MoneyVaultHooks::Reset();
-        UpgradeMode::UseAutoValues = false;
+        ResetProcessState();
     }
 
     // A fresh game over the same save file, as after a restart. `edit` changes the scene data;

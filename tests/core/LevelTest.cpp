@@ -87,4 +87,23 @@ TEST_F(LevelTest, SavedIdsThatNameNoLineOrRepeatAreDropped) {
     EXPECT_TRUE(level->ProductionLines[1]->IsBought);
 }
 
+TEST_F(LevelTest, AHugeBrokenLineListGivesOneWarningWithItsCount) {
+    std::vector<int32_t> saved(200000, 0);
+    for (size_t i = 0; i < saved.size(); i += 2)
+        saved[i] = static_cast<int32_t>(i); // every other entry names no line; the rest repeat line 0
+    SaveStore::Save("PL_7", saved);
+    Level* level = MakeLevelWithLines(2);
+    Log::ClearCapture();
+    level->Load();
+    EXPECT_EQ(level->boughtProductionLines, std::vector<int32_t>{0});
+    std::vector<std::string> warnings;
+    for (const LogLine& l : Log::Lines())
+        if (l.level == LogLevel::Warning) warnings.push_back(l.text);
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_NE(warnings[0].find(
+                  "PL_7: ignoring 199999 of 200000 saved lines (99999 naming no line, 100000 repeated)"),
+              std::string::npos)
+        << warnings[0];
+}
+
 } // namespace

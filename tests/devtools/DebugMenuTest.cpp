@@ -1,4 +1,5 @@
 #include "devtools/DebugMenu.h"
+#include "TestState.h"
 #include "core/PlayerController.h"
 #include "economy/CurrencyController.h"
 #include "platform/core/GameObject.h"
@@ -27,10 +28,7 @@ struct MenuRig {
     HyperCasualButton* addGold = nullptr;
 
     MenuRig() {
-        Log::SetQuiet(true);
-        Time::Reset();
-        Tweens::KillAll();
-        Input::Reset();
+        ResetProcessState();
         Input::SetScreenSize(static_cast<int>(W), static_cast<int>(H));
         {
             Scene::BuildScope build(scene); // scene data: fields are set before the menu is enabled
@@ -44,6 +42,7 @@ struct MenuRig {
         }
         Frame();
     }
+    ~MenuRig() { ResetProcessState(); }
     void Frame() {
         Input::BeginFrame();
         scene.Tick(1 / 60.f);

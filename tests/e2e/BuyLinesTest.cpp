@@ -1,5 +1,6 @@
 // The real binary, headless, with scripted taps: a new player buys the free first line, and with
 // gold and the second line selected in the save, buys that one too; a later run finds both.
+#include "TestState.h"
 #include "core/Level.h"
 #include "core/LevelController.h"
 #include "input/CameraAgent.h"
@@ -37,10 +38,7 @@ glm::vec2 PlaceholderOnScreen(int index) {
     SceneData data;
     std::string error;
     EXPECT_TRUE(LoadSceneData(fs::path(JL_SOURCE_DIR) / "data" / "level.json", data, error)) << error;
-    Tweens::KillAll();
-    Time::Reset();
-    Input::Reset();
-    Input::SetScreenSize(1080, 1920);
+    ResetProcessState();
     glm::vec2 screen{0.f};
     {
         Scene scene;
@@ -58,8 +56,7 @@ glm::vec2 PlaceholderOnScreen(int index) {
         const glm::vec3 center = line->placeholder.container->GetComponent<BoxCollider>()->GetBounds().center;
         screen = glm::vec2(CameraController::Instance->camera->GetWorldToScreenPoint(center));
     }
-    Tweens::KillAll();
-    Layers::ResetToDefaults();
+    ResetProcessState();
     return screen;
 }
 

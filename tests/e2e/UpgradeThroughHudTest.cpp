@@ -2,6 +2,7 @@
 // line, selects its tubes machine and upgrades it by tapping the HUD's upgrade button, all through
 // the real pointer path; after the focus-loss save, the real binary starts afresh from the same save
 // and reports the bought line and the station's upgrade state.
+#include "TestState.h"
 #include "core/Level.h"
 #include "core/LevelController.h"
 #include "core/LevelHudHooks.h"
@@ -50,12 +51,7 @@ const fs::path LevelFile = fs::path(JL_SOURCE_DIR) / "tests" / "e2e" / "hud_leve
 class UpgradeThroughHud : public ::testing::Test {
 protected:
     void SetUp() override {
-        Log::SetQuiet(getenv("JL_TEST_LOG") == nullptr);
-        Tweens::KillAll();
-        Time::Reset();
-        Layers::ResetToDefaults();
-        Input::Reset();
-        Input::SetScreenSize(1080, 1920);
+        ResetProcessState();
         dir = fs::temp_directory_path() / ("jl-e2e-hud-" + std::to_string(getpid()));
         fs::remove_all(dir);
         fs::create_directories(dir);
@@ -63,12 +59,7 @@ protected:
     void TearDown() override {
         scene.reset();
         SaveStore::Close();
-        Tweens::KillAll();
-        Layers::ResetToDefaults();
-        Input::Reset();
-        LineHooks::Reset();
-        LevelHudHooks::Reset();
-        UpgradeMode::UseAutoValues = false;
+        ResetProcessState();
         fs::remove_all(dir);
     }
 

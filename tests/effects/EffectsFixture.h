@@ -2,6 +2,7 @@
 // particles mark where and how often it was played.
 #pragma once
 
+#include "TestState.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/Scene.h"
@@ -16,12 +17,10 @@ struct EffectsFixture : ::testing::Test {
     static constexpr int BurstSize = 2;
 
     EffectsFixture() {
-        Log::SetQuiet(true);
-        Time::Reset();
-        Tweens::KillAll();
+        ResetProcessState();
         Random::Seed(3);
     }
-    ~EffectsFixture() override { Tweens::KillAll(); }
+    ~EffectsFixture() override { ResetProcessState(); }
 
     // One burst of BurstSize per Play, at the object's position, kept for the whole test.
     static ParticleSystem* AddMarkerSystem(GameObject& go) {

@@ -1,4 +1,5 @@
 #include "effects/VibrationController.h"
+#include "TestState.h"
 
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
@@ -20,10 +21,7 @@ namespace fs = std::filesystem;
 class VibrationTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Log::SetQuiet(getenv("JL_TEST_LOG") == nullptr);
-        Tweens::KillAll();
-        Time::Reset();
-        Haptics::ResetCounts();
+        ResetProcessState();
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
         dir = fs::temp_directory_path() /
               (std::string("jl-vibro-") + info->name() + "-" + std::to_string(getpid()));
@@ -34,9 +32,9 @@ protected:
     }
     void TearDown() override {
         scene.reset();
-        VibrationController::DisplayVibroState = nullptr;
         SaveStore::Close();
         fs::remove_all(dir);
+        ResetProcessState();
     }
     void Restart() {
         scene.reset();

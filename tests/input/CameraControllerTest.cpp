@@ -1,4 +1,5 @@
 #include "input/CameraController.h"
+#include "TestState.h"
 #include "input/CameraAgent.h"
 #include "input/InputController.h"
 #include "input/LookAsCamera.h"
@@ -21,10 +22,7 @@ namespace {
 
 struct CameraRig : ::testing::Test {
     CameraRig() {
-        Log::SetQuiet(true);
-        Time::Reset();
-        Tweens::KillAll();
-        Input::Reset();
+        ResetProcessState();
         controller = scene.CreateObject("CameraController")->AddComponent<CameraController>();
     }
 
@@ -309,6 +307,29 @@ TEST_F(Agent, BillboardsTurnToOrWithTheCamera) {
     for (GameObject* go : {at, as}) { // world up kept: no roll
         EXPECT_NEAR(go->transform().Right().y, 0.f, 1e-4f) << go->Name();
         EXPECT_GT(go->transform().Up().y, 0.f) << go->Name();
+    }
+}
+
+TEST_F(Agent, BillboardsFollowTheCameraOfThisFrameDuringABlend) {
+    VirtualViewSystem::Of(scene).camera = agent->Camera();
+    VirtualCamera* from = MakeVirtualCamera("From", {0, 20, -10});
+    VirtualCamera* to = MakeVirtualCamera("To", {12, 4, -6});
+    to->transform().SetEulerAngles({10, -40, 0});
+    GameObject* at = scene.CreateObject("At");
+    at->transform().SetPosition({3, 0, 4});
+    at->AddComponent<LookAtCamera>();
+    GameObject* as = scene.CreateObject("As");
+    as->AddComponent<LookAsCamera>();
+    controller->SelectVirtualCamera(from);
+    Frame();
+    controller->SelectVirtualCamera(to);
+    for (int i = 0; i < 5; ++i) {
+        Frame();
+        ASSERT_TRUE(VirtualViewSystem::Of(scene).IsBlending());
+        const Transform& cam = camGo->transform();
+        const glm::vec3 toCamera = glm::normalize(cam.Position() - at->transform().Position());
+        EXPECT_NEAR(glm::distance(at->transform().Forward(), toCamera), 0.f, 1e-4f) << "frame " << i;
+        EXPECT_NEAR(glm::distance(as->transform().Forward(), cam.Forward()), 0.f, 1e-4f) << "frame " << i;
     }
 }
 

@@ -1,4 +1,5 @@
 #include "input/InputController.h"
+#include "TestState.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
@@ -106,8 +107,7 @@ TEST(InputController, PointerFlagsEdgeCases) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Input::Reset();
-        Time::Reset();
+        ResetProcessState();
         Scene scene;
         auto* es = scene.CreateObject("es")->AddComponent<FakeEventSystem>();
         es->button = scene.CreateObject("button");
@@ -129,8 +129,7 @@ TEST(InputController, PointerFlagsEdgeCases) {
 }
 
 TEST(InputController, EventSystemStartsOffAndTheFirstFrameSwitchesItOn) {
-    Input::Reset();
-    Time::Reset();
+    ResetProcessState();
     Scene scene;
     auto* es = scene.CreateObject("es")->AddComponent<EventSystem>();
     auto* input = scene.CreateObject("input")->AddComponent<InputController>();

@@ -2,6 +2,7 @@
 // the way the scene data does, with hand-written upgrade lists.
 #pragma once
 
+#include "TestState.h"
 #include "container/Container.h"
 #include "core/Level.h"
 #include "economy/CurrencyController.h"
@@ -16,6 +17,7 @@
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
 #include "platform/haptics/Haptics.h"
+#include "platform/physics/Physics.h"
 #include "platform/save/SaveStore.h"
 #include "platform/tween/Tween.h"
 #include "sell/SellArea.h"
@@ -101,15 +103,8 @@ public:
 class LineTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Log::SetQuiet(getenv("JL_TEST_LOG") == nullptr);
-        Tweens::KillAll();
-        Time::Reset();
-        Time::SetTimeScale(1);
-        Haptics::ResetCounts();
-        Layers::ResetToDefaults();
+        ResetProcessState();
         Layers::Define(8, "Selectable");
-        LineHooks::Reset();
-        UpgradeMode::UseAutoValues = false;
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
         dir = fs::temp_directory_path() / (std::string("jl-") + info->test_suite_name() + "-" + info->name() +
                                            "-" + std::to_string(getpid()));
@@ -122,11 +117,7 @@ protected:
         scene.reset();
         SaveStore::Close();
         fs::remove_all(dir);
-        Tweens::KillAll();
-        Time::SetTimeScale(1);
-        LineHooks::Reset();
-        UpgradeMode::UseAutoValues = false;
-        Layers::ResetToDefaults();
+        ResetProcessState();
     }
 
     // A fresh scene over the same save file, as after a restart.

@@ -168,6 +168,40 @@ TEST_F(SegmentTest, SavedIndexPastTheListIsClampedToTheLastEntry) {
     EXPECT_EQ(s->applied, std::vector<int>{2});
 }
 
+TEST_F(SegmentTest, SavedProgressOutsideTheNextUpgradeIsClampedWithAWarningAndSavedBackClamped) {
+    struct Case {
+        int32_t saved, loaded;
+    };
+    // The next upgrade (entry 1) completes at 4 paid steps, so 0..3 can be saved.
+    for (const Case& c : {Case{2, 2}, Case{3, 3}, Case{4, 3}, Case{2147483647, 3}, Case{-1000, 0},
+                          Case{std::numeric_limits<int32_t>::min(), 0}}) {
+        SCOPED_TRACE(c.saved);
+        SaveStore::Save("RS_0_4", int32_t{0});
+        SaveStore::Save("RS_0_4_Progress", c.saved);
+        RecordingStation* s = MakeStation(ThreeEntries);
+        const int64_t warnings = Log::Count(LogLevel::Warning);
+        s->Load();
+        EXPECT_EQ(s->CurrentUpgrade()->CurrentProgress(), c.loaded);
+        EXPECT_EQ(s->GetCurrentUpgradeLevel(), 1 + c.loaded);
+        EXPECT_EQ(Log::Count(LogLevel::Warning) - warnings, c.saved == c.loaded ? 0 : 1);
+        s->Save();
+        EXPECT_EQ(SaveStore::Load("RS_0_4_Progress", int32_t{-1}), c.loaded);
+        scene->Destroy(s->gameObject());
+        scene->EndFrame();
+    }
+}
+
+TEST_F(SegmentTest, LevelsOfHugeTargetsStopAtTheIntMaximumInsteadOfWrapping) {
+    constexpr int Max = std::numeric_limits<int>::max();
+    SaveStore::Save("RS_0_4", int32_t{2});
+    SaveStore::Save("RS_0_4_Progress", int32_t{Max - 1});
+    RecordingStation* s = MakeStation({{{0, 0}, 1}, {{1, 1}, Max}, {{1, 1}, Max}, {{1, 1}, Max}});
+    s->Load();
+    EXPECT_EQ(s->CurrentUpgrade()->CurrentProgress(), Max - 1);
+    EXPECT_EQ(s->GetCurrentUpgradeLevel(), Max);
+    EXPECT_EQ(s->GetLastUpgradeLevel(), Max);
+}
+
 TEST_F(SegmentTest, SwitchingToAutomaticValuesChangesPricesButNotLevels) {
     Level* level = MakeLevel();
     AddLine(level, 0, ThreeEntries);

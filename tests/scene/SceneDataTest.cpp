@@ -5,9 +5,14 @@
 #include "effects/VibrationController.h"
 #include "input/CameraController.h"
 #include "input/VirtualCamera.h"
+#include "platform/physics/Physics.h"
+#include "platform/rope/scene/RopeWorld.h"
 #include "scene/GameScene.h"
 #include "scene/LevelBuilder.h"
 #include "scene/SceneData.h"
+#include "tube/AutoSaw.h"
+#include "tube/Tube.h"
+#include "tube/TubesMachine.h"
 
 #include <fstream>
 #include <functional>
@@ -104,6 +109,36 @@ TEST(SceneData, BrokenFilesNameTheFaultyField) {
          "data/level.json: lines[0].container.collider.size: expected [x, y, z] with three numbers ≥ 0"},
         {"buy box", [](Json& j) { j["lines"][2]["placeholderBox"].erase("center"); },
          "data/level.json: lines[2].placeholderBox.center: missing (expected [x, y, z] with three numbers)"},
+        {"six extruders",
+         [](Json& j) {
+             Json& e = j["lines"][1]["tubesMachine"]["tubes"]["extruders"];
+             e.push_back(e[0]);
+         },
+         "data/level.json: lines[1].tubesMachine.tubes.extruders: expected a list of 1 to 5 extruders"},
+        {"tube length",
+         [](Json& j) { j["lines"][0]["tubesMachine"]["tubes"]["extruders"][2]["maxLength"] = 0; },
+         "data/level.json: lines[0].tubesMachine.tubes.extruders[2].maxLength: expected a number > 0"},
+        {"no eater",
+         [](Json& j) {
+             j["lines"][2]["tubesMachine"]["tubes"]["shredder"]["destroyerColliders"] = Json::array();
+         },
+         "data/level.json: lines[2].tubesMachine.tubes.shredder.destroyerColliders: expected a list of at "
+         "least one "
+         "box"},
+        {"jelly colour",
+         [](Json& j) {
+             j["lines"][0]["tubesMachine"]["tubes"]["jellyColor"] = {1, 0, 0};
+         },
+         "data/level.json: lines[0].tubesMachine.tubes.jellyColor: expected [r, g, b, a] with four numbers ≥ "
+         "0"},
+        {"saw path", [](Json& j) { j["lines"][0]["tubesMachine"]["tubes"]["autoSaw"].erase("points"); },
+         "data/level.json: lines[0].tubesMachine.tubes.autoSaw.points: missing (expected a list of at least "
+         "one "
+         "point)"},
+        {"pin", [](Json& j) { j["lines"][0]["tubesMachine"]["tubes"]["pins"][1]["pulloutThreshold"] = -1; },
+         "data/level.json: lines[0].tubesMachine.tubes.pins[1].pulloutThreshold: expected a number ≥ 0"},
+        {"rope layer", [](Json& j) { j["ropes"]["pieceLayer"] = "Pieces"; },
+         "data/level.json: ropes.pieceLayer: expected a layer named in layers (\"Pieces\" is none)"},
         {"level id", [](Json& j) { j.erase("id"); }, "data/level.json: id: missing (expected an integer)"},
         {"root", [](Json& j) { j = Json::array(); }, "data/level.json: expected an object"},
     };
@@ -190,6 +225,27 @@ TEST_F(SceneBuildTest, DefaultLevelBuildsIntoLinesWithStationsAndReports) {
     EXPECT_EQ(report["haptics"]["medium"], 1);
     EXPECT_EQ(report["haptics"]["light"], 0);
     EXPECT_EQ(report["haptics"].size(), 7u);
+    EXPECT_EQ(line0["tubes_torn"], 0);
+    EXPECT_EQ(line0["pieces_spawned"], 0);
+    EXPECT_EQ(line0["pins_pulled"], 0);
+
+    // Five extruders with their tubes, the shredder, the saw and the pins; the bought line shows only
+    // its first tube and no saw.
+    TubesMachine* tubes = first->tubesMachine;
+    ASSERT_EQ(tubes->tubeExtruders.size(), 5u);
+    for (size_t i = 0; i < 5; ++i) {
+        ASSERT_NE(tubes->tubeExtruders[i]->GetTube(), nullptr);
+        EXPECT_EQ(tubes->tubeExtruders[i]->gameObject()->ActiveSelf(), i == 0);
+    }
+    ASSERT_NE(tubes->shredder, nullptr);
+    ASSERT_NE(tubes->autoSaw, nullptr);
+    EXPECT_FALSE(tubes->autoSaw->gameObject()->ActiveSelf());
+    EXPECT_EQ(tubes->pins.size(), data.lines[0].tubes.pins.size());
+    EXPECT_NE(tubes->RandomPiecePrefab(), nullptr);
+    EXPECT_EQ(RopeWorld::For(*scene).Settings().substeps, data.ropes.substeps);
+    const int piece = Layers::NameToLayer(data.ropes.pieceLayer);
+    EXPECT_TRUE(Physics::GetIgnoreLayerCollision(piece, Layers::NameToLayer("Selectable")));
+    EXPECT_FALSE(Physics::GetIgnoreLayerCollision(piece, 0));
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "platform/ui/Text.h"
 #include "ui/widgets/AttractableParticleUI.h"
 #include "ui/widgets/AttractableParticlesSystemUI.h"
+#include "ui/widgets/CanvasPoint.h"
 #include "ui/widgets/InvertedMaskUI.h"
 #include "ui/widgets/LayoutGroupHandlers.h"
 #include "ui/widgets/ScoreText.h"
@@ -186,6 +187,18 @@ TEST_F(FlyingRewardsTest, SnapHelpersFollowTheirTargets) {
     Frame();
     EXPECT_TRUE(std::isfinite(marker->AnchoredPosition().x));
     EXPECT_TRUE(marker->gameObject()->ActiveSelf());
+
+    // A camera moved late in the frame (as a follow or a view blend does) is seen in the same frame.
+    struct LateCameraMove : Component {
+        LateCameraMove() { executionOrder = 10000; }
+        void LateUpdate() override { transform().Translate({1, 0, 0}); }
+    };
+    thing->transform().SetPosition({0, 0, 10});
+    camera->gameObject()->AddComponent<LateCameraMove>();
+    Frame(2);
+    EXPECT_NEAR(
+        glm::distance(marker->AnchoredPosition(), CanvasPoint::FromWorld(thing->transform().Position())), 0,
+        1e-3f);
 }
 
 TEST_F(FlyingRewardsTest, LayoutHandlersReportAndInvertedMaskTestsNotEqual) {

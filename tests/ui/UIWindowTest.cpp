@@ -141,6 +141,14 @@ TEST_F(WindowGroupsTest, ShowingTheShownGroupFadesItInAgain) {
     EXPECT_FLOAT_EQ(g[0]->alpha, 1);
 }
 
+TEST_F(WindowGroupsTest, CrossFadesRunOnRealTimeUnderSlowMotion) {
+    Time::SetTimeScale(0.25f);
+    w->ShowGroup(1, 0.2f);
+    Seconds(0.2f);
+    EXPECT_FLOAT_EQ(g[1]->alpha, 1);
+    EXPECT_FALSE(Active(0));
+}
+
 struct UITest : UiTestScene {
     UI* ui = nullptr;
     Image* dimmer = nullptr;
@@ -180,6 +188,17 @@ TEST_F(UITest, ShowDimmerDuringAHideRestartsFromZero) {
     Seconds(0.3f);
     EXPECT_FALSE(dimmer->gameObject()->ActiveSelf());
     EXPECT_FALSE(ui->IsDimmed());
+}
+
+TEST_F(UITest, DimmerFadesRunOnRealTimeUnderSlowMotion) {
+    Make(true);
+    Time::SetTimeScale(0.25f);
+    ui->ShowDimmer();
+    Seconds(0.2f);
+    EXPECT_FLOAT_EQ(dimmer->color.a, 0.6f);
+    ui->HideDimmer();
+    Seconds(0.2f);
+    EXPECT_FALSE(dimmer->gameObject()->ActiveSelf());
 }
 
 TEST_F(UITest, WithoutDimmerNothingChanges) {

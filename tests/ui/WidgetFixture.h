@@ -14,8 +14,6 @@ namespace widgettest {
 class WidgetTest : public linetest::LineTest {
 protected:
     void SetUp() override {
-        Input::Reset();
-        Input::SetScreenSize(1080, 1920);
         LineTest::SetUp();
         Scene::BuildScope build(*scene);
         GameObject* root = scene->CreateObject("Canvas");
@@ -23,10 +21,6 @@ protected:
         canvas = root->AddComponent<Canvas>();
         root->AddComponent<GraphicRaycaster>();
         scene->CreateObject("EventSystem")->AddComponent<EventSystem>();
-    }
-    void TearDown() override {
-        LineTest::TearDown();
-        Input::Reset();
     }
 
     void Frame(int n = 1) {

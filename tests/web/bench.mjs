@@ -11,7 +11,8 @@ try {
   await waitForGame(page, 30, 180_000);
   const firstFrameMs = await page.evaluate(() => window.jlFirstFrameMs);
   const tap = await page.evaluate(() => {
-    const raw = Module.ccall('JlScreenPointOf', 'string', ['string'], ['ProductionLine 0/Placeholder']);
+    const raw = Module.ccall('JlScreenPointOf', 'string', ['string', 'number', 'number', 'number'],
+                             ['ProductionLine 0/Placeholder', 0, 0, 0]);
     const [x, y] = raw.split(',').map(Number);
     return { x, y, page: Module.screenPointOf('ProductionLine 0/Placeholder'), at: report().seconds };
   });

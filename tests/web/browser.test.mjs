@@ -1,6 +1,6 @@
 // The browser build in headless Chromium, held like a phone: a portrait viewport, touch, a device
-// pixel ratio of 2. One page plays through: it loads and shows the level, a tap buys line 0, and a
-// reload finds the line and the gold again. Run through scripts/test-web.
+// pixel ratio of 2. One page plays through: it loads and shows the level, a tap buys line 0, a swipe
+// tears one of its tubes, and a reload finds the line and the gold again. Run through scripts/test-web.
 import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
@@ -37,6 +37,11 @@ before(async () => {
   server = await serve(siteDir);
   chromium = await launchPhone();
   page = chromium.page;
+  // Every vibration the page asks for, kept for the tests.
+  await page.evaluateOnNewDocument(() => {
+    window.jlVibrations = [];
+    navigator.vibrate = (pattern) => { window.jlVibrations.push(pattern); return true; };
+  });
   const log = fs.createWriteStream(path.join(outDir, 'console.log'));
   page.on('console', (m) => {
     log.write(`${m.type()}: ${m.text()}\n`);
@@ -80,6 +85,31 @@ test("a touch tap on line 0's placeholder buys it", async () => {
   await page.touchscreen.tap(at.x, at.y);
   await page.waitForFunction(() => report().lines_bought.includes(0), { timeout: 30_000, polling: 100 });
   await page.screenshot({ path: path.join(outDir, 'bought.png') });
+  assert.deepEqual(problems, []);
+});
+
+test('a touch swipe across a tube of line 0 tears it, and its haptic pulses vibrate', async () => {
+  const machine = await page.evaluate(() => Module.screenPointOf('ProductionLine 0/Main/TubesMachine'));
+  const selectedAt = (await report()).seconds;
+  await page.touchscreen.tap(machine.x, machine.y); // the tubes machine's view: the camera moves there
+  await page.waitForFunction((t) => report().seconds > t + 2.5, { timeout: 60_000, polling: 200 }, selectedAt);
+  const nozzle = 'ProductionLine 0/Main/TubesMachine/TubeExtruder 0';
+  const [from, to] = await page.evaluate((path) => [Module.screenPointOf(path, [-0.35, -0.55, 0]),
+                                                      Module.screenPointOf(path, [0.35, -0.55, 0])], nozzle);
+  await page.touchscreen.touchStart(from.x, from.y);
+  for (let i = 1; i <= 5; i++) {
+    await new Promise((resolve) => setTimeout(resolve, 40));
+    await page.touchscreen.touchMove(from.x + (to.x - from.x) * i / 5, from.y + (to.y - from.y) * i / 5);
+  }
+  await page.touchscreen.touchEnd();
+  await page.waitForFunction(() => report().lines[0].tubes_torn > 0, { timeout: 30_000, polling: 100 });
+  await page.screenshot({ path: path.join(outDir, 'torn.png') });
+  // The game's haptic pulses (it had some for the buy and the cut) reach the browser's vibrate.
+  const { haptics, vibrations } = await page.evaluate(() => ({ haptics: report().haptics, vibrations: window.jlVibrations }));
+  const pulses = Object.values(haptics).reduce((a, b) => a + b, 0);
+  assert.ok(pulses > 0, JSON.stringify(haptics));
+  assert.equal(vibrations.length, pulses, JSON.stringify({ haptics, vibrations }));
+  assert.ok(vibrations.every((p) => p.length > 0 && p.every((ms) => ms > 0)), JSON.stringify(vibrations));
   assert.deepEqual(problems, []);
 });
 

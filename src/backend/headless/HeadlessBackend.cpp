@@ -12,7 +12,9 @@ public:
         if (!o.inputScript.empty() && !LoadInputScript(o.inputScript, events_, error)) return false;
         return true;
     }
-    void PollEvents(FrameEvents&, double time) override { QueueScriptEvents(events_, next_, time); }
+    void PollEvents(FrameEvents& out, double time) override {
+        out.focusLost = QueueScriptEvents(events_, next_, time);
+    }
     void Render(Scene&) override {}
     void EndFrame() override {}
     bool SaveScreenshot(const std::filesystem::path&, std::string& error) override {

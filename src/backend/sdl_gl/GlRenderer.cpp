@@ -117,53 +117,26 @@ void GlRenderer::CreateStreams() {
         glBindBuffer(GL_ARRAY_BUFFER, s.vbo);
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, s.ibo);
     };
+    using GlUtil::SetAttributes;
+    namespace L = GlLayout;
     // Dynamic meshes: world-space vertices; the instance attributes stay constant (identity).
     make(dynamic_);
-    GLsizei stride = sizeof(DynamicVertex);
-    glEnableVertexAttribArray(GlLayout::Position);
-    glVertexAttribPointer(GlLayout::Position, 3, GL_FLOAT, GL_FALSE, stride,
-                          Offset(offsetof(DynamicVertex, position)));
-    glEnableVertexAttribArray(GlLayout::Normal);
-    glVertexAttribPointer(GlLayout::Normal, 3, GL_FLOAT, GL_FALSE, stride,
-                          Offset(offsetof(DynamicVertex, normal)));
-    glEnableVertexAttribArray(GlLayout::Uv);
-    glVertexAttribPointer(GlLayout::Uv, 2, GL_FLOAT, GL_FALSE, stride, Offset(offsetof(DynamicVertex, uv)));
-    glEnableVertexAttribArray(GlLayout::Color);
-    glVertexAttribPointer(GlLayout::Color, 4, GL_FLOAT, GL_FALSE, stride,
-                          Offset(offsetof(DynamicVertex, color)));
-    glEnableVertexAttribArray(GlLayout::VertexEmission);
-    glVertexAttribPointer(GlLayout::VertexEmission, 4, GL_FLOAT, GL_FALSE, stride,
-                          Offset(offsetof(DynamicVertex, emission)));
-
+    SetAttributes(sizeof(DynamicVertex), {{L::Position, 3, offsetof(DynamicVertex, position)},
+                                          {L::Normal, 3, offsetof(DynamicVertex, normal)},
+                                          {L::Uv, 2, offsetof(DynamicVertex, uv)},
+                                          {L::Color, 4, offsetof(DynamicVertex, color)},
+                                          {L::VertexEmission, 4, offsetof(DynamicVertex, emission)}});
     make(lines_);
-    stride = sizeof(LineVertex);
-    glEnableVertexAttribArray(GlLayout::Position);
-    glVertexAttribPointer(GlLayout::Position, 3, GL_FLOAT, GL_FALSE, stride,
-                          Offset(offsetof(LineVertex, position)));
-    glEnableVertexAttribArray(GlLayout::Color);
-    glVertexAttribPointer(GlLayout::Color, 4, GL_FLOAT, GL_FALSE, stride,
-                          Offset(offsetof(LineVertex, color)));
-
+    SetAttributes(sizeof(LineVertex), {{L::Position, 3, offsetof(LineVertex, position)},
+                                       {L::Color, 4, offsetof(LineVertex, color)}});
     make(world_);
-    stride = sizeof(WorldVertex);
-    glEnableVertexAttribArray(GlLayout::Position);
-    glVertexAttribPointer(GlLayout::Position, 3, GL_FLOAT, GL_FALSE, stride,
-                          Offset(offsetof(WorldVertex, position)));
-    glEnableVertexAttribArray(GlLayout::Uv);
-    glVertexAttribPointer(GlLayout::Uv, 2, GL_FLOAT, GL_FALSE, stride, Offset(offsetof(WorldVertex, uv)));
-    glEnableVertexAttribArray(GlLayout::Color);
-    glVertexAttribPointer(GlLayout::Color, 4, GL_FLOAT, GL_FALSE, stride,
-                          Offset(offsetof(WorldVertex, color)));
-
+    SetAttributes(sizeof(WorldVertex), {{L::Position, 3, offsetof(WorldVertex, position)},
+                                        {L::Uv, 2, offsetof(WorldVertex, uv)},
+                                        {L::Color, 4, offsetof(WorldVertex, color)}});
     make(ui_);
-    stride = sizeof(Vertex2D);
-    glEnableVertexAttribArray(GlLayout::Position);
-    glVertexAttribPointer(GlLayout::Position, 2, GL_FLOAT, GL_FALSE, stride,
-                          Offset(offsetof(Vertex2D, position)));
-    glEnableVertexAttribArray(GlLayout::Uv);
-    glVertexAttribPointer(GlLayout::Uv, 2, GL_FLOAT, GL_FALSE, stride, Offset(offsetof(Vertex2D, uv)));
-    glEnableVertexAttribArray(GlLayout::Color);
-    glVertexAttribPointer(GlLayout::Color, 4, GL_FLOAT, GL_FALSE, stride, Offset(offsetof(Vertex2D, color)));
+    SetAttributes(sizeof(Vertex2D), {{L::Position, 2, offsetof(Vertex2D, position)},
+                                     {L::Uv, 2, offsetof(Vertex2D, uv)},
+                                     {L::Color, 4, offsetof(Vertex2D, color)}});
     glBindVertexArray(0);
 }
 

@@ -2,7 +2,8 @@
 // transparent, lines, world quads, UI). Needs a current GL ES 3 context.
 //
 //   GlRenderer gl;  if (!gl.Init(error)) ...
-//   RenderStats s = gl.Draw(frame, drawableWidth, drawableHeight);   // into the default framebuffer
+//   RenderStats s = gl.Draw(frame, drawableWidth, drawableHeight);   // into its own target
+//   gl.Present();   // resolves the target and copies it to the window's framebuffer
 //   gl.Release();   // before the context goes
 //
 // Cost: one instanced draw per batch, one draw per dynamic group, line batch and quad command;

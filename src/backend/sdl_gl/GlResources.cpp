@@ -1,6 +1,7 @@
 #include "backend/sdl_gl/GlResources.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 #include <glm/common.hpp>
 
@@ -56,15 +57,11 @@ void GlMeshCache::Upload(const Mesh& mesh, GlMesh& gl) {
     glBindBuffer(GL_ARRAY_BUFFER, gl.vbo);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(staging_.size()), staging_.data(),
                  mesh.dynamic ? GL_DYNAMIC_DRAW : GL_STATIC_DRAW);
-    const GLsizei stride = sizeof(PackedVertex);
-    glEnableVertexAttribArray(GlLayout::Position);
-    glVertexAttribPointer(GlLayout::Position, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(0));
-    glEnableVertexAttribArray(GlLayout::Normal);
-    glVertexAttribPointer(GlLayout::Normal, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(12));
-    glEnableVertexAttribArray(GlLayout::Uv);
-    glVertexAttribPointer(GlLayout::Uv, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(24));
-    glEnableVertexAttribArray(GlLayout::Color);
-    glVertexAttribPointer(GlLayout::Color, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<void*>(32));
+    GlUtil::SetAttributes(sizeof(PackedVertex),
+                          {{GlLayout::Position, 3, offsetof(PackedVertex, position)},
+                           {GlLayout::Normal, 3, offsetof(PackedVertex, normal)},
+                           {GlLayout::Uv, 2, offsetof(PackedVertex, uv)},
+                           {GlLayout::Color, 4, offsetof(PackedVertex, color), GL_UNSIGNED_BYTE}});
     for (GLuint a = GlLayout::Model0; a <= GlLayout::InstParams; ++a) {
         glEnableVertexAttribArray(a);
         glVertexAttribDivisor(a, 1);

@@ -65,3 +65,11 @@ GLenum DrainErrors() {
 }
 
 } // namespace GlUtil
+
+void GlUtil::SetAttributes(size_t stride, std::initializer_list<Attribute> attributes) {
+    for (const Attribute& a : attributes) {
+        glEnableVertexAttribArray(a.location);
+        glVertexAttribPointer(a.location, a.components, a.type, a.type == GL_FLOAT ? GL_FALSE : GL_TRUE,
+                              static_cast<GLsizei>(stride), reinterpret_cast<void*>(a.offset));
+    }
+}

@@ -3,6 +3,8 @@
 #pragma once
 
 #include <GLES3/gl3.h>
+#include <cstddef>
+#include <initializer_list>
 #include <string>
 
 namespace GlLayout {
@@ -18,5 +20,16 @@ namespace GlUtil {
 GLuint BuildProgram(const char* vertex, const char* fragment, std::string& error);
 // Drains the GL error queue; returns the first error (GL_NO_ERROR when none).
 GLenum DrainErrors();
+
+// One attribute of an interleaved vertex: where it goes, how many components of which type, where
+// it sits in the vertex. Floats unless told; bytes are normalised to 0..1.
+struct Attribute {
+    GLuint location;
+    GLint components;
+    size_t offset;
+    GLenum type = GL_FLOAT;
+};
+// Enables each attribute and points it into the bound GL_ARRAY_BUFFER, vertices `stride` bytes apart.
+void SetAttributes(size_t stride, std::initializer_list<Attribute> attributes);
 
 } // namespace GlUtil

@@ -187,7 +187,7 @@ void SdlGlBackend::ApplySwapInterval() {
 
 void SdlGlBackend::PollEvents(FrameEvents& out, double timeSinceStart) {
     if (!window_) return;
-    QueueScriptEvents(script_, scriptNext_, timeSinceStart);
+    out.focusLost = QueueScriptEvents(script_, scriptNext_, timeSinceStart);
     UpdateSizes();
     SDL_Event e;
     while (SDL_PollEvent(&e)) {

@@ -55,10 +55,6 @@ void SetScene(Scene* scene) {
     gScene = scene;
 }
 
-void PersistStorage() {
-    EM_ASM(if (Module.jlPersist) Module.jlPersist(););
-}
-
 } // namespace WebPage
 
 // Called by the page (pre.js).
@@ -74,8 +70,9 @@ EMSCRIPTEN_KEEPALIVE const char* JlReportJson() {
 }
 
 // "x,y" in screen pixels (origin bottom left) of the object at `path` — the centre of its collider,
-// else its position — or "" when there is no such active object or no camera.
-EMSCRIPTEN_KEEPALIVE const char* JlScreenPointOf(const char* path) {
+// else its position — moved by the world offset (dx, dy, dz); "" when there is no such active object
+// or no camera.
+EMSCRIPTEN_KEEPALIVE const char* JlScreenPointOf(const char* path, float dx, float dy, float dz) {
     gText.clear();
     Camera* camera = Camera::Main();
     if (!gScene || !camera || !path) return gText.c_str();
@@ -91,7 +88,7 @@ EMSCRIPTEN_KEEPALIVE const char* JlScreenPointOf(const char* path) {
     if (!go) return gText.c_str();
     const Collider* collider = go->GetComponent<Collider>();
     const glm::vec3 world = collider ? collider->GetBounds().center : go->transform().Position();
-    const glm::vec3 screen = camera->WorldToScreenPoint(world);
+    const glm::vec3 screen = camera->WorldToScreenPoint(world + glm::vec3(dx, dy, dz));
     char buffer[64];
     std::snprintf(buffer, sizeof buffer, "%.1f,%.1f", screen.x, screen.y);
     gText = buffer;

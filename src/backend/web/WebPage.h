@@ -26,7 +26,5 @@ void SetHiddenHandler(std::function<void()> onHidden);
 void SetReportSource(std::function<std::string()> report);
 // The page's screenPointOf("Parent/Child") projects objects of this scene with its main camera.
 void SetScene(Scene* scene);
-// Starts copying the save directory to persistent storage (asynchronous; coalesced).
-void PersistStorage();
 
 } // namespace WebPage

@@ -101,9 +101,12 @@ Module.report = function () {
   return JSON.parse(UTF8ToString(Module['_JlReportJson']()));
 };
 
-// Where the object at `path` ("Parent/Child") is on the page, in CSS pixels, or null.
-Module.screenPointOf = function (path) {
-  var text = Module['ccall']('JlScreenPointOf', 'string', ['string'], [path]);
+// Where the object at `path` ("Parent/Child", its collider's centre or else its position), moved by
+// the world offset [dx, dy, dz] if given, is on the page, in CSS pixels; null when it is not there.
+Module.screenPointOf = function (path, offset) {
+  var d = offset || [0, 0, 0];
+  var text = Module['ccall']('JlScreenPointOf', 'string', ['string', 'number', 'number', 'number'],
+                             [path, d[0], d[1], d[2]]);
   if (!text) return null;
   var xy = text.split(',').map(Number), canvas = Module['canvas'], rect = canvas.getBoundingClientRect();
   return { x: rect.left + xy[0] * rect.width / canvas.width,

@@ -59,6 +59,9 @@ void SetPrintLevel(LogLevel level) {
 void SetQuiet(bool quiet) {
     State().quiet = quiet;
 }
+bool Prints(LogLevel level) {
+    return !State().quiet && level >= State().printLevel;
+}
 int64_t Count(LogLevel level) {
     return State().counts[static_cast<size_t>(level)];
 }

@@ -32,6 +32,8 @@ void ClearCapture();
 void SetPrintLevel(LogLevel level);
 // Silences stderr entirely (tests); lines are still captured.
 void SetQuiet(bool quiet);
+// True when a line of this level reaches stderr: lets a caller skip building an expensive debug line.
+bool Prints(LogLevel level);
 // Lines of exactly this level written since start.
 int64_t Count(LogLevel level);
 

@@ -36,7 +36,7 @@ RoutineRunner::~RoutineRunner() {
 RoutineHandle RoutineRunner::Start(Component* owner, Routine routine) {
     Routine::Handle h = routine.Release();
     if (!h) return {};
-    entries_.push_back({++nextId_, h, owner, frame_, fixedSteps_, false});
+    entries_.push_back({++nextId_, h, owner, frame_, fixedSteps_, 0, false});
     uint64_t id = nextId_;
     Resume(id);
     return RoutineHandle{id};
@@ -46,7 +46,7 @@ uint64_t RoutineRunner::AddChild(Routine::Handle child) {
     Component* owner = nullptr;
     if (!stack_.empty())
         if (Entry* parent = Find(stack_.back())) owner = parent->owner;
-    entries_.push_back({++nextId_, child, owner, frame_, fixedSteps_, false});
+    entries_.push_back({++nextId_, child, owner, frame_, fixedSteps_, 0, false});
     return nextId_;
 }
 
@@ -77,9 +77,12 @@ void RoutineRunner::Resume(uint64_t id) {
             dirty_ = true;
             return;
         }
-        if (h.promise().wait != RoutineWait::Child) return;
+        Routine::promise_type& p = h.promise();
+        if (p.wait == RoutineWait::ScaledSeconds) e->until = scaledClock_ + p.remaining;
+        if (p.wait == RoutineWait::UnscaledSeconds) e->until = unscaledClock_ + p.remaining;
+        if (p.wait != RoutineWait::Child) return;
         // The first part of an awaited child runs at once; if it finishes there, so does the wait.
-        uint64_t child = h.promise().child;
+        uint64_t child = p.child;
         Resume(child);
         if (IsRunning({child})) return;
     }
@@ -123,8 +126,13 @@ void RoutineRunner::StopAllOf(const Component* owner) {
         if (!entries_[i].dead && entries_[i].owner == owner) Stop({entries_[i].id});
 }
 
-void RoutineRunner::ResumeFrame(float scaledDt, float unscaledDt) {
+void RoutineRunner::BeginFrame(float scaledDt, float unscaledDt) {
     ++frame_;
+    scaledClock_ += scaledDt;
+    unscaledClock_ += unscaledDt;
+}
+
+void RoutineRunner::ResumeFrame() {
     const size_t n = entries_.size(); // routines started during this pass wait for the next frame
     for (size_t i = 0; i < n; ++i) {
         Entry& e = entries_[i];
@@ -137,12 +145,10 @@ void RoutineRunner::ResumeFrame(float scaledDt, float unscaledDt) {
             go = true;
             break;
         case RoutineWait::ScaledSeconds:
-            p.remaining -= scaledDt;
-            go = p.remaining <= 1e-6f;
+            go = scaledClock_ >= e.until - 1e-6;
             break;
         case RoutineWait::UnscaledSeconds:
-            p.remaining -= unscaledDt;
-            go = p.remaining <= 1e-6f;
+            go = unscaledClock_ >= e.until - 1e-6;
             break;
         case RoutineWait::Until:
             go = p.predicate();

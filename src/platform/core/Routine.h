@@ -12,7 +12,9 @@
 //
 // Also WaitUnscaledSeconds, WaitWhile, NextFixedStep, and `co_await OtherRoutine()` (runs it as a
 // child of the same component and continues once it has finished).
-// A suspended routine resumes at the earliest in the frame after it suspended, in start order.
+// Waits count from the frame a routine suspends in, whichever callback it suspended from: NextFrame
+// resumes in the next frame, a wait of S seconds on the first frame at which S seconds of its clock
+// have passed since then. Routines resume in start order.
 // Deactivating or destroying the owner's object stops its routines. Cost: one resume per waiting
 // routine whose condition holds; waits are checked in one pass over a flat list.
 #pragma once
@@ -151,8 +153,10 @@ public:
     bool IsRunning(RoutineHandle h) const;
     size_t Count() const;
 
-    // Frame loop: once per frame after Update, and after every physics step.
-    void ResumeFrame(float scaledDt, float unscaledDt);
+    // Frame loop: BeginFrame first thing in a frame, ResumeFrame once after Update, and
+    // ResumeAfterFixedStep after every physics step.
+    void BeginFrame(float scaledDt, float unscaledDt);
+    void ResumeFrame();
     void ResumeAfterFixedStep();
 
 private:
@@ -163,6 +167,7 @@ private:
         Component* owner;
         int64_t suspendFrame;  // frame counter when it last suspended
         uint64_t suspendFixed; // fixed-step counter when it last suspended
+        double until;          // a seconds wait: its clock's reading when it is over
         bool dead;
     };
     void Resume(uint64_t id);
@@ -177,6 +182,7 @@ private:
     uint64_t nextId_ = 0;
     int64_t frame_ = 0;
     uint64_t fixedSteps_ = 0;
+    double scaledClock_ = 0, unscaledClock_ = 0; // seconds, advanced by BeginFrame
     bool dirty_ = false;
     static RoutineRunner* current_;
 };

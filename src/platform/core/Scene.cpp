@@ -148,30 +148,29 @@ void Scene::RunPhase(std::vector<Component*>& list, void (Component::*fn)()) {
 
 void Scene::Tick(float unscaledDt) {
     Time::BeginFrame(unscaledDt);
+    routines_.BeginFrame(Time::DeltaTime(), Time::UnscaledDeltaTime());
     RunStartPass();
 
+    // Every fixed step the frame's time holds runs: a long frame catches up in full (the real-time
+    // clock caps a frame at Time::kMaximumDeltaTime before it gets here).
     const float fixedDt = Time::FixedDeltaTime();
     fixedAccumulator_ += Time::DeltaTime();
-    int steps = 0;
-    while (fixedAccumulator_ >= fixedDt - 1e-6f && steps < maxFixedStepsPerFrame) {
+    while (fixedAccumulator_ >= fixedDt - 1e-6f) {
         Time::BeginFixedStep();
         RunPhase(fixed_, &Component::FixedUpdate);
-        for (auto& s : systems_)
-            s->FixedStep(fixedDt);
+        for (size_t i = 0; i < systems_.size(); ++i) // a step may add a system
+            systems_[i]->FixedStep(fixedDt);
         Time::EndFixedStep();
         routines_.ResumeAfterFixedStep();
         fixedAccumulator_ -= fixedDt;
-        ++steps;
     }
-    if (steps == maxFixedStepsPerFrame && fixedAccumulator_ > fixedDt)
-        fixedAccumulator_ = 0; // drop a backlog
 
     RunPhase(update_, &Component::Update);
-    routines_.ResumeFrame(Time::DeltaTime(), Time::UnscaledDeltaTime());
+    routines_.ResumeFrame();
     Tweens::Update(Time::DeltaTime(), Time::UnscaledDeltaTime());
     RunPhase(late_, &Component::LateUpdate);
-    for (auto& s : systems_)
-        s->AfterLateUpdate();
+    for (size_t i = 0; i < systems_.size(); ++i)
+        systems_[i]->AfterLateUpdate();
 }
 
 void Scene::NotifyFocusLost() {

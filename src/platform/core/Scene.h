@@ -69,7 +69,6 @@ public:
     void Tick(float unscaledDt);
     void EndFrame();
     void NotifyFocusLost(); // OnFocusLost on every active component
-    int maxFixedStepsPerFrame = 4;
 
     // Systems.
     template <class T> T* AddSystem(std::unique_ptr<T> s);
@@ -96,7 +95,6 @@ private:
     void RunStartPass();
     void RunPhase(std::vector<Component*>& list, void (Component::*fn)());
     void MergePending();
-    void Compact(std::vector<Component*>& list);
     void CollectDestroy(GameObject* go, std::vector<GameObject*>& out);
     void DestroyNow(std::vector<GameObject*>& gos);
     void DropDestroyedFromLists();
@@ -110,8 +108,7 @@ private:
     RoutineRunner routines_;
     int buildDepth_ = 0;
     uint64_t sequence_ = 0;
-    float fixedAccumulator_ = 0;
-    bool listsDirty_ = false;
+    double fixedAccumulator_ = 0;
     Scene* previous_ = nullptr;
 };
 

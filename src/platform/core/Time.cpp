@@ -74,9 +74,7 @@ void EndFixedStep() {
     C().inFixed = false;
 }
 void Reset() {
-    float fixed = C().fixedDelta;
     C() = Clock{};
-    C().fixedDelta = fixed;
 }
 
 } // namespace Time

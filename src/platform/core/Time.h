@@ -8,6 +8,10 @@
 
 namespace Time {
 
+// The longest frame a real-time clock hands the scene: after a stall the game runs slower instead of
+// stepping physics ever longer to catch up. A fixed frame time (headless, --dt) is never capped.
+constexpr float kMaximumDeltaTime = 1.f / 3;
+
 float DeltaTime();         // scaled frame time (the fixed step while fixed updates run)
 float UnscaledDeltaTime(); // real frame time
 float FixedDeltaTime();    // 0.02 s unless changed

@@ -87,8 +87,68 @@ void QueueKey(int key, bool down) {
     S().queue.push_back({Event::KeyEv, key, down, {}, {}});
 }
 
-void BeginFrame() {
-    State& s = S();
+} // namespace Input
+
+namespace {
+
+// What this frame's events already changed: a second edge of the same button or finger waits for the
+// next frame.
+struct FrameEdges {
+    bool button[3]{};
+    std::set<int> fingers;
+};
+
+// Each helper applies one event; false leaves it (and those after it) queued for the next frame.
+bool ApplyMouseMove(State& s, const Event& e) {
+    s.mouse = e.pos;
+    return true;
+}
+
+bool ApplyMouseButton(State& s, const Event& e, FrameEdges& edges) {
+    if (e.code < 0 || e.code > 2) return true;
+    if (s.buttons[e.code] == e.down) return true; // repeated edge: nothing changes
+    if (edges.button[e.code]) return false;
+    edges.button[e.code] = true;
+    s.mouse = e.pos;
+    s.buttons[e.code] = e.down;
+    (e.down ? s.downEdge : s.upEdge)[e.code] = true;
+    return true;
+}
+
+bool ApplyTouch(State& s, const Event& e, FrameEdges& edges) {
+    Touch* t = FindTouch(e.code);
+    const bool edge =
+        e.phase == TouchPhase::Began || e.phase == TouchPhase::Ended || e.phase == TouchPhase::Canceled;
+    if (edge && edges.fingers.count(e.code)) return false;
+    if (e.phase == TouchPhase::Began) {
+        if (t) return true;
+        s.touches.push_back({e.code, e.pos, {0, 0}, TouchPhase::Began});
+        edges.fingers.insert(e.code);
+    } else if (t) {
+        t->deltaPosition += e.pos - t->position;
+        t->position = e.pos;
+        if (e.phase == TouchPhase::Moved) {
+            if (t->phase != TouchPhase::Began) t->phase = TouchPhase::Moved;
+        } else {
+            t->phase = e.phase;
+            edges.fingers.insert(e.code);
+        }
+    }
+    return true;
+}
+
+bool ApplyKey(State& s, const Event& e) {
+    if (e.down) {
+        if (!s.keys.count(e.code)) s.keyDown.insert(e.code);
+        s.keys.insert(e.code);
+    } else {
+        s.keys.erase(e.code);
+    }
+    return true;
+}
+
+// Last frame's edges end; ended touches go, the rest hold still until an event moves them.
+void ClearEdges(State& s) {
     for (int b = 0; b < 3; ++b)
         s.downEdge[b] = s.upEdge[b] = false;
     s.keyDown.clear();
@@ -99,54 +159,34 @@ void BeginFrame() {
         t.phase = TouchPhase::Stationary;
         t.deltaPosition = {0, 0};
     }
-    std::set<int> fingersChanged;
-    bool buttonChanged[3]{};
+}
+
+} // namespace
+
+namespace Input {
+
+void BeginFrame() {
+    State& s = S();
+    ClearEdges(s);
+    FrameEdges edges;
     while (!s.queue.empty()) {
-        Event e = s.queue.front();
+        const Event& e = s.queue.front();
+        bool applied = true;
         switch (e.kind) {
         case Event::MouseMove:
-            s.mouse = e.pos;
+            applied = ApplyMouseMove(s, e);
             break;
-        case Event::MouseButton: {
-            if (e.code < 0 || e.code > 2) break;
-            if (s.buttons[e.code] == e.down) break; // repeated edge: nothing changes
-            if (buttonChanged[e.code]) return;      // second edge in one frame: next frame
-            buttonChanged[e.code] = true;
-            s.mouse = e.pos;
-            s.buttons[e.code] = e.down;
-            (e.down ? s.downEdge : s.upEdge)[e.code] = true;
+        case Event::MouseButton:
+            applied = ApplyMouseButton(s, e, edges);
             break;
-        }
-        case Event::TouchEv: {
-            Touch* t = FindTouch(e.code);
-            bool edge = e.phase == TouchPhase::Began || e.phase == TouchPhase::Ended ||
-                        e.phase == TouchPhase::Canceled;
-            if (edge && fingersChanged.count(e.code)) return;
-            if (e.phase == TouchPhase::Began) {
-                if (t) break;
-                s.touches.push_back({e.code, e.pos, {0, 0}, TouchPhase::Began});
-                fingersChanged.insert(e.code);
-            } else if (t) {
-                t->deltaPosition += e.pos - t->position;
-                t->position = e.pos;
-                if (e.phase == TouchPhase::Moved) {
-                    if (t->phase != TouchPhase::Began) t->phase = TouchPhase::Moved;
-                } else {
-                    t->phase = e.phase;
-                    fingersChanged.insert(e.code);
-                }
-            }
+        case Event::TouchEv:
+            applied = ApplyTouch(s, e, edges);
             break;
-        }
         case Event::KeyEv:
-            if (e.down) {
-                if (!s.keys.count(e.code)) s.keyDown.insert(e.code);
-                s.keys.insert(e.code);
-            } else {
-                s.keys.erase(e.code);
-            }
+            applied = ApplyKey(s, e);
             break;
         }
+        if (!applied) return;
         s.queue.pop_front();
     }
 }

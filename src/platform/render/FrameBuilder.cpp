@@ -128,6 +128,24 @@ void FrameBuilder::CollectMeshes(Scene& scene, RenderFrame& frame) {
     }
 }
 
+void FrameBuilder::AppendInstance(RenderFrame& frame, std::vector<MeshBatch>& batches, const Item& it,
+                                  bool castShadows) {
+    const auto& mesh = it.renderer->GetMesh();
+    const uint32_t index = static_cast<uint32_t>(frame.instances.size());
+    frame.instances.push_back(MakeInstance(*it.model, *it.material, it.renderer->receiveShadows));
+    const uint32_t key = it.material->BatchKey();
+    const SubMesh range = mesh->GetSubMesh(static_cast<int>(it.slot));
+    if (!batches.empty()) {
+        MeshBatch& last = batches.back();
+        if (last.mesh == mesh && last.range.firstIndex == range.firstIndex && last.materialKey == key &&
+            last.castShadows == castShadows && last.mirrored == it.mirrored) {
+            ++last.instanceCount;
+            return;
+        }
+    }
+    batches.push_back({mesh, range, key, index, 1, castShadows, it.mirrored});
+}
+
 void FrameBuilder::BuildOpaque(RenderFrame& frame) {
     // Sort (key, index) pairs rather than the items: a quarter of the bytes to move.
     order_.clear();
@@ -137,21 +155,7 @@ void FrameBuilder::BuildOpaque(RenderFrame& frame) {
     frame.instances.reserve(opaque_.size() + transparent_.size());
     for (const auto& entry : order_) {
         const Item& it = opaque_[entry.second];
-        const auto& mesh = it.renderer->GetMesh();
-        const uint32_t index = static_cast<uint32_t>(frame.instances.size());
-        frame.instances.push_back(MakeInstance(*it.model, *it.material, it.renderer->receiveShadows));
-        const bool cast = it.renderer->castShadows;
-        const uint32_t key = it.material->BatchKey();
-        const SubMesh range = mesh->GetSubMesh(static_cast<int>(it.slot));
-        if (!frame.opaque.empty()) {
-            MeshBatch& last = frame.opaque.back();
-            if (last.mesh == mesh && last.range.firstIndex == range.firstIndex && last.materialKey == key &&
-                last.castShadows == cast && last.mirrored == it.mirrored) {
-                ++last.instanceCount;
-                continue;
-            }
-        }
-        frame.opaque.push_back({mesh, range, key, index, 1, cast, it.mirrored});
+        AppendInstance(frame, frame.opaque, it, it.renderer->castShadows);
     }
     frame.counts.instances = static_cast<int>(frame.instances.size());
     // Shadow casters: neighbouring batches of one mesh merge (their instances are contiguous).
@@ -175,22 +179,8 @@ void FrameBuilder::BuildTransparent(RenderFrame& frame) {
         if (a.depth != b.depth) return a.depth > b.depth;
         return a.material->renderQueue < b.material->renderQueue;
     });
-    for (const Item& it : transparent_) {
-        const auto& mesh = it.renderer->GetMesh();
-        const uint32_t index = static_cast<uint32_t>(frame.instances.size());
-        frame.instances.push_back(MakeInstance(*it.model, *it.material, it.renderer->receiveShadows));
-        const uint32_t key = it.material->BatchKey();
-        const SubMesh range = mesh->GetSubMesh(static_cast<int>(it.slot));
-        if (!frame.transparent.empty()) {
-            MeshBatch& last = frame.transparent.back();
-            if (last.mesh == mesh && last.range.firstIndex == range.firstIndex && last.materialKey == key &&
-                last.mirrored == it.mirrored) {
-                ++last.instanceCount;
-                continue;
-            }
-        }
-        frame.transparent.push_back({mesh, range, key, index, 1, false, it.mirrored});
-    }
+    for (const Item& it : transparent_)
+        AppendInstance(frame, frame.transparent, it, false);
 }
 
 void FrameBuilder::BuildDynamic(RenderFrame& frame) {

@@ -40,6 +40,9 @@ private:
         const glm::mat4* model;
     };
     void CollectMeshes(Scene& scene, RenderFrame& frame);
+    // The item's instance, drawn with the last batch when that has the same mesh, sub-mesh and state.
+    static void AppendInstance(RenderFrame& frame, std::vector<MeshBatch>& batches, const Item& it,
+                               bool castShadows);
     void BuildOpaque(RenderFrame& frame);
     void BuildTransparent(RenderFrame& frame);
     void BuildDynamic(RenderFrame& frame);

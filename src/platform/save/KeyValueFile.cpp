@@ -4,9 +4,13 @@
 #include "platform/save/MoveAside.h"
 #include "platform/save/SaveValueCodec.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <array>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <span>
@@ -71,6 +75,13 @@ std::string Describe(sqlite3* db, int rc) {
     return text;
 }
 
+// Writing a store also makes its journal files beside it, so the folder must take new files too.
+bool CanWrite(const fs::path& file) {
+    const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
+    return faccessat(AT_FDCWD, file.c_str(), W_OK, AT_EACCESS) == 0 &&
+           faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) == 0;
+}
+
 bool Exists(const fs::path& p) {
     std::error_code ec;
     return fs::exists(fs::symlink_status(p, ec));
@@ -132,6 +143,7 @@ void KeyValueFile::Close() {
     file.clear();
     connectFailed = false;
     failureLogged = false;
+    readOnly = false;
 }
 
 void KeyValueFile::DeleteFile() {
@@ -140,6 +152,7 @@ void KeyValueFile::DeleteFile() {
     Disconnect();
     values.clear();
     connectFailed = false;
+    readOnly = false;
     if (file.empty()) return;
 
     std::string failures;
@@ -163,7 +176,15 @@ void KeyValueFile::Save(std::string_view key, SaveValue value) {
         droppedLogged = true;
         return;
     }
+    if (readOnly) return; // said once when opened
     if (auto it = values.find(key); it != values.end() && it->second == value) return;
+    if (batchDepth == 0) {
+        // A batch of one: every commit goes through Commit.
+        BeginBatch();
+        Save(key, std::move(value));
+        EndBatch();
+        return;
+    }
     if (!db && (connectFailed || !Connect())) return;
     if (batchDepth > 0 && !inTransaction) {
         if (Step(begin))
@@ -231,6 +252,7 @@ KeyValueFile::Verdict KeyValueFile::Attach(std::string& problem) {
         // do not fit it, and those are kept with the file.
         problem = HeaderProblem(file);
         if (!problem.empty()) return Verdict::Broken;
+        if (!CanWrite(file)) return AttachReadOnly(problem);
     }
 
     int rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
@@ -253,6 +275,44 @@ KeyValueFile::Verdict KeyValueFile::Attach(std::string& problem) {
     Log::Info(name, health == Health::Empty ? ": created " : ": opened ", file, " (", values.size(),
               " keys)");
     return Verdict::Usable;
+}
+
+// A file we may not write is read once and left alone: a permission problem is no damage, so nothing
+// that fails here moves it aside. First as a reader that sees a leftover log (needs its -shm or the
+// right to make one), then as an unchanging file (the log, if any, unseen).
+KeyValueFile::Verdict KeyValueFile::AttachReadOnly(std::string& problem) {
+    std::string uri = "file:";
+    for (char c : file.string()) {
+        if (c == '?' || c == '#' || c == '%') {
+            static constexpr char Hex[] = "0123456789abcdef";
+            uri += '%';
+            uri += Hex[static_cast<unsigned char>(c) >> 4];
+            uri += Hex[c & 15];
+        } else {
+            uri += c;
+        }
+    }
+    for (const char* mode : {"?mode=ro", "?mode=ro&immutable=1"}) {
+        int rc = sqlite3_open_v2((uri + mode).c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+        if (rc == SQLITE_OK) {
+            sqlite3_busy_timeout(db, 2000);
+            const Health health = Inspect(problem);
+            rc = health == Health::Ours ? ReadAll(problem) : SQLITE_OK;
+            if (health != Health::Broken && health != Health::Busy && rc == SQLITE_OK) {
+                Disconnect();
+                readOnly = true;
+                Log::Warning(name, ": ", file, " is read-only; progress is loaded from it (", values.size(),
+                             " keys) but not saved");
+                return Verdict::Usable;
+            }
+        } else {
+            problem = Describe(db, rc);
+        }
+        Disconnect();
+        values.clear();
+    }
+    problem = "read-only, and unreadable: " + problem;
+    return Verdict::Unusable;
 }
 
 KeyValueFile::Health KeyValueFile::Inspect(std::string& problem) {
@@ -399,12 +459,59 @@ bool KeyValueFile::Write(std::string_view key, const SaveValue& value) {
 
 void KeyValueFile::Commit() {
     inTransaction = false;
-    if (Step(commit)) return;
+    // With debug lines on, each commit names the state it makes durable, so that a test killing the
+    // process can tell which state the file must hold: this one, once committed, or the one before.
+    const bool announce = Log::Prints(LogLevel::Debug);
+    if (announce) Log::Debug(name, ": committing ", values.size(), " keys, digest ", Digest());
+    if (Step(commit)) {
+        if (announce) Log::Debug(name, ": committed");
+        return;
+    }
     const std::string why = lastError;
     Step(rollback);
     Fail("cannot commit a batch (" + why + "); its saves are lost");
     std::string problem;
     ReadAll(problem); // back to what the file holds, so that unchanged-value skipping stays right
+}
+
+// FNV-1a over the entries in key order, each as its key, a zero byte, the kind (4 bytes), and the
+// stored integer (8 bytes) or the blob's length (8 bytes) and bytes, little-endian: what the file's rows
+// hold.
+std::string KeyValueFile::Digest() const {
+    std::vector<const decltype(values)::value_type*> entries;
+    entries.reserve(values.size());
+    for (const auto& entry : values)
+        entries.push_back(&entry);
+    std::sort(entries.begin(), entries.end(), [](auto* a, auto* b) { return a->first < b->first; });
+    uint64_t hash = 14695981039346656037ull;
+    auto mix = [&](const void* data, size_t size) {
+        for (size_t i = 0; i < size; ++i) {
+            hash ^= static_cast<const uint8_t*>(data)[i];
+            hash *= 1099511628211ull;
+        }
+    };
+    auto mixInt = [&](uint64_t v, int bytes) {
+        for (int i = 0; i < bytes; ++i) {
+            const auto byte = static_cast<uint8_t>(v >> (8 * i));
+            mix(&byte, 1);
+        }
+    };
+    std::vector<uint8_t> bytes;
+    for (const auto* entry : entries) {
+        mix(entry->first.data(), entry->first.size() + 1); // with its terminating zero
+        const SaveValueKind kind = KindOf(entry->second);
+        mixInt(static_cast<uint32_t>(kind), 4);
+        if (IsBlobKind(kind)) {
+            EncodeBlob(entry->second, bytes);
+            mixInt(bytes.size(), 8);
+            mix(bytes.data(), bytes.size());
+        } else {
+            mixInt(static_cast<uint64_t>(EncodeInteger(entry->second)), 8);
+        }
+    }
+    char text[17];
+    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(hash));
+    return text;
 }
 
 void KeyValueFile::Fail(std::string_view what) {

@@ -7,6 +7,9 @@
 //   uint64_t coins = f.Load<uint64_t>("coins", 50);
 //   f.BeginBatch(); ...many Saves...; f.EndBatch(); // one transaction, one disk sync
 //
+// With debug lines printed (Log::Prints), every commit logs "committing N keys, digest D" before it
+// starts and "committed" once durable.
+//
 // Cost: Open checks and reads the whole file into memory (it is small by design). Load is a hash lookup
 // and a copy of the value. Save of an unchanged value is a lookup; otherwise one bound upsert, plus a
 // commit with a disk sync when no batch is open. Measured (bench/save_store): a 200-key batch about
@@ -39,6 +42,8 @@ public:
 
     // Binds the store to `file`, opening or creating it. A file that is not a valid store is renamed to
     // "<file>.broken-<time>" with its sidecars, one warning names both paths, and the store starts empty.
+    // A valid file that this process may not write (or whose folder it may not) is read, never moved
+    // aside, and its Saves are dropped after one warning.
     // False when no usable file results (Loads give defaults; Saves are dropped with a logged error).
     bool Open(const std::filesystem::path& file);
     // Commits an open batch and closes the file. Later Loads give defaults, Saves are dropped.
@@ -76,6 +81,7 @@ private:
 
     bool Connect();
     Verdict Attach(std::string& problem);
+    Verdict AttachReadOnly(std::string& problem);
     Health Inspect(std::string& problem);
     bool Configure(bool empty, std::string& problem);
     int ReadAll(std::string& problem);
@@ -86,6 +92,7 @@ private:
     void Commit();
     void Fail(std::string_view what);
     void WarnWrongType(std::string_view key) const;
+    std::string Digest() const;
 
     std::string name;
     CommitSync sync;
@@ -103,4 +110,5 @@ private:
     bool connectFailed = false; // no retry on every Save until the next Open or DeleteFile
     bool failureLogged = false; // one error line per run of failures
     bool droppedLogged = false;
+    bool readOnly = false; // the file may not be written: values were read once, Saves are dropped
 };

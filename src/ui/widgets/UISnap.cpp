@@ -8,7 +8,7 @@ void UISnapToObject::OnCreate() {
     rectTransform = gameObject()->GetComponent<RectTransform>();
 }
 
-void UISnapToObject::LateUpdate() {
+void UISnapToObject::AfterCamera() {
     // Behind the camera the viewport conversion still gives a point; the element is not hidden.
     if (target && rectTransform)
         rectTransform->SetAnchoredPosition(CanvasPoint::FromWorld(target->Position()));
@@ -18,6 +18,6 @@ void UISnapToUI::OnCreate() {
     rectTransform = gameObject()->GetComponent<RectTransform>();
 }
 
-void UISnapToUI::LateUpdate() {
+void UISnapToUI::AfterCamera() {
     if (target && rectTransform) rectTransform->SetAnchoredPosition(target->AnchoredPosition());
 }

@@ -32,14 +32,14 @@ void UI::ShowDimmer() {
     Tweens::Kill(backgroundDimmer);
     backgroundDimmer->gameObject()->SetActive(true);
     backgroundDimmer->color.a = 0;
-    UiTweens::Fade(backgroundDimmer, initialDimmerAlpha, 0.2f).SetId(backgroundDimmer);
+    UiTweens::Fade(backgroundDimmer, initialDimmerAlpha, 0.2f).SetId(backgroundDimmer).SetUnscaled();
 }
 
 void UI::HideDimmer() {
     if (!useDimmer || !backgroundDimmer) return;
     Tweens::Kill(backgroundDimmer);
     Ref<GameObject> dimmer(backgroundDimmer->gameObject());
-    UiTweens::Fade(backgroundDimmer, 0, 0.2f).SetId(backgroundDimmer).OnComplete([dimmer] {
+    UiTweens::Fade(backgroundDimmer, 0, 0.2f).SetId(backgroundDimmer).SetUnscaled().OnComplete([dimmer] {
         if (dimmer) dimmer->SetActive(false);
     });
 }

@@ -18,7 +18,7 @@ void UIWindowGroups::ShowGroup(int index, float time) {
     WarnRange(*this, index);
     currentGroupIndex = index;
     Tweens::Kill(this);
-    SequenceRef seq = Tweens::Sequence().SetId(this);
+    SequenceRef seq = Tweens::Sequence().SetId(this).SetUnscaled(); // window animations ignore slow motion
     for (int i = 0; i < static_cast<int>(groups.size()); ++i) {
         CanvasGroup* g = groups[static_cast<size_t>(i)];
         if (!g) continue;

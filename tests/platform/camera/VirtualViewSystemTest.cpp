@@ -1,4 +1,5 @@
 #include "platform/camera/VirtualViewSystem.h"
+#include "TestState.h"
 #include "platform/camera/Camera.h"
 #include "platform/camera/VirtualView.h"
 #include "platform/core/Log.h"
@@ -30,10 +31,7 @@ float AngleBetween(const glm::quat& a, const glm::quat& b) {
 
 struct VirtualViews : ::testing::Test {
     VirtualViews() {
-        Log::SetQuiet(true);
-        Time::Reset();
-        Tweens::KillAll();
-        Input::Reset();
+        ResetProcessState();
         GameObject* go = scene.CreateObject("Main Camera");
         go->SetTag("MainCamera");
         cam = go->AddComponent<Camera>();

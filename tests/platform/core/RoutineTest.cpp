@@ -1,3 +1,4 @@
+#include "TestState.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
@@ -38,12 +39,8 @@ struct Runner : Component {
 };
 
 struct RoutineFixture : ::testing::Test {
-    RoutineFixture() {
-        Log::SetQuiet(true);
-        Time::Reset();
-        Time::SetTimeScale(1);
-    }
-    ~RoutineFixture() override { Time::SetTimeScale(1); }
+    RoutineFixture() { ResetProcessState(); }
+    ~RoutineFixture() override { ResetProcessState(); }
     Scene scene;
     Runner* r = scene.CreateObject("r")->AddComponent<Runner>();
     void Frames(int n) {

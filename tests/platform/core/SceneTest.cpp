@@ -1,4 +1,5 @@
 #include "platform/core/Scene.h"
+#include "TestState.h"
 #include "platform/core/Event.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
@@ -31,10 +32,8 @@ struct Needy : Component { // finds a sibling in OnCreate: only works if the bui
 
 struct Fixture : ::testing::Test {
     Fixture() {
-        Log::SetQuiet(true);
+        ResetProcessState();
         gLog.clear();
-        Time::Reset();
-        Tweens::KillAll();
     }
     Scene scene;
 };

@@ -1,4 +1,5 @@
 #include "platform/tween/Tween.h"
+#include "TestState.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
@@ -8,15 +9,8 @@
 namespace {
 
 struct TweenFixture : ::testing::Test {
-    TweenFixture() {
-        Tweens::KillAll();
-        Time::Reset();
-        Time::SetTimeScale(1);
-    }
-    ~TweenFixture() override {
-        Tweens::KillAll();
-        Time::SetTimeScale(1);
-    }
+    TweenFixture() { ResetProcessState(); }
+    ~TweenFixture() override { ResetProcessState(); }
     static void Run(float seconds, float dt = 0.01f) {
         for (float t = 0; t < seconds - 1e-5f; t += dt)
             Tweens::Update(dt * Time::TimeScale(), dt);

@@ -1,4 +1,5 @@
 #include "platform/particles/ParticleSystem.h"
+#include "TestState.h"
 
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
@@ -17,12 +18,10 @@ constexpr float Dt = 1 / 60.f;
 
 struct ParticleFixture : ::testing::Test {
     ParticleFixture() {
-        Log::SetQuiet(true);
-        Time::Reset();
-        Tweens::KillAll();
+        ResetProcessState();
         Random::Seed(7);
     }
-    ~ParticleFixture() override { Tweens::KillAll(); }
+    ~ParticleFixture() override { ResetProcessState(); }
 
     // A still, long-lived, burst-only system; `setup` changes what a case needs.
     ParticleSystem* Make(const std::function<void(ParticleSystem&)>& setup, Transform* parent = nullptr) {

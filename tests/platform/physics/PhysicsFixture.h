@@ -1,6 +1,7 @@
 // Shared set-up for the physics tests: a scene with a physics world and builders for bodies.
 #pragma once
 
+#include "TestState.h"
 #include "platform/core/Layers.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
@@ -16,15 +17,8 @@
 #include <gtest/gtest.h>
 
 struct PhysicsFixture : ::testing::Test {
-    PhysicsFixture() {
-        Log::SetQuiet(true);
-        Time::Reset();
-        Time::SetFixedDeltaTime(0.02f);
-        Time::SetTimeScale(1.f);
-        Tweens::KillAll();
-        Physics::ResetLayerCollisions();
-    }
-    ~PhysicsFixture() override { Physics::ResetLayerCollisions(); }
+    PhysicsFixture() { ResetProcessState(); }
+    ~PhysicsFixture() override { ResetProcessState(); }
 
     Scene scene;
     PhysicsWorld& world = PhysicsWorld::For(scene);

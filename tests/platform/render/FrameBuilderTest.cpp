@@ -1,4 +1,5 @@
 #include "platform/render/FrameBuilder.h"
+#include "TestState.h"
 #include "platform/camera/Camera.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -21,9 +22,7 @@ struct FrameRig : ::testing::Test {
     RenderFrame frame;
 
     FrameRig() {
-        Log::SetQuiet(true);
-        Time::Reset();
-        Input::Reset();
+        ResetProcessState();
         GameObject* cam = scene.CreateObject("Camera");
         cam->transform().SetPosition({0, 0, -10});
         camera = cam->AddComponent<Camera>();

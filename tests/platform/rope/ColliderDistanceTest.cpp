@@ -6,6 +6,7 @@ namespace {
 
 struct DistanceCase {
     const char* name;
+    friend void PrintTo(const DistanceCase& c, std::ostream* os) { *os << c.name; } // failures name the case
     RopeCollider collider;
     glm::vec3 point;
     float distance;

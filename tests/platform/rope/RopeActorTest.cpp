@@ -7,6 +7,8 @@
 namespace {
 
 struct TearCase {
+    const char* name;
+    friend void PrintTo(const TearCase& c, std::ostream* os) { *os << c.name; } // failures name the case
     int element;
     size_t splitAfter; // the split lies between elements splitAfter and splitAfter + 1
 };
@@ -41,9 +43,10 @@ TEST_P(TearAtElement, KeepsOrderAndCountAndSplitsOnlyThere) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Elements, TearAtElement,
-                         testing::Values(TearCase{4, 3}, // joined before: the element goes with the far side
-                                         TearCase{0, 0}, // the first element splits after itself
-                                         TearCase{8, 7})); // the last element splits before itself
+                         testing::Values(TearCase{"AMiddleElementGoesWithTheFarSide", 4, 3},
+                                         TearCase{"TheFirstElementSplitsAfterItself", 0, 0},
+                                         TearCase{"TheLastElementSplitsBeforeItself", 8, 7}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(RopeActor, TearingAnElementJoinedToNothingChangesNothing) {
     RopeSimulation sim;

@@ -10,6 +10,7 @@ const glm::quat kNoTurn{1.0f, 0.0f, 0.0f, 0.0f};
 
 struct RestingCase {
     const char* name;
+    friend void PrintTo(const RestingCase& c, std::ostream* os) { *os << c.name; } // failures name the case
     RopeCollider collider; // its top is at y = 0 under x = 0
 };
 

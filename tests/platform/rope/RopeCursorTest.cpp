@@ -7,6 +7,7 @@ namespace {
 
 struct LengthCase {
     const char* name;
+    friend void PrintTo(const LengthCase& c, std::ostream* os) { *os << c.name; } // failures name the case
     float length; // asked of a hanging rope of 10 particles, 0.9 long, spacing 0.1
 };
 

@@ -81,7 +81,8 @@ TEST_F(RopeWorldFixture, ContactsAreReportedOnceEveryFixedStep) {
         float dt;
         int steps;
     };
-    const Frame frames[] = {{0.01f, 0}, {0.01f, 1}, {0.02f, 1}, {0.05f, 2}, {0.2f, 4}};
+    const Frame frames[] = {
+        {0.01f, 0}, {0.01f, 1}, {0.02f, 1}, {0.05f, 2}, {0.2f, 10}}; // a long frame catches up
     for (const Frame& f : frames) {
         const int before = reports;
         const int64_t physicsBefore = world.StepCount();

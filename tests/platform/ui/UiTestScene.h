@@ -1,6 +1,7 @@
 // A scene with one canvas, an event system and helpers to build rects and drive the mouse.
 #pragma once
 
+#include "TestState.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
@@ -22,11 +23,7 @@ struct UiTestScene : ::testing::Test {
     static constexpr float Dt = 1 / 60.f;
 
     UiTestScene() {
-        Tweens::KillAll();
-        Time::Reset();
-        Time::SetTimeScale(1);
-        Input::Reset();
-        Input::SetScreenSize(1080, 1920);
+        ResetProcessState();
         scene = std::make_unique<Scene>();
         GameObject* root = scene->CreateObject("Canvas");
         root->AddComponent<RectTransform>();
@@ -36,9 +33,7 @@ struct UiTestScene : ::testing::Test {
     }
     ~UiTestScene() override {
         scene.reset();
-        Tweens::KillAll();
-        Input::Reset();
-        Time::SetTimeScale(1);
+        ResetProcessState();
     }
 
     Transform* Root() { return &canvas->transform(); }

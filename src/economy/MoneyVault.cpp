@@ -1,0 +1,75 @@
+#include "economy/MoneyVault.h"
+
+#include "economy/CurrencyController.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Time.h"
+#include "platform/save/SaveStore.h"
+#include "platform/ui/Text.h"
+#include "ui/widgets/AttractableParticlesSystemUI.h"
+#include "ui/widgets/MoneyVaultView.h"
+#include "ui/windows/UI.h"
+
+#include <algorithm>
+#include <cstdio>
+
+void MoneyVault::OnCreate() {
+    Instance = this;
+}
+
+void MoneyVault::OnDestroy() {
+    if (Instance == this) Instance = nullptr;
+}
+
+void MoneyVault::AddOne() {
+    CurrentAmount += 1;
+    UpdateView();
+    if (CurrentAmount < maxAmount) return;
+    CurrentAmount = 0;
+    if (CurrencyController* cc = CurrencyController::Instance) cc->Gold.Add(reward);
+    if (UI::Instance && UI::Instance->AttractableParticlesSystemUI && moneyVaultView)
+        UI::Instance->AttractableParticlesSystemUI->Play(moneyVaultView->transform().Position(), 10);
+    UpdateView();
+}
+
+void MoneyVault::UpdateView() {
+    if (!moneyVaultView) return;
+    // A vault of no size is always full rather than a division by zero.
+    const float fill =
+        maxAmount > 0 ? static_cast<float>(CurrentAmount) / static_cast<float>(maxAmount) : 1.f;
+    moneyVaultView->SetFill(fill);
+}
+
+// A saved amount at or over maxAmount loads as is: the next coin pays and empties the vault.
+void MoneyVault::Load() {
+    CurrentAmount = SaveStore::Load("moneyVault", int32_t{0});
+    UpdateView();
+}
+
+void MoneyVault::Save() {
+    SaveStore::Save("moneyVault", int32_t{CurrentAmount});
+}
+
+// ---- income counter ----
+
+void IncomeCounter::OnEnable() {
+    goldAdded.Disconnect();
+    if (CurrencyController* cc = CurrencyController::Instance)
+        goldAdded = cc->Gold.OnAdded.Subscribe([this](uint64_t amount) { OnGoldAdded(amount); });
+}
+
+void IncomeCounter::OnDisable() {
+    goldAdded.Disconnect();
+}
+
+void IncomeCounter::OnGoldAdded(uint64_t amount) {
+    receivedAmount += amount;
+    count += 1;
+    if (!incomeTextField) return;
+    // An addition on the very first frame would divide by zero: count it over one frame instead.
+    const float t = std::max(static_cast<float>(Time::TimeSinceStart()), 1.f / 60.f);
+    char text[96];
+    std::snprintf(text, sizeof text, "%.1f\n%.1f",
+                  static_cast<double>(static_cast<float>(receivedAmount) / t),
+                  static_cast<double>(static_cast<float>(count) / t));
+    incomeTextField->SetText(text);
+}

@@ -1,0 +1,23 @@
+#include "platform/EngineState.h"
+
+#include "platform/core/Layers.h"
+#include "platform/core/Random.h"
+#include "platform/core/Time.h"
+#include "platform/haptics/Haptics.h"
+#include "platform/input/Input.h"
+#include "platform/physics/Physics.h"
+#include "platform/tween/Tween.h"
+
+namespace EngineState {
+
+void Reset() {
+    Tweens::KillAll();
+    Time::Reset();
+    Input::Reset();
+    Layers::ResetToDefaults();
+    Physics::ResetLayerCollisions();
+    Random::Seed(1);
+    Haptics::ResetCounts();
+}
+
+} // namespace EngineState

@@ -1,0 +1,31 @@
+#include "tube/Shredder.h"
+
+#include "platform/core/Random.h"
+#include "platform/core/Time.h"
+#include "platform/physics/Rigidbody.h"
+
+glm::vec3 Shredder::RandomPoint() const {
+    if (gears.empty()) return transform().Position();
+    return gears[size_t(Random::Range(0, int(gears.size())))]->Position();
+}
+
+Rigidbody* Shredder::SpawnPiece(const Template& piece, glm::vec3 position) {
+    if (!piece) return nullptr;
+    GameObject* go = scene().Instantiate(piece, &transform());
+    go->transform().SetPosition({position.x, position.y, transform().Position().z});
+    ++spawned_;
+    Rigidbody* body = go->GetComponent<Rigidbody>();
+    OnSpawned.Raise(body);
+    return body;
+}
+
+void Shredder::LateUpdate() {
+    if (!isActive_) return;
+    const float turn = gearsSpeed * Time::DeltaTime();
+    for (size_t i = 0; i < gears.size(); ++i) {
+        if (!gears[i]) continue;
+        glm::vec3 euler = gears[i]->EulerAngles();
+        euler.z += i % 2 == 0 ? turn : -turn;
+        gears[i]->SetLocalEulerAngles(euler);
+    }
+}

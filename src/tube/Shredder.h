@@ -1,0 +1,50 @@
+// Shredder: the box under the tubes that turns eaten rope into pieces. Its gears spin while it is
+// active; its "Destroyer" colliders (children of this object) make tubes call SpawnPiece once per
+// eaten particle, and fake production calls it directly.
+//
+//   Rigidbody* piece = shredder->SpawnPiece(*tube->RandomPiecePrefab(), particlePosition);
+//   shredder->OnSpawned.Subscribe([](Rigidbody* piece) { ... });
+//
+// A piece template builds a root object with a Rigidbody (see TubesBuilder: a rounded box on the
+// "Piece" layer, tagged "Piece", with an IPiece marker and the line's jelly colour). The copy is a
+// child of the shredder, at the given x and y and the shredder's own depth.
+// Cost: gears are a few transforms per frame; a spawn is one template instantiation.
+#pragma once
+
+#include "line/IActivateable.h"
+#include "platform/core/Component.h"
+#include "platform/core/Event.h"
+#include "platform/core/Scene.h"
+
+#include <vector>
+
+#include <glm/vec3.hpp>
+
+class Rigidbody;
+class Transform;
+
+class Shredder : public Component, public IActivateable {
+public:
+    std::vector<Transform*> gears; // scene data
+    float gearsSpeed = 10;         // degrees per second
+
+    Event<Rigidbody*> OnSpawned; // with the new piece's body (null if the template made none)
+
+    Shredder() { executionOrder = 1000; }
+
+    bool IsActive() const override { return isActive_; }
+    void Activate() override { isActive_ = true; }
+    void Deactivate() override { isActive_ = false; }
+    void SetIsActive(bool active) { isActive_ = active; }
+
+    // The world position of a random gear (the shredder's own without gears).
+    glm::vec3 RandomPoint() const;
+    Rigidbody* SpawnPiece(const Template& piece, glm::vec3 position);
+    int SpawnedCount() const { return spawned_; }
+
+    void LateUpdate() override;
+
+private:
+    bool isActive_ = false;
+    int spawned_ = 0;
+};

@@ -1,0 +1,68 @@
+// Pieces on the belt, the intake, overflow into the money vault, and resting pieces.
+#include "ContainerFixture.h"
+
+#include "platform/ui/Text.h"
+
+namespace {
+
+using containertest::ContainerTest;
+
+TEST_F(ContainerTest, PieceOnARunningBeltEndsInTheContainerAndOnAStoppedOneStaysPut) {
+    BuildRunning();
+    Ref<Rigidbody> moving = DropPiece(BeltStart());
+    Seconds(5);
+    ASSERT_TRUE(moving);
+    EXPECT_EQ(container->PiecesCount(), 1);
+    EXPECT_EQ(moving->transform().Parent(), &container->transform());
+    EXPECT_EQ(container->containerInfoPanel.piecesText->GetText(), "1 / 100");
+
+    line->conveyor->Deactivate();
+    const float offset = line->conveyor->offset;
+    Rigidbody* still = DropPiece(BeltStart());
+    Seconds(1);
+    const glm::vec3 settled = still->Position();
+    Seconds(3);
+    EXPECT_LT(glm::length(still->Position() - settled), 0.01f);
+    EXPECT_EQ(container->PiecesCount(), 1);
+    EXPECT_EQ(line->conveyor->offset, offset); // a stopped belt does not scroll either
+
+    // The scroll carries on from where it stopped.
+    line->conveyor->Activate();
+    Frames(1);
+    EXPECT_GT(line->conveyor->offset, offset);
+    EXPECT_LT(line->conveyor->offset, offset + 0.1f);
+}
+
+TEST_F(ContainerTest, FullContainerDestroysAnArrivingPieceAndDropsOneCoinIntoTheVault) {
+    BuildRunning();
+    FillWith(3);
+    container->maxPiecesCount = 3;
+    const int coins = MoneyVault::Instance->CurrentAmount;
+    Ref<Rigidbody> piece = DropPiece(BeltStart());
+    Seconds(5);
+    EXPECT_FALSE(piece);
+    EXPECT_EQ(container->PiecesCount(), 3);
+    EXPECT_EQ(MoneyVault::Instance->CurrentAmount, coins + 1);
+}
+
+TEST_F(ContainerTest, PiecesAtRestLeaveTheSimulationAndABakeLetsThoseAboveFallAgain) {
+    BuildRunning();
+    FillWith(30);
+    Seconds(3);
+    EXPECT_EQ(container->RestingPiecesCount(), 30);
+    for (const Container::Piece& p : container->pieces)
+        EXPECT_TRUE(p.body->IsKinematic());
+    // One on top of the oldest piece: baking takes that one and the piece above must fall.
+    const glm::vec3 under = container->pieces.front().body->Position();
+    Rigidbody* above = DropPiece(under + glm::vec3(0, 0.12f, 0));
+    ASSERT_TRUE(container->AddPiece(above));
+    Seconds(2);
+    ASSERT_TRUE(container->pieces.back().resting);
+    container->StartBaking(container->transform().Position(), container->transform().Position(), nullptr);
+    EXPECT_FALSE(container->pieces.back().resting);
+    Seconds(2);
+    EXPECT_LT(above->Position().y, under.y + 0.06f);
+    EXPECT_EQ(container->RestingPiecesCount(), container->PiecesCount());
+}
+
+} // namespace
