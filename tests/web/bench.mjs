@@ -1,11 +1,15 @@
 // Browser benchmark: time to first frame, then line 0 in production for a while; prints one JSON
 // line with the page's numbers and where the tap went (screen pixels, origin bottom left), so that
 // scripts/bench-web can play the same tap natively. Run through scripts/bench-web.
-import { launchPhone, serve, waitForGame } from './harness.mjs';
+import { Phone, launchPhone, serve, waitForGame } from './harness.mjs';
 
 const seconds = Number(process.env.JL_BENCH_SECONDS || 20);
 const server = await serve(process.env.JL_WEB_SITE);
-const { page, close } = await launchPhone();
+// JL_BENCH_VIEWPORT=WxHxRATIO (CSS pixels and device pixel ratio) shrinks the drawing, e.g. to
+// compare what the CPU does with little left for the software rasteriser.
+const [w, h, ratio] = (process.env.JL_BENCH_VIEWPORT || '').split('x').map(Number);
+const viewport = w ? { ...Phone, width: w, height: h, deviceScaleFactor: ratio || 1 } : Phone;
+const { page, close } = await launchPhone(viewport);
 try {
   await page.goto(server.url, { waitUntil: 'load', timeout: 180_000 });
   await waitForGame(page, 30, 180_000);

@@ -30,8 +30,8 @@ export async function serve(root) {
 }
 
 // Chromium with WebGL 2 on SwiftShader and a profile of its own (IndexedDB outlives reloads);
-// resolves to { browser, page, close }.
-export async function launchPhone() {
+// `viewport` defaults to the phone; resolves to { browser, page, close }.
+export async function launchPhone(viewport = Phone) {
   const npmDir = process.env.JL_WEB_NPM;
   const puppeteer = createRequire(path.join(npmDir, 'package.json'))('puppeteer-core');
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'jl-chromium-'));
@@ -43,7 +43,7 @@ export async function launchPhone() {
            '--no-first-run', '--no-default-browser-check', '--disable-dev-shm-usage'],
   });
   const page = await browser.newPage();
-  await page.setViewport(Phone);
+  await page.setViewport(viewport);
   const close = async () => {
     await browser.close();
     fs.rmSync(profile, { recursive: true, force: true });
