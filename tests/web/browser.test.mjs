@@ -1,6 +1,7 @@
 // The browser build in headless Chromium, held like a phone: a portrait viewport, touch, a device
 // pixel ratio of 2. One page plays through: it loads and shows the level, a tap buys line 0, a swipe
-// tears one of its tubes, and a reload finds the line and the gold again. Run through scripts/test-web.
+// tears one of its tubes, and a reload finds the line and the gold again; then the canvas follows a
+// new size and pixel ratio, and a browser without WebGL 2 gets a message. Run through scripts/test-web.
 import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
@@ -121,4 +122,34 @@ test('after a reload the bought line and the gold are still there', async () => 
   assert.deepEqual(again.lines_bought, before.lines_bought);
   assert.equal(again.gold, before.gold);
   assert.deepEqual(problems, []);
+});
+
+test('the canvas follows a resize and a new device pixel ratio', async () => {
+  const larger = { ...Phone, width: 412, height: 915, deviceScaleFactor: 3 };
+  await page.setViewport(larger);
+  await page.waitForFunction((w, h) => Module.canvas.width === w && Module.canvas.height === h,
+                             { timeout: 30_000, polling: 100 }, larger.width * 3, larger.height * 3);
+  const frames = (await report()).frames;
+  await page.waitForFunction((n) => report().frames > n + 5, { timeout: 30_000, polling: 100 }, frames);
+  await page.setViewport(Phone);
+  assert.deepEqual(problems, []);
+});
+
+test('a browser without WebGL 2 gets a clear message instead of the game', async () => {
+  const bare = await chromium.browser.newPage();
+  await bare.setViewport(Phone);
+  const errors = [];
+  bare.on('pageerror', (e) => errors.push(e.message));
+  await bare.evaluateOnNewDocument(() => {
+    const getContext = HTMLCanvasElement.prototype.getContext;
+    HTMLCanvasElement.prototype.getContext = function (kind, ...rest) {
+      return kind === 'webgl2' ? null : getContext.call(this, kind, ...rest);
+    };
+  });
+  await bare.goto(server.url, { waitUntil: 'load', timeout: Timeout });
+  const message = await bare.$eval('#message', (m) => m.textContent);
+  assert.match(message, /needs WebGL 2/);
+  assert.equal(await bare.evaluate(() => typeof Module), 'undefined', 'the game is not loaded');
+  assert.deepEqual(errors, []);
+  await bare.close();
 });
