@@ -43,7 +43,7 @@ public:
     }
     QuitSignals(const QuitSignals&) = delete;
     QuitSignals& operator=(const QuitSignals&) = delete;
-    bool Raised() const { return gQuitSignal; }
+    static bool Raised() { return gQuitSignal; }
 
 private:
     void (*previousInt)(int) = SIG_DFL;
@@ -135,7 +135,7 @@ public:
         Input::BeginFrame();
         scene.Tick(static_cast<float>(frameDt));
         simTime += frameDt;
-        quitting = ev.quit || signals.Raised();
+        quitting = ev.quit || QuitSignals::Raised();
         const bool notified = ev.focusLost || quitting;
         if (notified) scene.NotifyFocusLost();
 
@@ -184,7 +184,6 @@ private:
     const AppOptions o;
     const std::unique_ptr<Backend> backend;
     Scene scene; // after the backend, so that it goes first
-    const QuitSignals signals;
     RunStats stats;
     const bool fixedDt = o.headless || o.dt.has_value();
     const double dt = o.dt.value_or(1.0 / 60.0);
@@ -198,6 +197,8 @@ private:
 } // namespace
 
 int RunApp(const AppOptions& o, const std::function<void(Scene&)>& onSceneBuilt) {
+    // First of all, so that a quit asked for while loading still ends in the first frame's save.
+    const QuitSignals signals;
     Random::Seed(o.seed);
     Time::Reset();
     if (o.verbose) Log::SetPrintLevel(LogLevel::Debug);

@@ -13,8 +13,9 @@
 class Level;
 
 // Writes "lines_bought", "selected_line", "haptics", and per line "id", "bought", "fully_upgraded",
-// "stations", "tubes_torn", "pieces_spawned" and "pins_pulled" into the report, keeping fields
-// others put into the same line objects. Without a level the line fields are left empty lists.
+// "stations", "tubes_torn", "pieces_spawned", "pins_pulled", "products_sold", "gold_earned", "workers"
+// and "customers", and "products_sold" of all lines, into the report, keeping fields others put into
+// the same line objects. Without a level the line fields are left empty lists.
 void AddLevelReport(nlohmann::json& report, const Level* level, int selectedLine = -1);
 // The same for the running level: LevelController::Instance's level and selected line, plus
 // "tutorial_finished"; without a controller, the current scene's Level and no selected line (-1).

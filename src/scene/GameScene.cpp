@@ -11,6 +11,7 @@
 #include "core/GameManager.h"
 #include "core/PlayerController.h"
 #include "economy/CurrencyController.h"
+#include "effects/ColorsController.h"
 #include "effects/VibrationController.h"
 #include "input/CameraAgent.h"
 #include "input/CameraController.h"
@@ -22,6 +23,7 @@
 #include "scene/HudBuilder.h"
 #include "scene/LevelBuilder.h"
 #include "scene/SceneData.h"
+#include "scene/SellAreaBuilder.h"
 #include "scene/StationLabels.h"
 
 namespace {
@@ -68,10 +70,14 @@ void BuildGameScene(Scene& scene, const SceneData& data) {
     Scene::BuildScope build(scene);
     GameObject* services = BuildServices(scene);
     services->GetComponent<VibrationController>()->delay = data.vibrationDelay;
+    auto* colors = services->AddComponent<ColorsController>(); // loads its index when the build ends
+    for (const ColorThemeData& t : data.colorThemes)
+        colors->themes.push_back({t.ground1, t.ground2, t.fogColor});
     // The engine's systems exist before the first step: adding one mid-step would upset the loop.
     PhysicsWorld::For(scene);
     RopeWorld::For(scene);
     BuildEffects(scene);
+    BuildScoreTexts(scene);
     BuildDevTools(scene);
     Level* level = BuildLevel(scene, data);
     BuildLevelVisuals(scene, *level, data);

@@ -84,11 +84,13 @@ void TubesMachine::ApplyUpgrage(IUpgradeable::Upgrade& upgrade) {
 }
 
 const Template* TubesMachine::RandomPiecePrefab() const {
-    std::vector<const TubeExtruder*> shown; // a handful; only asked for once per spawn
+    const auto shown = [](const TubeExtruder* e) {
+        return e && e->gameObject()->ActiveSelf() && e->GetTube();
+    };
+    int pick = Random::Range(0, int(std::count_if(tubeExtruders.begin(), tubeExtruders.end(), shown)));
     for (const TubeExtruder* e : tubeExtruders)
-        if (e && e->gameObject()->ActiveSelf() && e->GetTube()) shown.push_back(e);
-    if (shown.empty()) return nullptr;
-    return shown[size_t(Random::Range(0, int(shown.size())))]->GetTube()->RandomPiecePrefab();
+        if (shown(e) && pick-- == 0) return e->GetTube()->RandomPiecePrefab();
+    return nullptr; // no extruder shown
 }
 
 void TubesMachine::SetFill(float normalizedValue) {

@@ -53,11 +53,7 @@ class LevelControllerTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ResetProcessState();
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir = fs::temp_directory_path() /
-              (std::string("jl-lc-") + info->name() + "-" + std::to_string(getpid()));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
+        dir = FreshTestDirectory();
         SaveStore::Open(dir / "save.db");
     }
     void TearDown() override {

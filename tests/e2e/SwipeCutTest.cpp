@@ -1,5 +1,7 @@
 // The real binary, headless, on data/level.json: a new player buys line 0, selects its tubes machine
-// and swipes across the hanging tube; the torn rope falls into the shredder and comes out as pieces.
+// and swipes across the hanging tube; the torn rope falls into the shredder and comes out as pieces,
+// which the conveyor takes into the container.
+#include "TestState.h"
 #include "core/Level.h"
 #include "core/LevelController.h"
 #include "input/CameraAgent.h"
@@ -42,10 +44,7 @@ ScreenPoints FindScreenPoints() {
     SceneData data;
     std::string error;
     EXPECT_TRUE(LoadSceneData(fs::path(JL_SOURCE_DIR) / "data" / "level.json", data, error)) << error;
-    Tweens::KillAll();
-    Time::Reset();
-    Input::Reset();
-    Input::SetScreenSize(1080, 1920);
+    ResetProcessState();
     ScreenPoints p{};
     {
         Scene scene;
@@ -72,9 +71,7 @@ ScreenPoints FindScreenPoints() {
         p.swipeFrom = screen(nozzle + glm::vec3(-0.35f, -0.55f, 0));
         p.swipeTo = screen(nozzle + glm::vec3(0.35f, -0.55f, 0));
     }
-    Tweens::KillAll();
-    Layers::ResetToDefaults();
-    Physics::ResetLayerCollisions();
+    ResetProcessState();
     return p;
 }
 
@@ -112,8 +109,9 @@ TEST(SwipeCut, ASwipeAcrossLineZerosTubeTearsItAndTheShredderMakesPieces) {
     EXPECT_GT(line["tubes_torn"].get<int>(), 0) << line.dump();
     EXPECT_GT(line["pieces_spawned"].get<int>(), 0) << line.dump();
     EXPECT_EQ(line["pins_pulled"], 0);
-    EXPECT_EQ(r["lines"][1]["tubes_torn"], 0); // not bought: no tubes
-    if (!getenv("JL_KEEP")) fs::remove_all(dir);
+    EXPECT_GT(line["container_pieces"].get<int>(), 0) << line.dump(); // down the conveyor into the container
+    EXPECT_EQ(r["lines"][1]["tubes_torn"], 0);                        // not bought: no tubes
+    fs::remove_all(dir);
 }
 
 } // namespace

@@ -52,9 +52,7 @@ class UpgradeThroughHud : public ::testing::Test {
 protected:
     void SetUp() override {
         ResetProcessState();
-        dir = fs::temp_directory_path() / ("jl-e2e-hud-" + std::to_string(getpid()));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
+        dir = FreshTestDirectory();
     }
     void TearDown() override {
         scene.reset();

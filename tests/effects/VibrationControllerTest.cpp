@@ -22,11 +22,7 @@ class VibrationTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ResetProcessState();
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir = fs::temp_directory_path() /
-              (std::string("jl-vibro-") + info->name() + "-" + std::to_string(getpid()));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
+        dir = FreshTestDirectory();
         SaveStore::Open(dir / "save.db");
         Restart();
     }

@@ -105,11 +105,7 @@ protected:
     void SetUp() override {
         ResetProcessState();
         Layers::Define(8, "Selectable");
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir = fs::temp_directory_path() / (std::string("jl-") + info->test_suite_name() + "-" + info->name() +
-                                           "-" + std::to_string(getpid()));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
+        dir = FreshTestDirectory();
         SaveStore::Open(dir / "save.db");
         NewScene();
     }

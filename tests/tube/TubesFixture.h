@@ -20,9 +20,7 @@ struct TubesFixture : RopeSceneFixture {
     CameraAgent* camera = nullptr;
     PlayerController* player = nullptr;
 
-    TubesFixture() {
-        Input::Reset();
-        Input::SetScreenSize(1080, 1920);
+    TubesFixture() { // the physics fixture has reset the process state (the screen is 1080x1920)
         Scene::BuildScope build(scene);
         GameObject* services = scene.CreateObject("Services");
         services->AddComponent<InputController>();
@@ -33,7 +31,6 @@ struct TubesFixture : RopeSceneFixture {
         auto* controller = services->AddComponent<CameraController>();
         controller->camera = camera = cam->AddComponent<CameraAgent>();
     }
-    ~TubesFixture() override { Input::Reset(); }
 
     // One 0.02 s frame with the pointer events queued before it: exactly one fixed step.
     void Frame() {

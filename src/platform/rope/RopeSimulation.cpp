@@ -5,6 +5,7 @@
 
 #include <glm/geometric.hpp>
 
+#include "platform/core/Assert.h"
 #include "platform/core/Log.h"
 #include "platform/rope/ChainSolver.h"
 #include "platform/rope/ColliderDistance.h"
@@ -55,10 +56,8 @@ int RopeSimulation::AddCollider(const RopeCollider& collider) {
 }
 
 void RopeSimulation::SetCollider(int index, const RopeCollider& collider) {
-    if (!Collider(index)) {
-        Log::Warning("RopeSimulation::SetCollider: no collider ", index);
-        return;
-    }
+    JL_ASSERT(Collider(index), "RopeSimulation::SetCollider: no collider ", index);
+    if (!Collider(index)) return;
     colliders_[size_t(index)] = collider;
 }
 
@@ -71,10 +70,8 @@ void RopeSimulation::ClearColliders() {
 }
 
 void RopeSimulation::PlaceCollider(int index, const RopeCollider& collider) {
-    if (index < 0) {
-        Log::Warning("RopeSimulation::PlaceCollider: negative index ", index);
-        return;
-    }
+    JL_ASSERT(index >= 0, "RopeSimulation::PlaceCollider: negative index ", index);
+    if (index < 0) return;
     if (size_t(index) >= colliders_.size()) {
         colliders_.resize(size_t(index) + 1);
         colliderUsed_.resize(size_t(index) + 1, 0);
@@ -105,10 +102,10 @@ void RopeSimulation::Step(float dt) {
     for (int s = 1; s <= substeps; ++s) {
         Predict(h);
         MovePins(float(s) / float(substeps));
-        RelaxDistances(h, true);  // brings every constraint close, however far the rope moved
-        SolveTethers();           // a pinned piece hangs no longer than its rope
-        SolveChains(h);           // exact along each rope, now that the linearisation holds
-        RelaxDistances(h, false); // takes up what the linear step leaves
+        RelaxDistances(h); // brings every constraint close, however far the rope moved
+        SolveTethers();    // a pinned piece hangs no longer than its rope
+        SolveChains(h);    // exact along each rope, now that the linearisation holds
+        SolveChains(h);    // again from the better start: what the linear step left
         SolveContacts();
         UpdateVelocities(h);
         Damp(h);
@@ -154,11 +151,11 @@ void RopeSimulation::MovePins(float stepFraction) {
         }
 }
 
-void RopeSimulation::RelaxDistances(float h, bool firstThisSubstep) {
+void RopeSimulation::RelaxDistances(float h) {
     const bool oddFirst = (sweeps_++ & 1) != 0;
     for (RopeActor* actor : actors_) {
         const float alpha = actor->settings_.compliance / (h * h);
-        if (firstThisSubstep && alpha > 0.0f) ResetMultipliers(actor->constraints_);
+        if (alpha > 0.0f) ResetMultipliers(actor->constraints_); // once per substep
         RelaxDistanceConstraints(actor->constraints_, alpha, oddFirst, particles_);
     }
 }
@@ -205,6 +202,7 @@ void RopeSimulation::FinishPins() {
 
 void RopeSimulation::ReportContacts() {
     reported_.clear();
+    if (ContactsReported.SubscriberCount() == 0) return; // measuring them is a tenth of a step
     MeasureContacts(contacts_, particles_, colliders_, settings_.contactOffset, reported_);
     ContactsReported.Raise(*this, std::span<const RopeContact>(reported_));
 }

@@ -119,4 +119,13 @@ TEST(RopeContacts, FrictionHoldsARopeOnASlope) {
     EXPECT_LT(slide(1.0f), 0.01f);
 }
 
+// A bad collider index is the caller's bug: debug builds stop on it, release builds ignore it.
+TEST(RopeSimulation, ABadColliderIndexStopsADebugBuildAndIsIgnoredOtherwise) {
+    RopeSimulation sim;
+    EXPECT_DEBUG_DEATH(sim.PlaceCollider(-1, RopeCollider{}), "negative index -1");
+    EXPECT_DEBUG_DEATH(sim.SetCollider(3, RopeCollider{}), "no collider 3");
+    EXPECT_EQ(sim.Collider(-1), nullptr);
+    EXPECT_EQ(sim.Collider(3), nullptr);
+}
+
 } // namespace

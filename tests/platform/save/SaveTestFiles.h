@@ -2,6 +2,7 @@
 // that sees only what has been committed.
 #pragma once
 
+#include "TestState.h"
 #include "platform/core/Log.h"
 
 #include <gtest/gtest.h>
@@ -21,14 +22,13 @@ namespace fs = std::filesystem;
 class TempDirTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Log::SetQuiet(getenv("JL_TEST_LOG") == nullptr);
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir = fs::temp_directory_path() / (std::string("jl-") + info->test_suite_name() + "-" + info->name() +
-                                           "-" + std::to_string(getpid()));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
+        ResetProcessState();
+        dir = FreshTestDirectory();
     }
-    void TearDown() override { fs::remove_all(dir); }
+    void TearDown() override {
+        fs::remove_all(dir);
+        ResetProcessState();
+    }
     fs::path dir;
 };
 
