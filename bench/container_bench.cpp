@@ -3,11 +3,13 @@
 //   container_bench            600 measured steps and frames per round, 3 alternating rounds
 //   container_bench --quick    120 per round
 //
-// Line 0 is bought with every station at its last upgrade (saved before the level loads); "full"
-// loads the container with its last upgrade's maxPiecesCount pieces and waits until all of them
-// rest. The tubes machine is stopped in both so that no new pieces arrive. "physics step" is the
+// Line 0 is bought with every station at its last upgrade (saved before the level loads), its
+// backpack full of jellies that the workers carry to the customers; "full" loads the container with
+// its last upgrade's maxPiecesCount pieces and waits until all of them rest. The tubes machine is
+// stopped and the auto baker hidden in both, so the pile neither grows nor shrinks. "physics step" is the
 // scene's PhysicsWorld::FixedStep plus the container's own per-step work (its resting check);
 // "frame" is a whole Scene::Tick at 60 fps with its end of frame. The best round of each is kept.
+#include "container/AutoBaker.h"
 #include "container/Container.h"
 #include "core/Level.h"
 #include "core/LevelController.h"
@@ -61,7 +63,7 @@ Result Round(const SceneData& data, bool full, int count, const fs::path& dir) {
     SaveStore::Save("SA_0_" + std::to_string(line.sellArea.id), int32_t(line.sellArea.upgrades.size() - 1));
     const int pieces = full ? line.container.upgrades.back().MaxPiecesCount : 0;
     SaveStore::Save("CR_0_" + std::to_string(line.container.id) + "_PiecesCount", int32_t{pieces});
-    // A full backpack: the auto baker waits instead of eating the pile.
+    // A backpack full of jellies for the workers to carry.
     const ContainerPartsData& parts = *line.containerParts;
     const int capacity = parts.backpack.widthCount * parts.backpack.depthCount *
                          std::max(line.container.upgrades.back().BackpackRowsCount, 1);
@@ -85,6 +87,8 @@ Result Round(const SceneData& data, bool full, int count, const fs::path& dir) {
         l->TryToBuy(); // loads the stations from the save
         l->tubesMachine->Deactivate();
         Container* container = l->container;
+        // Workers carry the saved jellies off in both cases; the baker would eat the pile meanwhile.
+        if (container->autoBaker) container->autoBaker->Hide();
         for (int i = 0; i < 60 * 15 && container->RestingPiecesCount() < container->PiecesCount(); ++i)
             frame();
         for (int i = 0; i < 60; ++i)

@@ -1,6 +1,7 @@
 // Pieces on the belt, the intake, overflow into the money vault, and resting pieces.
 #include "ContainerFixture.h"
 
+#include "platform/render/Material.h"
 #include "platform/ui/Text.h"
 
 namespace {
@@ -26,11 +27,14 @@ TEST_F(ContainerTest, PieceOnARunningBeltEndsInTheContainerAndOnAStoppedOneStays
     EXPECT_EQ(container->PiecesCount(), 1);
     EXPECT_EQ(line->conveyor->offset, offset); // a stopped belt does not scroll either
 
-    // The scroll carries on from where it stopped.
+    // The scroll carries on from where it stopped, on the belt's own copy of its second material.
     line->conveyor->Activate();
     Frames(1);
     EXPECT_GT(line->conveyor->offset, offset);
     EXPECT_LT(line->conveyor->offset, offset + 0.1f);
+    MeshRenderer* belt = line->conveyor->renderer;
+    ASSERT_TRUE(belt->HasMaterialInstance(1));
+    EXPECT_EQ(belt->material(1)->GetTextureOffset("_MainTex"), glm::vec2(0, line->conveyor->offset));
 }
 
 TEST_F(ContainerTest, FullContainerDestroysAnArrivingPieceAndDropsOneCoinIntoTheVault) {

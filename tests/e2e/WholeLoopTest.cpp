@@ -1,6 +1,6 @@
-// The real binary, headless, on data/level.json, from scripted input alone: a new player buys line 0,
-// swipes its tubes into pieces, goes back to the line, selects the container and taps to bake; the
-// jellies go to the backpack, a worker carries one to a register and a customer pays for it in gold.
+// The real binary, headless, on data/level.json, from scripted input to gold: a new player buys
+// line 0, swipes its tubes into pieces, goes back to the line, selects the container and taps until
+// it bakes; a worker carries each jelly to the register where a customer pays for it.
 #include "TestState.h"
 #include "container/Container.h"
 #include "core/Level.h"
@@ -9,9 +9,8 @@
 #include "input/CameraController.h"
 #include "line/ProductionLine.h"
 #include "platform/core/Scene.h"
+#include "platform/input/Input.h"
 #include "platform/physics/BoxCollider.h"
-#include "platform/ui/Canvas.h"
-#include "platform/ui/RectTransform.h"
 #include "scene/GameScene.h"
 #include "scene/SceneData.h"
 #include "tube/Tube.h"
@@ -34,16 +33,17 @@ namespace fs = std::filesystem;
 using Json = nlohmann::json;
 
 struct ScreenPoints {
-    glm::vec2 placeholder, machine, container, back, swipeFrom, swipeTo;
+    glm::vec2 placeholder, machine, swipeFrom, swipeTo, back, container;
 };
 
-// Where to tap and swipe on the headless screen, found by walking the same scene through the same
-// states in this process (a new player: no save store open).
+// Where to tap and swipe on the headless screen, found by building the same scene in this process
+// and walking it through the same states (a new player: no save store open).
 ScreenPoints FindScreenPoints() {
     SceneData data;
     std::string error;
     EXPECT_TRUE(LoadSceneData(fs::path(JL_SOURCE_DIR) / "data" / "level.json", data, error)) << error;
     ResetProcessState();
+    Input::SetScreenSize(1080, 1920);
     ScreenPoints p{};
     {
         Scene scene;
@@ -57,25 +57,23 @@ ScreenPoints FindScreenPoints() {
         const auto screen = [](glm::vec3 world) {
             return glm::vec2(CameraController::Instance->camera->GetWorldToScreenPoint(world));
         };
-        const auto box = [&](const GameObject* go) {
-            return screen(go->GetComponent<BoxCollider>()->GetBounds().center);
+        const auto pickBox = [&](const Component* c) {
+            return screen(c->gameObject()->GetComponent<BoxCollider>()->GetBounds().center);
         };
         frames(1);
         ProductionLine* line = LevelController::Instance->currentLevel->GetProductionLine(0);
-        p.placeholder = box(line->placeholder.container);
+        p.placeholder =
+            pickBox(line->placeholder.container->transform().gameObject()->GetComponent<BoxCollider>());
         EXPECT_TRUE(line->TryToBuy());
-        frames(30);
-        p.machine = box(line->tubesMachine->gameObject());
-        p.container = box(line->container->gameObject());
+        frames(60);
+        p.machine = pickBox(line->tubesMachine);
+        p.container = pickBox(line->container);
         line->tubesMachine->Select();
         frames(150);
         const glm::vec3 nozzle = line->tubesMachine->tubeExtruders.at(0)->transform().Position();
-        p.swipeFrom = screen(nozzle + glm::vec3(-0.35f, -0.45f, 0));
-        p.swipeTo = screen(nozzle + glm::vec3(0.35f, -0.45f, 0));
-        Canvas::ForceUpdateCanvases();
-        glm::vec2 c[4];
-        HUD::Instance->backButton->baseRect->GetScreenCorners(c);
-        p.back = (c[0] + c[2]) * 0.5f;
+        p.swipeFrom = screen(nozzle + glm::vec3(-0.35f, -0.55f, 0));
+        p.swipeTo = screen(nozzle + glm::vec3(0.35f, -0.55f, 0));
+        p.back = glm::vec2(HUD::Instance->backButton->transform().Position()); // UI space is screen pixels
     }
     ResetProcessState();
     return p;
@@ -84,13 +82,12 @@ ScreenPoints FindScreenPoints() {
 void Event(std::ofstream& out, double t, const char* type, glm::vec2 p) {
     out << Json{{"t", t}, {"type", type}, {"x", p.x}, {"y", p.y}}.dump() << "\n";
 }
-
 void Tap(std::ofstream& out, double t, glm::vec2 p) {
     Event(out, t, "down", p);
     Event(out, t + 0.1, "up", p);
 }
 
-TEST(WholeLoop, SwipeBakeAndSellFromScriptedInputPaysGold) {
+TEST(WholeLoop, SwipesAndBakeTapsEndInProductsSoldForGold) {
     const fs::path dir = fs::temp_directory_path() / ("jl-e2e-loop-" + std::to_string(getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir);
@@ -98,22 +95,21 @@ TEST(WholeLoop, SwipeBakeAndSellFromScriptedInputPaysGold) {
     {
         std::ofstream out(dir / "input.jsonl");
         Tap(out, 0.8, p.placeholder); // buy line 0 (free)
-        Tap(out, 1.6, p.machine);     // select its tubes machine
-        // Swipe across the tube as it grows back, again and again.
-        for (int s = 0; s < 6; ++s) {
-            const double t = 4.0 + 1.5 * s;
+        Tap(out, 2.0, p.machine);     // select its tubes machine
+        for (int s = 0; s < 6; ++s) { // swipe across the tube as it grows back
+            const double t = 4.0 + 2.0 * s;
             Event(out, t, "down", p.swipeFrom);
             for (int i = 1; i <= 4; ++i)
                 Event(out, t + 0.04 * i, "move", p.swipeFrom + (p.swipeTo - p.swipeFrom) * (float(i) / 5.f));
             Event(out, t + 0.2, "up", p.swipeTo);
         }
-        Tap(out, 14.0, p.back);      // back to the line
-        Tap(out, 15.5, p.container); // select the container
-        for (int i = 0; i < 12; ++i) // and bake, tap after tap
-            Tap(out, 17.0 + 0.5 * i, p.container);
+        Tap(out, 17.0, p.back);      // back to the line view
+        Tap(out, 18.5, p.container); // select the container
+        for (int i = 0; i < 8; ++i)  // and bake
+            Tap(out, 20.0 + 0.5 * i, p.container);
     }
     const fs::path report = dir / "report.json";
-    const std::string cmd = std::string(JL_BINARY) + " --headless --seconds 45 --save-dir '" + dir.string() +
+    const std::string cmd = std::string(JL_BINARY) + " --headless --seconds 40 --save-dir '" + dir.string() +
                             "' --input '" + (dir / "input.jsonl").string() + "' --report '" +
                             report.string() + "' 2>'" + (dir / "log.txt").string() + "'";
     ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
@@ -122,9 +118,10 @@ TEST(WholeLoop, SwipeBakeAndSellFromScriptedInputPaysGold) {
     ASSERT_TRUE(r.is_object());
     const Json& line = r["lines"][0];
     EXPECT_GT(line["pieces_spawned"].get<int>(), 0) << line.dump();
-    EXPECT_GT(r["products_sold"].get<int>(), 0) << r.dump();
+    EXPECT_GT(r["products_sold"].get<int>(), 0) << line.dump();
+    EXPECT_EQ(r["products_sold"], line["products_sold"]);
     EXPECT_GT(r["gold"].get<uint64_t>(), 50u) << "a new player starts with 50";
-    EXPECT_GT(line["gold_earned"].get<uint64_t>(), 0u) << line.dump();
+    EXPECT_EQ(line["gold_earned"].get<uint64_t>(), r["gold"].get<uint64_t>() - 50u) << "nothing was spent";
     if (!getenv("JL_KEEP")) fs::remove_all(dir);
 }
 

@@ -69,6 +69,18 @@ TEST_F(CharactersTest, WorkerCarriesAJellyToTheRegisterAndTheWaitingCustomerPays
     c.Disconnect();
 }
 
+TEST_F(CharactersTest, InterruptedPickUpFlightStillHandsTheProductOverAtOnce) {
+    Sellable* jelly = Stock(1)[0];
+    registers->ShowRegisters(0);
+    workers->CreateCharacters(1);
+    Worker* worker = workers->workers[0];
+    ASSERT_TRUE(FramesUntil([&] { return worker->CurrentState == WState::Picking; }));
+    jelly->BackpackItem->MoveLocal(glm::vec3(0), 0.5f, glm::vec3(0), false, nullptr);
+    EXPECT_EQ(worker->CurrentState, WState::FindRegister);
+    EXPECT_EQ(worker->currentSellable.Get(), jelly);
+    EXPECT_EQ(jelly->transform().Parent(), worker->handsPosition);
+}
+
 TEST_F(CharactersTest, SecondWorkerHoldsItsProductUntilTheOnlyRegisterIsFreed) {
     Stock(2);
     registers->ShowRegisters(1);
@@ -113,6 +125,36 @@ TEST_F(CharactersTest, CustomerAtItsWaitPointClaimsAFreedRegisterWithinTwoFrames
     EXPECT_EQ(third->currentCashRegister, freed);
     EXPECT_EQ(freed->Costumer.Get(), third);
 }
+
+struct HapticCase {
+    const char* name;
+    bool selected;
+    int64_t light, medium; // the worker's pick-up, the customer's payment
+};
+
+class SaleHaptics : public SellAreaTest, public ::testing::WithParamInterface<HapticCase> {};
+
+TEST_P(SaleHaptics, PulseOnlyWhileTheSellAreaIsSelectedAndGoldIsPaidEitherWay) {
+    Stock(1);
+    registers->ShowRegisters(1);
+    workers->CreateCharacters(1);
+    costumers->CreateCharacters(1);
+    if (GetParam().selected) {
+        sellArea->Select();
+        Frames(30); // selected once the selection delay has passed
+        ASSERT_TRUE(sellArea->IsSelected());
+    }
+    Haptics::ResetCounts();
+    ASSERT_TRUE(FramesUntil([&] { return costumers->productsSold == 1; }));
+    EXPECT_EQ(gold->Amount, 50 + Price);
+    EXPECT_EQ(Haptics::PulseCount(HapticPreset::LightImpact), GetParam().light);
+    EXPECT_EQ(Haptics::PulseCount(HapticPreset::MediumImpact), GetParam().medium);
+}
+
+INSTANTIATE_TEST_SUITE_P(Characters, SaleHaptics,
+                         ::testing::Values(HapticCase{"Selected", true, 1, 1},
+                                           HapticCase{"NotSelected", false, 0, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 struct CountCase {
     const char* name;

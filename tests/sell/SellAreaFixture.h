@@ -11,6 +11,7 @@
 
 #include "container/Container.h"
 #include "container/Sellable.h"
+#include "effects/VibrationController.h"
 #include "input/InputController.h"
 #include "platform/anim/Animator.h"
 #include "platform/input/Input.h"
@@ -43,6 +44,7 @@ protected:
         Input::Reset();
         Scene::BuildScope build(*scene);
         GameObject* services = scene->CreateObject("Texts");
+        services->AddComponent<VibrationController>()->delay = 0;
         spawner = services->AddComponent<ScoreTextSpawner>();
         spawner->scoreTextWorldPrefab = {"ScoreText", [this](GameObject& root) {
                                              auto* st = root.AddComponent<ScoreText>();
