@@ -3,6 +3,9 @@
 #include "app/Report.h"
 #include "backend/Backend.h"
 #include "platform/audio/Audio.h"
+#ifdef __EMSCRIPTEN__
+#include "backend/web/WebPage.h"
+#endif
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/Scene.h"
@@ -42,7 +45,7 @@ public:
     }
     QuitSignals(const QuitSignals&) = delete;
     QuitSignals& operator=(const QuitSignals&) = delete;
-    bool Raised() const { return gQuitSignal; }
+    static bool Raised() { return gQuitSignal; }
 
 private:
     void (*previousInt)(int) = SIG_DFL;
@@ -124,41 +127,41 @@ public:
     OpenAudio& operator=(const OpenAudio&) = delete;
 };
 
-// Runs frames until a limit, a quit, a signal or the screenshot. Losing focus saves progress, and the
-// way out counts as losing focus, exactly once. Gives the exit code.
-int RunFrames(const AppOptions& o, Backend& backend, Scene& scene, const QuitSignals& signals,
-              RunStats& stats) {
-    int exitCode = 0;
-    const bool fixedDt = o.headless || o.dt.has_value();
-    const double dt = o.dt.value_or(1.0 / 60.0);
-    const auto start = Clock::now();
-    auto last = start;
-    double simTime = 0;
-    bool quitting = false;
+// One run's frames until a limit, a quit, a signal or the screenshot. Losing focus saves progress,
+// and the way out counts as losing focus, exactly once. It lives on the heap: in a browser the page
+// runs the frames after RunApp has returned, so nothing a frame needs may live on RunApp's stack.
+class FrameLoop {
+public:
+    FrameLoop(const AppOptions& options, std::unique_ptr<Backend> backend)
+        : o(options), backend(std::move(backend)), audio(*this->backend), start(Clock::now()), last(start) {}
 
-    while (!quitting) {
-        if (o.frames && stats.frames >= *o.frames) break;
-        if (o.seconds && simTime >= *o.seconds - 1e-9) break;
+    Scene& GameScene() { return scene; }
+
+    // One frame; false once the run is over (then call Finish).
+    bool Frame() {
+        if (quitting) return false;
+        if (o.frames && stats.frames >= *o.frames) return false;
+        if (o.seconds && simTime >= *o.seconds - 1e-9) return false;
         const auto frameStart = Clock::now();
         double frameDt = fixedDt ? dt : std::min<double>(Time::kMaximumDeltaTime, Seconds(frameStart - last));
         last = frameStart;
 
         FrameEvents ev;
-        backend.PollEvents(ev, simTime + frameDt);
+        backend->PollEvents(ev, simTime + frameDt);
         Input::BeginFrame();
         scene.Tick(static_cast<float>(frameDt));
         Audio::Advance(static_cast<float>(frameDt));
         simTime += frameDt;
-        quitting = ev.quit || signals.Raised();
+        quitting = ev.quit || QuitSignals::Raised();
         const bool notified = ev.focusLost || quitting;
         if (notified) scene.NotifyFocusLost();
 
         bool shoot = !o.screenshot.empty() && simTime >= o.screenshotAt - 1e-9;
-        backend.Render(scene);
+        backend->Render(scene);
         scene.EndFrame();
         if (shoot) {
             std::string error;
-            if (!backend.SaveScreenshot(o.screenshot, error)) {
+            if (!backend->SaveScreenshot(o.screenshot, error)) {
                 Log::Error(error);
                 exitCode = 1;
             } else {
@@ -167,15 +170,47 @@ int RunFrames(const AppOptions& o, Backend& backend, Scene& scene, const QuitSig
             if (!notified) scene.NotifyFocusLost(); // the screenshot ends the run
             quitting = true;
         }
-        backend.EndFrame();
+        backend->EndFrame();
         stats.frameMs.Add(Seconds(Clock::now() - frameStart) * 1000);
         stats.frames++;
+        return true;
     }
-    if (!quitting) scene.NotifyFocusLost(); // the end of a run by its limits is a quit too
-    stats.seconds = simTime;
-    stats.wallSeconds = Seconds(Clock::now() - start);
-    return exitCode;
-}
+
+    // After the last frame: the end of a run by its limits is a quit too. Gives the exit code.
+    int Finish() {
+        if (!quitting) scene.NotifyFocusLost();
+        UpdateTimes();
+        if (!o.report.empty() && !WriteReport(o.report, stats)) {
+            Log::Error("cannot write the report to ", o.report.string());
+            exitCode = 1;
+        }
+        return exitCode;
+    }
+
+    nlohmann::json Report() {
+        UpdateTimes();
+        return BuildReport(stats);
+    }
+
+private:
+    void UpdateTimes() {
+        stats.seconds = simTime;
+        stats.wallSeconds = Seconds(Clock::now() - start);
+    }
+
+    const AppOptions o;
+    const std::unique_ptr<Backend> backend;
+    const OpenAudio audio;
+    Scene scene; // after the backend and the sound, so that it goes first
+    RunStats stats;
+    const bool fixedDt = o.headless || o.dt.has_value();
+    const double dt = o.dt.value_or(1.0 / 60.0);
+    const Clock::time_point start;
+    Clock::time_point last;
+    double simTime = 0;
+    bool quitting = false;
+    int exitCode = 0;
+};
 
 } // namespace
 
@@ -195,18 +230,22 @@ int RunApp(const AppOptions& o, const std::function<void(Scene&)>& onSceneBuilt)
     }
     const OpenStores stores(o.saveDir);
     int exitCode = 0;
-    const std::unique_ptr<Backend> backend = StartBackend(o, exitCode);
+    std::unique_ptr<Backend> backend = StartBackend(o, exitCode);
     if (!backend) return exitCode;
-    const OpenAudio audio(*backend);
-
-    Scene scene;
-    BuildGameScene(scene, data);
-    if (onSceneBuilt) onSceneBuilt(scene);
-    RunStats stats;
-    exitCode = RunFrames(o, *backend, scene, signals, stats);
-    if (!o.report.empty() && !WriteReport(o.report, stats)) {
-        Log::Error("cannot write the report to ", o.report.string());
-        exitCode = 1;
+    auto loop = std::make_unique<FrameLoop>(o, std::move(backend));
+    BuildGameScene(loop->GameScene(), data);
+    if (onSceneBuilt) onSceneBuilt(loop->GameScene());
+#ifdef __EMSCRIPTEN__
+    // The page runs the frames from here on and keeps the loop for as long as it is open; the page
+    // becoming hidden is the focus loss that matters there.
+    FrameLoop* page = loop.release();
+    WebPage::SetHiddenHandler([page] { page->GameScene().NotifyFocusLost(); });
+    WebPage::SetReportSource([page] { return page->Report().dump(); });
+    WebPage::SetScene(&page->GameScene());
+    WebPage::RunFrames([page] { return page->Frame(); });
+#endif
+    while (loop->Frame()) {
     }
+    exitCode = loop->Finish();
     return exitCode;
 }

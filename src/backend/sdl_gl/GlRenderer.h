@@ -69,7 +69,6 @@ private:
     GLint quadMatrix_ = -1, quadTexture_ = -1, quadAdditive_ = -1, quadAlphaClip_ = -1, quadSdf_ = -1;
     GLuint skyVao_ = 0;
     GLuint instanceVbo_ = 0;
-    size_t instanceBytes_ = 0;
     Stream dynamic_, lines_, world_, ui_;
     GLuint shadowFbo_ = 0, shadowTex_ = 0;
     int shadowSize_ = 0;

@@ -118,13 +118,28 @@ GLuint GlTextureCache::Get(const std::shared_ptr<const Bitmap>& image) {
     glBindTexture(GL_TEXTURE_2D, t.id);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     const bool alpha = image->PixelFormat() == Bitmap::Format::Alpha8;
+    // Coverage reads as premultiplied white.
+#ifdef __EMSCRIPTEN__
+    if (alpha) {
+        const std::vector<uint8_t>& coverage = image->Pixels();
+        expanded_.resize(coverage.size() * 4);
+        for (size_t i = 0; i < coverage.size(); ++i)
+            std::memset(&expanded_[i * 4], coverage[i], 4);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image->Width(), image->Height(), 0, GL_RGBA,
+                     GL_UNSIGNED_BYTE, expanded_.data());
+    } else {
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image->Width(), image->Height(), 0, GL_RGBA,
+                     GL_UNSIGNED_BYTE, image->Pixels().data());
+    }
+#else
     glTexImage2D(GL_TEXTURE_2D, 0, alpha ? GL_R8 : GL_RGBA8, image->Width(), image->Height(), 0,
                  alpha ? GL_RED : GL_RGBA, GL_UNSIGNED_BYTE, image->Pixels().data());
-    if (alpha) { // coverage reads as premultiplied white
+    if (alpha) {
         const GLint swizzle[4] = {GL_RED, GL_RED, GL_RED, GL_RED};
         for (int i = 0; i < 4; ++i)
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R + i, swizzle[i]);
     }
+#endif
     const GLint filter = image->smooth ? GL_LINEAR : GL_NEAREST;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);

@@ -54,4 +54,5 @@ public:
 
 private:
     std::unordered_map<uint64_t, GlTexture> entries_;
+    std::vector<uint8_t> expanded_; // WebGL has no swizzle: coverage is uploaded as RGBA there
 };

@@ -4,6 +4,7 @@
 #include "platform/core/Log.h"
 #include "platform/debug/DebugGui.h"
 
+#include <algorithm>
 #include <backends/imgui_impl_opengl3.h>
 #include <backends/imgui_impl_sdl.h>
 #include <imgui.h>
@@ -139,6 +140,9 @@ void ImGuiLayer::BeginFrame() {
     if (!ready_ || inFrame_) return;
     ImGui_ImplOpenGL3_NewFrame();
     ImGui_ImplSDL2_NewFrame();
+    // Two frames within one clock tick (a browser under virtual time) would give a zero step.
+    ImGuiIO& io = ImGui::GetIO();
+    io.DeltaTime = std::max(io.DeltaTime, 1e-4f);
     ImGui::NewFrame();
     inFrame_ = true;
 }
@@ -147,7 +151,11 @@ void ImGuiLayer::Render() {
     if (!ready_ || !inFrame_) return;
     ImGui::Render();
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
-    GlUtil::DrainErrors(); // the desktop-GL calls it makes on an ES context are harmless no-ops
+#ifndef __EMSCRIPTEN__
+    // The desktop-GL calls it makes on an ES context are harmless no-ops. (Its WebGL build makes none,
+    // and there each glGetError waits for the GPU process.)
+    GlUtil::DrainErrors();
+#endif
     inFrame_ = false;
 }
 

@@ -4,7 +4,9 @@
 //   Render      FrameBuilder (scene → RenderFrame) then GlRenderer, the log console, the debug GUI
 //   EndFrame    present, then sleep to Time::TargetFrameRate()
 //
-// Works with SDL_VIDEODRIVER=offscreen (EGL without a display) for screenshots and CI.
+// Works with SDL_VIDEODRIVER=offscreen (EGL without a display) for screenshots and CI. In the browser
+// build the window is the page's canvas (WebGL 2): SDL follows its CSS size and the device pixel ratio,
+// turns touches into finger events, and the browser paces the frames.
 #include "backend/Backend.h"
 #include "backend/InputScript.h"
 #include "backend/sdl_audio/SdlAudioDevice.h"
@@ -181,6 +183,9 @@ void SdlGlBackend::UpdateSizes() {
 }
 
 void SdlGlBackend::ApplySwapInterval() {
+#ifdef __EMSCRIPTEN__
+    return; // the page's animation frame paces the frames; a swap interval of 0 would leave it
+#endif
     const int want = Time::VSyncCount() > 0 ? 1 : 0;
     if (want == swapInterval_) return;
     swapInterval_ = want;
@@ -242,6 +247,9 @@ void SdlGlBackend::EndFrame() {
 }
 
 void SdlGlBackend::Pace() {
+#ifdef __EMSCRIPTEN__
+    return; // the browser calls each frame; waiting here would only stall the page
+#endif
     const int fps = Time::TargetFrameRate();
     if (fps <= 0) return;
     const auto period = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps));

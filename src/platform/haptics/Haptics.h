@@ -1,5 +1,6 @@
 // Haptics: the platform's haptic presets. The desktop build has no actuator: it logs each pulse at
-// debug level and counts pulses per preset, so tests and run reports can read them.
+// debug level and counts pulses per preset, so tests and run reports can read them. The browser
+// build also plays each pulse through the browser's vibrate, where the device has one.
 //
 //   Haptics::Play(HapticPreset::LightImpact);
 //   int64_t n = Haptics::PulseCount(HapticPreset::LightImpact);

@@ -1,6 +1,5 @@
 #include "platform/save/SaveValueCodec.h"
 
-#include <bit>
 #include <limits>
 
 namespace {
@@ -34,9 +33,10 @@ bool IsBlobKind(SaveValueKind kind) {
     return kind == SaveValueKind::IntList || kind == SaveValueKind::IntMap;
 }
 
+// uint64 <-> int64 by static_cast keeps every bit (C++20 wraps modulo 2^64).
 int64_t EncodeInteger(const SaveValue& value) {
     if (const auto* i = std::get_if<int32_t>(&value)) return *i;
-    if (const auto* u = std::get_if<uint64_t>(&value)) return std::bit_cast<int64_t>(*u);
+    if (const auto* u = std::get_if<uint64_t>(&value)) return static_cast<int64_t>(*u);
     if (const auto* b = std::get_if<bool>(&value)) return *b ? 1 : 0;
     return 0;
 }
@@ -61,7 +61,7 @@ std::optional<SaveValue> DecodeValue(int32_t kind, int64_t integer, std::span<co
             return std::nullopt;
         return Make<int32_t>(static_cast<int32_t>(integer));
     case SaveValueKind::UInt64:
-        return Make<uint64_t>(std::bit_cast<uint64_t>(integer));
+        return Make<uint64_t>(static_cast<uint64_t>(integer));
     case SaveValueKind::Bool:
         if (integer != 0 && integer != 1) return std::nullopt;
         return Make<bool>(integer == 1);

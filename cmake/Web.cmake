@@ -1,0 +1,64 @@
+# The browser build (emcmake): the same targets the native build finds on the system, made from the
+# libraries scripts/build-web compiled with emcc. Header-only libraries come through symlinks in
+# JL_WEB_INCLUDE, because /usr/include itself clashes with emscripten's libc.
+foreach(var JL_WEB_SDL2 JL_WEB_BULLET JL_WEB_IMGUI JL_WEB_SQLITE JL_WEB_INCLUDE)
+  if(NOT ${var})
+    message(FATAL_ERROR "${var} is not set: configure the browser build through scripts/build-web")
+  endif()
+endforeach()
+
+function(jl_web_library target lib include)
+  add_library(${target} STATIC IMPORTED GLOBAL)
+  set_target_properties(${target} PROPERTIES IMPORTED_LOCATION ${lib} INTERFACE_INCLUDE_DIRECTORIES "${include}")
+endfunction()
+
+jl_web_library(SDL2::SDL2 ${JL_WEB_SDL2}/lib/libSDL2.a ${JL_WEB_SDL2}/include/SDL2)
+jl_web_library(SQLite::SQLite3 ${JL_WEB_SQLITE}/lib/libsqlite3.a ${JL_WEB_SQLITE}/include)
+jl_web_library(PkgConfig::IMGUI ${JL_WEB_IMGUI}/lib/libimgui.a ${JL_WEB_IMGUI}/include/imgui)
+target_link_libraries(PkgConfig::IMGUI INTERFACE SDL2::SDL2)
+
+add_library(jl_web_headers INTERFACE)
+target_include_directories(jl_web_headers SYSTEM INTERFACE ${JL_WEB_INCLUDE})
+add_library(glm::glm ALIAS jl_web_headers)
+add_library(nlohmann_json::nlohmann_json ALIAS jl_web_headers)
+# Debian's libstb carries the code of its headers; here one file of ours compiles what the game uses.
+file(WRITE ${CMAKE_BINARY_DIR}/stb_image_write.c
+     "#define STB_IMAGE_WRITE_IMPLEMENTATION\n#include <stb_image_write.h>\n")
+add_library(jl_web_stb STATIC ${CMAKE_BINARY_DIR}/stb_image_write.c)
+target_include_directories(jl_web_stb SYSTEM PUBLIC ${JL_WEB_INCLUDE}/stb)
+add_library(PkgConfig::STB ALIAS jl_web_stb)
+
+# WebGL 2 is OpenGL ES 3.0; emscripten's own GL library stands in for libGLESv2.
+add_library(PkgConfig::GLES INTERFACE IMPORTED)
+target_link_options(PkgConfig::GLES INTERFACE -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2)
+
+set(BULLET_INCLUDE_DIRS ${JL_WEB_BULLET}/include/bullet)
+set(BULLET_LIBRARIES ${JL_WEB_BULLET}/lib/libBulletDynamics.a ${JL_WEB_BULLET}/lib/libBulletCollision.a
+                     ${JL_WEB_BULLET}/lib/libLinearMath.a)
+
+# The game catches parse errors of scene data and options: keep C++ exceptions working.
+add_compile_options(-fexceptions)
+add_link_options(-fexceptions)
+if(EXISTS ${JL_WEB_INCLUDE}/CLI)
+  add_library(CLI11::CLI11 ALIAS jl_web_headers)
+endif()
+
+# The page's module: preloaded fonts and scene data, persistent storage, WebGL 2, our own index.html.
+function(jl_web_app target)
+  set(web ${CMAKE_SOURCE_DIR}/src/backend/web)
+  set_target_properties(${target} PROPERTIES SUFFIX .js)
+  # SHELL: keeps CMake from merging the repeated --preload-file flags into one.
+  set(preload "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/data/level.json@/data/level.json")
+  foreach(font ${JL_WEB_FONTS})
+    list(APPEND preload "SHELL:--preload-file ${font}@${font}")
+  endforeach()
+  target_link_options(${target} PRIVATE
+    -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB -sEXIT_RUNTIME=0
+    -sEXPORTED_FUNCTIONS=_main,_JlReportJson,_JlPageHidden,_JlScreenPointOf -sEXPORTED_RUNTIME_METHODS=ccall,FS
+    --pre-js ${web}/pre.js ${preload})
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${web}/pre.js ${CMAKE_SOURCE_DIR}/data/level.json)
+endfunction()
+
+# emscripten's libc++ keeps the coroutine types in std::experimental (see platform/core/Coroutine.h);
+# clang 14 warns about each coroutine that uses them.
+add_compile_options(-Wno-deprecated-experimental-coroutine)

@@ -1,0 +1,98 @@
+#include "backend/web/WebPage.h"
+
+#include "platform/camera/Camera.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Scene.h"
+#include "platform/physics/Collider.h"
+
+#include <emscripten.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <utility>
+
+namespace {
+
+std::function<bool()> gFrame;
+std::function<void()> gOnHidden;
+std::function<std::string()> gReport;
+Scene* gScene = nullptr;
+std::string gText; // owns the text handed to the page until the next call
+bool gStarted = false;
+
+void RunOneFrame() {
+    if (!gFrame()) {
+        emscripten_cancel_main_loop();
+        EM_ASM(if (Module.jlStopped) Module.jlStopped(););
+        return;
+    }
+    if (!gStarted) {
+        gStarted = true;
+        EM_ASM(if (Module.jlFirstFrame) Module.jlFirstFrame(););
+    }
+}
+
+} // namespace
+
+namespace WebPage {
+
+void RunFrames(std::function<bool()> frame) {
+    gFrame = std::move(frame);
+    // fps 0: the browser's animation frame paces the loop; the caller's stack is kept for it.
+    emscripten_set_main_loop(RunOneFrame, 0, true);
+    std::abort(); // not reached: the call above unwinds to the browser
+}
+
+void SetHiddenHandler(std::function<void()> onHidden) {
+    gOnHidden = std::move(onHidden);
+}
+
+void SetReportSource(std::function<std::string()> report) {
+    gReport = std::move(report);
+}
+
+void SetScene(Scene* scene) {
+    gScene = scene;
+}
+
+} // namespace WebPage
+
+// Called by the page (pre.js).
+extern "C" {
+
+EMSCRIPTEN_KEEPALIVE void JlPageHidden() {
+    if (gOnHidden) gOnHidden();
+}
+
+EMSCRIPTEN_KEEPALIVE const char* JlReportJson() {
+    gText = gReport ? gReport() : std::string("{}");
+    return gText.c_str();
+}
+
+// "x,y" in screen pixels (origin bottom left) of the object at `path` — the centre of its collider,
+// else its position — moved by the world offset (dx, dy, dz); "" when there is no such active object
+// or no camera.
+EMSCRIPTEN_KEEPALIVE const char* JlScreenPointOf(const char* path, float dx, float dy, float dz) {
+    gText.clear();
+    Camera* camera = Camera::Main();
+    if (!gScene || !camera || !path) return gText.c_str();
+    std::string_view rest(path);
+    size_t cut = rest.find('/');
+    GameObject* go = gScene->Find(rest.substr(0, cut));
+    while (go && cut != std::string_view::npos) {
+        rest.remove_prefix(cut + 1);
+        cut = rest.find('/');
+        Transform* child = go->transform().Find(rest.substr(0, cut));
+        go = child ? child->gameObject() : nullptr;
+    }
+    if (!go) return gText.c_str();
+    const Collider* collider = go->GetComponent<Collider>();
+    const glm::vec3 world = collider ? collider->GetBounds().center : go->transform().Position();
+    const glm::vec3 screen = camera->WorldToScreenPoint(world + glm::vec3(dx, dy, dz));
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%.1f,%.1f", screen.x, screen.y);
+    gText = buffer;
+    return gText.c_str();
+}
+
+} // extern "C"
