@@ -16,12 +16,15 @@
 #include "platform/save/SaveDirectory.h"
 #include "platform/save/SaveStore.h"
 #include "scene/GameScene.h"
+#include "scene/Presets.h"
 #include "scene/SceneData.h"
 
 #include <atomic>
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <fstream>
+#include <unistd.h>
 
 namespace {
 
@@ -52,12 +55,53 @@ private:
     void (*previousTerm)(int) = SIG_DFL;
 };
 
+constexpr std::string_view AppFolder = "jellyline";
+
+// Where a run with a preset keeps its progress: the --save-dir given, else a fresh temporary
+// directory that goes with the run. Never the player's own directory, whose progress it would replace.
+class PresetSaveDir {
+public:
+    // False with `error` set when no directory can be used.
+    bool Choose(const std::optional<std::filesystem::path>& given, std::string& error) {
+        namespace fs = std::filesystem;
+        std::error_code ec;
+        if (given) {
+            const fs::path own =
+                SaveDirectory::Choose(AppFolder, {}, std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
+            if (fs::weakly_canonical(*given, ec) == fs::weakly_canonical(own, ec)) {
+                error = "--preset would replace the player's own progress in " + own.string() +
+                        "; give another --save-dir";
+                return false;
+            }
+            dir = *given;
+            return true;
+        }
+        std::string pattern = (fs::temp_directory_path(ec) / "jellyline-preset-XXXXXX").string();
+        if (ec || !::mkdtemp(pattern.data())) {
+            error = "--preset: cannot make a temporary save directory from " + pattern;
+            return false;
+        }
+        dir = temporary = pattern;
+        Log::Info("preset: progress kept in ", temporary.string(), " for this run");
+        return true;
+    }
+    ~PresetSaveDir() {
+        std::error_code ec;
+        if (!temporary.empty()) std::filesystem::remove_all(temporary, ec);
+    }
+    const std::optional<std::filesystem::path>& Dir() const { return dir; }
+
+private:
+    std::optional<std::filesystem::path> dir;
+    std::filesystem::path temporary;
+};
+
 // The save and prefs stores, open while it lives.
 class OpenStores {
 public:
     explicit OpenStores(const std::optional<std::filesystem::path>& saveDir) {
         const std::filesystem::path dir =
-            SaveDirectory::Resolve("jellyline", saveDir.value_or(std::filesystem::path{}));
+            SaveDirectory::Resolve(AppFolder, saveDir.value_or(std::filesystem::path{}));
         SaveStore::Open(SaveDirectory::SaveFile(dir));
         PrefsStore::Open(SaveDirectory::PrefsFile(dir));
         PublisherSdk::Open(dir / "analytics.jsonl");
@@ -228,7 +272,16 @@ int RunApp(const AppOptions& o, const std::function<void(Scene&)>& onSceneBuilt)
         Log::Error(error);
         return 3;
     }
-    const OpenStores stores(o.saveDir);
+    PresetSaveDir presetDir; // outlives the stores, so that a temporary one goes after they close
+    if (!o.preset.empty() && !presetDir.Choose(o.saveDir, error)) {
+        Log::Error(error);
+        return 2;
+    }
+    const OpenStores stores(o.preset.empty() ? o.saveDir : presetDir.Dir());
+    if (!o.preset.empty() && !WritePreset(o.preset, data, error)) {
+        Log::Error(error);
+        return 2;
+    }
     int exitCode = 0;
     std::unique_ptr<Backend> backend = StartBackend(o, exitCode);
     if (!backend) return exitCode;

@@ -116,8 +116,10 @@ public:
 
     void FixedUpdate() override;
 
+    static constexpr std::string_view SavePrefix = "CR";
+
 protected:
-    std::string_view KeyPrefix() const override { return "CR"; }
+    std::string_view KeyPrefix() const override { return SavePrefix; }
 
 private:
     struct Gliding {

@@ -112,6 +112,7 @@ TEST(AppOptions, BadOptionsNameTheProblem) {
                                          {{"--dt", "1e308"}, "--dt"},
                                          {{"--size", "12x"}, "--size"},
                                          {{"--seed", "abc"}, "--seed"},
+                                         {{"--preset", "max"}, "--preset"},
                                          {{"--headless", "--screenshot", "a.png"}, "--screenshot"},
                                          {{"--whatever"}, "unknown option"}}) {
         std::string error;
@@ -142,9 +143,10 @@ TEST(AppOptions, EveryOptionInTheUsageTextIsAccepted) {
         words >> names >> second;
         if (!names.starts_with("-")) continue;
         std::vector<std::string> args{names.substr(names.rfind(',') + 1)};
-        // Value names are capitalised (N, S, FILE, WxH); a flag's help text is not. "1" suits every value.
+        // Value names are capitalised (N, S, FILE, WxH, NAME); a flag's help text is not. "1" suits the
+        // numbers and paths.
         if (!second.empty() && std::isupper(static_cast<unsigned char>(second[0])))
-            args.push_back(second == "WxH" ? "100x200" : "1");
+            args.push_back(second == "WxH" ? "100x200" : second == "NAME" ? "maxed" : "1");
         std::string error;
         EXPECT_TRUE(ParseAppOptions(args, error)) << line << "\n" << error;
         ++listed;
