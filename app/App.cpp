@@ -119,6 +119,7 @@ using Clock = std::chrono::steady_clock;
 double Seconds(Clock::duration d) {
     return std::chrono::duration<double>(d).count();
 }
+const Clock::time_point ProgramStart = Clock::now(); // static initialisation, just before main
 
 bool WriteReport(const std::filesystem::path& file, const RunStats& stats) {
     std::ofstream out(file);
@@ -198,7 +199,7 @@ public:
         simTime += frameDt;
         quitting = ev.quit || QuitSignals::Raised();
         const bool notified = ev.focusLost || quitting;
-        if (notified) scene.NotifyFocusLost();
+        if (notified) NotifyFocusLost();
 
         bool shoot = !o.screenshot.empty() && simTime >= o.screenshotAt - 1e-9;
         backend->Render(scene);
@@ -211,18 +212,25 @@ public:
             } else {
                 Log::Info("screenshot written to ", o.screenshot.string());
             }
-            if (!notified) scene.NotifyFocusLost(); // the screenshot ends the run
+            if (!notified) NotifyFocusLost(); // the screenshot ends the run
             quitting = true;
         }
         backend->EndFrame();
-        stats.frameMs.Add(Seconds(Clock::now() - frameStart) * 1000);
+        const RenderStats rendered = backend->LastRenderStats();
+        if (rendered.drawCalls > stats.drawCalls) {
+            stats.drawCalls = rendered.drawCalls;
+            stats.triangles = rendered.triangles;
+        }
+        const auto frameEnd = Clock::now();
+        stats.frameMs.Add(Seconds(frameEnd - frameStart) * 1000);
+        if (stats.frames == 0) stats.startupMs = Seconds(frameEnd - ProgramStart) * 1000;
         stats.frames++;
         return true;
     }
 
     // After the last frame: the end of a run by its limits is a quit too. Gives the exit code.
     int Finish() {
-        if (!quitting) scene.NotifyFocusLost();
+        if (!quitting) NotifyFocusLost();
         UpdateTimes();
         if (!o.report.empty() && !WriteReport(o.report, stats)) {
             Log::Error("cannot write the report to ", o.report.string());
@@ -237,6 +245,11 @@ public:
     }
 
 private:
+    void NotifyFocusLost() {
+        const auto begin = Clock::now();
+        scene.NotifyFocusLost();
+        stats.focusLossMs = std::max(stats.focusLossMs, Seconds(Clock::now() - begin) * 1000);
+    }
     void UpdateTimes() {
         stats.seconds = simTime;
         stats.wallSeconds = Seconds(Clock::now() - start);

@@ -11,6 +11,10 @@ struct RunStats {
     double seconds = 0;     // simulated
     double wallSeconds = 0; // real time the run took
     FrameTimes frameMs;     // CPU time of the frames
+    double startupMs = 0;   // from the program's start to the end of its first frame
+    double focusLossMs = 0; // the longest focus-loss callback (the save), ms
+    int drawCalls = 0;      // the most in one frame (window only)
+    int triangles = 0;      // in that frame
 };
 
 nlohmann::json BuildReport(const RunStats& stats);
