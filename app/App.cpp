@@ -178,7 +178,9 @@ public:
 class FrameLoop {
 public:
     FrameLoop(const AppOptions& options, std::unique_ptr<Backend> backend)
-        : o(options), backend(std::move(backend)), audio(*this->backend), start(Clock::now()), last(start) {}
+        : o(options), backend(std::move(backend)), audio(*this->backend), start(Clock::now()), last(start) {
+        scene.SetDrawn(this->backend->HasWindow());
+    }
 
     Scene& GameScene() { return scene; }
 

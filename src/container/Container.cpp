@@ -29,7 +29,10 @@
 
 namespace {
 
-constexpr float WakeRadius = 0.2f;   // resting pieces this close (across) above a taken one fall again
+// Resting pieces whose centre lies over a taken one (within about a piece's width) fall again; those
+// beside it still stand on their other neighbours. Twice that woke the columns around every hole too,
+// and each woken piece in a dense pile touches a dozen others: most of the maxed level's physics.
+constexpr float WakeRadius = 0.1f;
 constexpr float LoadSpacing = 0.14f; // loaded pieces are laid out on this grid, a little apart
 constexpr glm::vec4 Red{1, 0, 0, 1};
 constexpr glm::vec4 White{1, 1, 1, 1};
