@@ -2,11 +2,13 @@
 
 #include "app/Report.h"
 #include "backend/Backend.h"
+#include "platform/audio/Audio.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
+#include "platform/publisher/PublisherSdk.h"
 #include "platform/save/PrefsStore.h"
 #include "platform/save/SaveDirectory.h"
 #include "platform/save/SaveStore.h"
@@ -55,10 +57,12 @@ public:
             SaveDirectory::Resolve("jellyline", saveDir.value_or(std::filesystem::path{}));
         SaveStore::Open(SaveDirectory::SaveFile(dir));
         PrefsStore::Open(SaveDirectory::PrefsFile(dir));
+        PublisherSdk::Open(dir / "analytics.jsonl");
     }
     ~OpenStores() {
         SaveStore::Close();
         PrefsStore::Close();
+        PublisherSdk::Close();
     }
     OpenStores(const OpenStores&) = delete;
     OpenStores& operator=(const OpenStores&) = delete;
@@ -108,6 +112,18 @@ std::unique_ptr<Backend> StartBackend(const AppOptions& o, int& exitCode) {
     return backend;
 }
 
+// The backend's sound output for the run; closed (its callback stopped) when the run ends.
+class OpenAudio {
+public:
+    explicit OpenAudio(Backend& backend) {
+        Audio::Open(backend.OpenAudioDevice(Audio::GetMixer()));
+        Log::Debug("sound: ", Audio::DeviceName());
+    }
+    ~OpenAudio() { Audio::Close(); }
+    OpenAudio(const OpenAudio&) = delete;
+    OpenAudio& operator=(const OpenAudio&) = delete;
+};
+
 // Runs frames until a limit, a quit, a signal or the screenshot. Losing focus saves progress, and the
 // way out counts as losing focus, exactly once. Gives the exit code.
 int RunFrames(const AppOptions& o, Backend& backend, Scene& scene, const QuitSignals& signals,
@@ -131,6 +147,7 @@ int RunFrames(const AppOptions& o, Backend& backend, Scene& scene, const QuitSig
         backend.PollEvents(ev, simTime + frameDt);
         Input::BeginFrame();
         scene.Tick(static_cast<float>(frameDt));
+        Audio::Advance(static_cast<float>(frameDt));
         simTime += frameDt;
         quitting = ev.quit || signals.Raised();
         const bool notified = ev.focusLost || quitting;
@@ -180,6 +197,7 @@ int RunApp(const AppOptions& o, const std::function<void(Scene&)>& onSceneBuilt)
     int exitCode = 0;
     const std::unique_ptr<Backend> backend = StartBackend(o, exitCode);
     if (!backend) return exitCode;
+    const OpenAudio audio(*backend);
 
     Scene scene;
     BuildGameScene(scene, data);

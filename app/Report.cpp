@@ -2,6 +2,7 @@
 
 #include "core/LevelReport.h"
 #include "economy/CurrencyController.h"
+#include "ui/windows/WindowsReport.h"
 
 #include <cmath>
 
@@ -21,5 +22,6 @@ nlohmann::json BuildReport(const RunStats& s) {
     j["frame_ms"] = {{"p50", Round3(s.frameMs.Percentile(0.5))}, {"p99", Round3(s.frameMs.Percentile(0.99))}};
     j["sim_speed"] = s.wallSeconds > 0 ? std::round(s.seconds / s.wallSeconds * 10) / 10 : 0;
     AddLevelReport(j);
+    AddWindowsReport(j);
     return j;
 }

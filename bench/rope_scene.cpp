@@ -10,6 +10,10 @@
 // solver, raise the contacts. "bare step" is RopeSimulation::Step with the same shapes added once.
 // Also: the per-frame tube mesh rebuild of the 25 ropes (into their dynamic Meshes), and heap
 // allocations during the scene steps and the rebuilds.
+// Last, the game's tube load with cutting: 5 machines × 5 extruders growing their tubes, a cut
+// across all 25 every second, and each machine's shredder eating the torn parts into rigid pieces
+// (which fall away and are removed). Whole frames of one fixed step; allocations per frame once warm,
+// counted apart from the pieces' own creation.
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -23,6 +27,7 @@
 #include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include "platform/core/Layers.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
@@ -34,6 +39,14 @@
 #include "platform/rope/RopeSimulation.h"
 #include "platform/rope/scene/Rope.h"
 #include "platform/rope/scene/RopeWorld.h"
+
+#include "input/CameraAgent.h"
+#include "platform/camera/Camera.h"
+#include "platform/physics/Physics.h"
+#include "platform/physics/Rigidbody.h"
+#include "tube/RopeSweepCut.h"
+#include "tube/Shredder.h"
+#include "tube/Tube.h"
 
 namespace {
 std::atomic<long> gAllocations{0};
@@ -156,6 +169,97 @@ struct InScene {
     void Step() { world.FixedStep(kStep); }
 };
 
+// ---- the game's tubes with cutting -------------------------------------------------------------
+
+struct TubeLoad {
+    static constexpr int kPieceLayer = 11;
+    Scene scene;
+    RopeWorld& world = RopeWorld::For(scene);
+    CameraAgent* camera = nullptr;
+    std::vector<Tube*> tubes;
+    std::vector<Shredder*> shredders;
+    long pieces = 0, pieceAllocations = 0;
+    bool spawnedBefore = false;
+
+    TubeLoad() {
+        Physics::IgnoreLayerCollision(kPieceLayer, 0); // pieces fall away
+        RopeWorldSettings settings;
+        settings.colliderLayers = ~Layers::MaskOf(kPieceLayer);
+        world.Configure(settings);
+        Scene::BuildScope build(scene);
+        GameObject* cam = scene.CreateObject("Camera");
+        cam->AddComponent<Camera>();
+        cam->transform().SetPosition({3.2f, 1.2f, -6.f});
+        camera = cam->AddComponent<CameraAgent>();
+        const Template piece{"Piece", [](GameObject& root) {
+                                 root.SetLayer(kPieceLayer);
+                                 root.AddComponent<BoxCollider>()->SetSize(glm::vec3(0.08f));
+                                 root.AddComponent<Rigidbody>()->SetMass(0.05f);
+                             }};
+        for (int m = 0; m < 5; ++m) {
+            const float x0 = 1.6f * float(m);
+            GameObject* shredderGo = scene.CreateObject("Shredder");
+            shredderGo->transform().SetPosition({x0 + 0.4f, 0.2f, 0.f});
+            shredders.push_back(shredderGo->AddComponent<Shredder>());
+            GameObject* eater = scene.CreateObject("Destroyer", &shredderGo->transform());
+            eater->SetTag("Destroyer");
+            eater->transform().SetPosition({x0 + 0.4f, 0.2f, 0.f});
+            eater->AddComponent<BoxCollider>()->SetSize({1.4f, 0.1f, 0.5f});
+            for (int e = 0; e < 5; ++e) {
+                const glm::vec3 top(x0 + 0.2f * float(e), 2.5f, 0.f);
+                GameObject* nozzle = scene.CreateObject("Nozzle");
+                nozzle->transform().SetPosition(top);
+                GameObject* go = scene.CreateObject("Tube", &nozzle->transform());
+                auto* rope = go->AddComponent<Rope>();
+                rope->cursorSpacing = 0.05f;
+                rope->SetStraight(top, top - glm::vec3(0, 1.2f, 0), 25);
+                rope->PinTo(0, nozzle->transform());
+                auto* cutter = go->AddComponent<RopeSweepCut>();
+                cutter->camera = camera;
+                cutter->minElementIndex = 2;
+                auto* tube = go->AddComponent<Tube>();
+                tube->rope = rope;
+                tube->ropeSweepCut = cutter;
+                tube->piecesPrefabs.push_back(piece);
+                auto* extruder = nozzle->AddComponent<TubeExtruder>();
+                extruder->currentTube = tube;
+                extruder->speed = 0.6f;
+                extruder->maxLength = 1.5f;
+                extruder->Activate();
+                tubes.push_back(tube);
+            }
+        }
+    }
+
+    // One frame of one fixed step; a cut across every tube once a second (50 frames).
+    void Frame(long frame) {
+        if (frame % 50 == 0) {
+            const glm::vec2 a(camera->GetWorldToScreenPoint({-1.f, 1.6f, 0.f}));
+            const glm::vec2 b(camera->GetWorldToScreenPoint({8.5f, 1.6f, 0.f}));
+            for (Tube* t : tubes)
+                t->ropeSweepCut->ScreenSpaceCut({a, 0}, {b, 0});
+        }
+        const long before = gAllocations.load();
+        long spawned = 0;
+        for (Shredder* s : shredders)
+            spawned -= s->SpawnedCount();
+        scene.Tick(kStep);
+        for (Shredder* s : shredders)
+            spawned += s->SpawnedCount();
+        pieces += spawned;
+        // Pieces that fell away go, as the container takes them in the game.
+        bool removed = false;
+        if (frame % 10 == 0)
+            for (Shredder* s : shredders)
+                for (Transform* child : s->transform().Children())
+                    if (child->Position().y < -1.f) scene.Destroy(child->gameObject()), removed = true;
+        scene.EndFrame();
+        // Pieces come and go: made in the rope step, their colliders join Bullet in the next frame.
+        if (spawned > 0 || removed || spawnedBefore) pieceAllocations += gAllocations.load() - before;
+        spawnedBefore = spawned > 0;
+    }
+};
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -201,5 +305,29 @@ int main(int argc, char** argv) {
     std::printf("tube meshes (RopeWorld::AfterLateUpdate): %.3f ms  (%zu vertices)\n", meshMs, vertices);
     std::printf("allocations in %d scene steps: %ld, in %d mesh rebuilds: %ld\n", 3 * steps, allocations,
                 3 * (steps / 4), meshAllocations);
+
+    TubeLoad tubes;
+    long frame = 0;
+    for (; frame < 500; ++frame) // warm: ten cuts, pools and lists at their size
+        tubes.Frame(frame);
+    const long piecesBefore = tubes.pieces;
+    tubes.pieceAllocations = 0;
+    const long before = gAllocations.load();
+    const int frames = quick ? 250 : 1500;
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < frames; ++i)
+        tubes.Frame(frame++);
+    const double ms =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() / frames;
+    const long total = gAllocations.load() - before;
+    const long made = tubes.pieces - piecesBefore;
+    std::printf("tubes with cutting: 25 tubes, a cut across all every second, 5 shredders: %.3f ms per frame "
+                "(one fixed step), %ld pieces in %d frames\n",
+                ms, made, frames);
+    std::printf(
+        "allocations per frame once warm: %.2f in frames without pieces coming or going (%ld in those "
+        "frames, %.1f per piece)\n",
+        double(total - tubes.pieceAllocations) / frames, tubes.pieceAllocations,
+        made ? double(tubes.pieceAllocations) / double(made) : 0.0);
     return 0;
 }

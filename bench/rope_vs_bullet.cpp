@@ -2,17 +2,25 @@
 //
 //   rope_vs_bullet            full run (10 s to settle, 10 s measured per setting)
 //   rope_vs_bullet --quick    2 s + 2 s, for a smoke test
+//   rope_vs_bullet --falling  only the free-falling cases (with or without --quick)
+//   rope_vs_bullet --sweep    ours alone on two falling cases at 1 to 8 substeps
 //
-// Each case hangs `ropes` ropes of `nodes` nodes (0.025 apart) from a pinned end 0.9 of their length
-// above a ground box; they start horizontal, swing down and settle. Throughput is nodes × steps per
-// millisecond over the measured seconds; stretch is the summed segment length over the rest length at
-// the end. Ours runs with the fewest substeps whose stretch stays at or below 1.01; Bullet runs at
-// piterations 4, 16 and 64. The last line compares 50 ropes × 128 nodes. A second part times one
-// step of the game's load: 25 ropes × 60 particles against 6 colliders.
+// Each hanging case hangs `ropes` ropes of `nodes` nodes (0.025 apart) from a pinned end 0.9 of their
+// length above a ground box; they start horizontal, swing down and settle. Throughput is nodes × steps
+// per millisecond over the measured seconds; "mean" is the summed segment length over the rest length
+// at the end, "worst" the longest segment over its rest length. Ours runs with the fewest substeps
+// whose mean stays at or below 1.01; Bullet runs at piterations 4, 16 and 64.
+// The free-falling cases are torn-off pieces: no pin (so no tethers), started hanging straight down
+// 0.5 above the ground, falling, landing and piling up over 2 s; mean and worst are the largest seen in
+// any step; throughput is the fastest of 5 timed drops on both sides. Ours runs with the fewest
+// substeps that keep mean ≤ 1.02 and worst ≤ 1.10.
+// The last lines compare 50 ropes × 128 nodes hanging and 50 × 32 falling (torn tubes are short). A second
+// part times one step of the game's load: 25 ropes × 60 particles against 6 colliders.
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <thread>
@@ -41,15 +49,29 @@ constexpr float kDamping = 0.5f; // 1/s, the same share of velocity lost per sec
 constexpr float kFriction = 0.2f;
 constexpr float kMaxStretch = 1.01f;
 const int kBulletIterations[] = {4, 16, 64};
+constexpr int kDrops = 5; // timed drops per falling case and setting, fastest kept
 
 struct Case {
     int ropes;
     int nodes;
+    bool falling = false; // torn pieces: no pin, dropped
 };
 
 struct Measure {
     double nodeStepsPerMs = 0;
-    double stretch = 0;
+    double stretch = 0; // mean
+    double worst = 0;   // longest segment over its rest length
+};
+
+// Mean and worst over a set of segments given as (current length, rest length).
+struct StretchSum {
+    double current = 0, rest = 0, worst = 0;
+    void Add(double length, double restLength) {
+        current += length;
+        rest += restLength;
+        if (restLength > 0) worst = std::max(worst, length / restLength);
+    }
+    double Mean() const { return rest > 0 ? current / rest : 1; }
 };
 
 struct Timing {
@@ -66,6 +88,16 @@ float PinHeight(const Case& c) {
 }
 float RopeDepth(int r) {
     return 0.1f * float(r);
+}
+// Rope r's first and last point at the start.
+// A falling piece starts 60 degrees from level, as a torn tube swings away from its cut.
+glm::vec3 StartOf(const Case& c, int r) {
+    return c.falling ? glm::vec3(0.0f, 0.5f + RopeLength(c) * 0.866f, RopeDepth(r))
+                     : glm::vec3(0.0f, PinHeight(c), RopeDepth(r));
+}
+glm::vec3 EndOf(const Case& c, int r) {
+    return c.falling ? glm::vec3(RopeLength(c) * 0.5f, 0.5f, RopeDepth(r))
+                     : StartOf(c, r) + glm::vec3(RopeLength(c), 0.0f, 0.0f);
 }
 
 template <class StepFn> double TimeSteps(int steps, StepFn step) {
@@ -92,29 +124,56 @@ Measure RunOurs(const Case& c, int substeps, const Timing& timing) {
     ropeSettings.particleRadius = kRadius;
     std::vector<std::unique_ptr<RopeActor>> ropes;
     for (int r = 0; r < c.ropes; ++r) {
-        const glm::vec3 pin(0.0f, PinHeight(c), RopeDepth(r));
         ropes.push_back(std::make_unique<RopeActor>(
-            sim, StraightRopePoints(pin, pin + glm::vec3(length, 0.0f, 0.0f), c.nodes), ropeSettings));
-        ropes.back()->Pin(0, {pin});
+            sim, StraightRopePoints(StartOf(c, r), EndOf(c, r), c.nodes), ropeSettings));
+        if (!c.falling) ropes.back()->Pin(0, {StartOf(c, r)});
     }
+    const auto stretch = [&] {
+        StretchSum sum;
+        for (const auto& rope : ropes)
+            for (const RopeElement& e : rope->Elements())
+                sum.Add(glm::distance(glm::vec3(sim.ParticlePositions()[size_t(e.particleA)]),
+                                      glm::vec3(sim.ParticlePositions()[size_t(e.particleB)])),
+                        e.restLength);
+        return sum;
+    };
 
     for (int i = 0; i < timing.settleSteps; ++i)
         sim.Step(kStep);
-    const double ms = TimeSteps(timing.measuredSteps, [&] { sim.Step(kStep); });
-
-    double current = 0, rest = 0;
-    for (const auto& rope : ropes)
-        for (const RopeElement& e : rope->Elements()) {
-            current += glm::distance(glm::vec3(sim.ParticlePositions()[size_t(e.particleA)]),
-                                     glm::vec3(sim.ParticlePositions()[size_t(e.particleB)]));
-            rest += e.restLength;
+    Measure m;
+    if (!c.falling) {
+        const double ms = TimeSteps(timing.measuredSteps, [&] { sim.Step(kStep); });
+        const StretchSum end = stretch();
+        return {double(c.ropes) * c.nodes * timing.measuredSteps / ms, end.Mean(), end.worst};
+    }
+    // Falling: the fastest of kDrops timed drops (one drop is only milliseconds of work), then one
+    // more measuring every step.
+    const auto restart = [&] {
+        for (int r = 0; r < c.ropes; ++r) {
+            ropes[size_t(r)].reset();
+            ropes[size_t(r)] = std::make_unique<RopeActor>(
+                sim, StraightRopePoints(StartOf(c, r), EndOf(c, r), c.nodes), ropeSettings);
         }
-    return {double(c.ropes) * c.nodes * timing.measuredSteps / ms, current / rest};
+    };
+    double ms = 1e30;
+    for (int drop = 0; drop < kDrops; ++drop) {
+        if (drop > 0) restart();
+        ms = std::min(ms, TimeSteps(timing.measuredSteps, [&] { sim.Step(kStep); }));
+    }
+    m.nodeStepsPerMs = double(c.ropes) * c.nodes * timing.measuredSteps / ms;
+    restart();
+    for (int i = 0; i < timing.measuredSteps; ++i) {
+        sim.Step(kStep);
+        const StretchSum now = stretch();
+        m.stretch = std::max(m.stretch, now.Mean());
+        m.worst = std::max(m.worst, now.worst);
+    }
+    return m;
 }
 
 // ---- Bullet ----------------------------------------------------------------------------------------
 
-Measure RunBullet(const Case& c, int iterations, const Timing& timing) {
+Measure RunBulletOnce(const Case& c, int iterations, const Timing& timing, bool sample) {
     btSoftBodyRigidBodyCollisionConfiguration configuration;
     btCollisionDispatcher dispatcher(&configuration);
     btDbvtBroadphase broadphase;
@@ -136,9 +195,9 @@ Measure RunBullet(const Case& c, int iterations, const Timing& timing) {
 
     std::vector<btSoftBody*> ropes;
     for (int r = 0; r < c.ropes; ++r) {
-        const btVector3 pin(0, PinHeight(c), RopeDepth(r));
-        btSoftBody* rope =
-            btSoftBodyHelpers::CreateRope(info, pin, pin + btVector3(length, 0, 0), c.nodes - 2, 1);
+        const glm::vec3 a = StartOf(c, r), b = EndOf(c, r);
+        btSoftBody* rope = btSoftBodyHelpers::CreateRope(
+            info, btVector3(a.x, a.y, a.z), btVector3(b.x, b.y, b.z), c.nodes - 2, c.falling ? 0 : 1);
         rope->m_cfg.piterations = iterations;
         rope->m_cfg.kDP = kDamping * kStep;
         rope->m_cfg.kDF = kFriction;
@@ -147,23 +206,49 @@ Measure RunBullet(const Case& c, int iterations, const Timing& timing) {
         ropes.push_back(rope);
     }
 
+    const auto stretch = [&] {
+        StretchSum sum;
+        for (btSoftBody* rope : ropes)
+            for (int i = 0; i < rope->m_links.size(); ++i) {
+                const btSoftBody::Link& link = rope->m_links[i];
+                sum.Add((link.m_n[0]->m_x - link.m_n[1]->m_x).length(), link.m_rl);
+            }
+        return sum;
+    };
     for (int i = 0; i < timing.settleSteps; ++i)
         world.stepSimulation(kStep, 1, kStep);
-    const double ms = TimeSteps(timing.measuredSteps, [&] { world.stepSimulation(kStep, 1, kStep); });
-
-    double current = 0, rest = 0;
-    for (btSoftBody* rope : ropes)
-        for (int i = 0; i < rope->m_links.size(); ++i) {
-            const btSoftBody::Link& link = rope->m_links[i];
-            current += (link.m_n[0]->m_x - link.m_n[1]->m_x).length();
-            rest += link.m_rl;
+    Measure m;
+    const double ms = TimeSteps(timing.measuredSteps, [&] {
+        world.stepSimulation(kStep, 1, kStep);
+        if (sample) {
+            const StretchSum now = stretch();
+            m.stretch = std::max(m.stretch, now.Mean());
+            m.worst = std::max(m.worst, now.worst);
         }
+    });
+    if (!c.falling) {
+        const StretchSum end = stretch();
+        m.stretch = end.Mean();
+        m.worst = end.worst;
+    }
     for (btSoftBody* rope : ropes) {
         world.removeSoftBody(rope);
         delete rope;
     }
     world.removeRigidBody(&ground);
-    return {double(c.ropes) * c.nodes * timing.measuredSteps / ms, current / rest};
+    m.nodeStepsPerMs = double(c.ropes) * c.nodes * timing.measuredSteps / ms;
+    return m;
+}
+
+// Falling cases: the fastest of kDrops timed drops, then one sampled every step (outside the timing).
+Measure RunBullet(const Case& c, int iterations, const Timing& timing) {
+    if (!c.falling) return RunBulletOnce(c, iterations, timing, false);
+    Measure m = RunBulletOnce(c, iterations, timing, true);
+    m.nodeStepsPerMs = 0;
+    for (int drop = 0; drop < kDrops; ++drop)
+        m.nodeStepsPerMs =
+            std::max(m.nodeStepsPerMs, RunBulletOnce(c, iterations, timing, false).nodeStepsPerMs);
+    return m;
 }
 
 // ---- The game's load -------------------------------------------------------------------------------
@@ -205,58 +290,90 @@ double GameLoadStepMs(int steps) {
 } // namespace
 
 int main(int argc, char** argv) {
-    const bool quick = argc > 1 && std::strcmp(argv[1], "--quick") == 0;
+    bool quick = false, onlyFalling = false;
+    for (int i = 1; i < argc; ++i) {
+        quick = quick || std::strcmp(argv[i], "--quick") == 0;
+        onlyFalling = onlyFalling || std::strcmp(argv[i], "--falling") == 0;
+        if (std::strcmp(argv[i], "--sweep") == 0) { // stretch of every falling case at each substep count
+            Log::SetQuiet(true);
+            for (const Case& c : {Case{10, 32, true}, Case{50, 128, true}})
+                for (int s : {1, 2, 3, 4, 6, 8}) {
+                    const Measure m = RunOurs(c, s, Timing{0, 100});
+                    std::printf(
+                        "%d x %d falling, %d substeps: mean %.4f worst %.4f, %.0f node-steps per ms\n",
+                        c.ropes, c.nodes, s, m.stretch, m.worst, m.nodeStepsPerMs);
+                }
+            return 0;
+        }
+    }
     const Timing timing = quick ? Timing{100, 100} : Timing{500, 500};
+    const Timing falling{0, 100}; // the whole 2 s drop, in both runs
     Log::SetQuiet(true);
     std::printf(
         "rope vs bullet soft-body ropes (%s): step %.2f s, %d steps to settle, %d measured, %u cores\n",
         quick ? "quick" : "full", kStep, timing.settleSteps, timing.measuredSteps,
         std::thread::hardware_concurrency());
-    std::printf("%-16s %-16s %18s %10s\n", "case", "solver", "node-steps per ms", "stretch");
+    std::printf("%-20s %-16s %18s %8s %8s\n", "case", "solver", "node-steps per ms", "mean", "worst");
 
-    const Case cases[] = {{1, 32},   {1, 128}, {1, 512},  {10, 32}, {10, 128},
-                          {10, 512}, {50, 32}, {50, 128}, {50, 512}};
-    Measure oursHeadline, bulletHeadline;
-    int headlineIterations = 0;
+    const Case cases[] = {{1, 32},        {1, 128},        {1, 512},       {10, 32},  {10, 128},
+                          {10, 512},      {50, 32},        {50, 128},      {50, 512}, {10, 32, true},
+                          {50, 32, true}, {10, 128, true}, {50, 128, true}};
+    struct Headline {
+        Measure ours, bullet;
+        int iterations = 0, substeps = 0;
+    } hanging, dropped;
     for (const Case& c : cases) {
+        if (onlyFalling && !c.falling) continue;
         char name[32];
-        std::snprintf(name, sizeof name, "%d x %d", c.ropes, c.nodes);
+        std::snprintf(name, sizeof name, "%d x %d%s", c.ropes, c.nodes, c.falling ? " falling" : "");
+        const Timing& t = c.falling ? falling : timing;
+        const auto goodEnough = [&](const Measure& m) {
+            return c.falling ? m.stretch <= 1.02 && m.worst <= 1.10 : m.stretch <= kMaxStretch;
+        };
 
         // Ours: the fewest substeps that keep the rope from stretching
         Measure ours;
         int substeps = 1;
         for (int s : {1, 2, 3, 4, 6, 8, 12, 16}) {
             substeps = s;
-            ours = RunOurs(c, s, timing);
-            if (ours.stretch <= kMaxStretch) break;
+            ours = RunOurs(c, s, t);
+            if (goodEnough(ours)) break;
         }
         char label[32];
         std::snprintf(label, sizeof label, "ours %d substep%s", substeps, substeps > 1 ? "s" : "");
-        std::printf("%-16s %-16s %18.0f %10.4f\n", name, label, ours.nodeStepsPerMs, ours.stretch);
+        std::printf("%-20s %-16s %18.0f %8.4f %8.4f\n", name, label, ours.nodeStepsPerMs, ours.stretch,
+                    ours.worst);
 
-        // Bullet: the cheapest setting that stretches no more than ours, else the most iterations
+        // Bullet: the cheapest setting that stretches no more than ours (falling: its worst segment, as
+        // every mean stays within 0.1 % of 1 in a fall), else the most iterations
         Measure chosen;
         int chosenIterations = 0;
         for (int iterations : kBulletIterations) {
-            const Measure bullet = RunBullet(c, iterations, timing);
+            const Measure bullet = RunBullet(c, iterations, t);
             std::snprintf(label, sizeof label, "bullet pit %d", iterations);
-            std::printf("%-16s %-16s %18.0f %10.4f\n", "", label, bullet.nodeStepsPerMs, bullet.stretch);
-            if (chosenIterations == 0 && bullet.stretch <= ours.stretch)
-                chosen = bullet, chosenIterations = iterations;
+            std::printf("%-20s %-16s %18.0f %8.4f %8.4f\n", "", label, bullet.nodeStepsPerMs, bullet.stretch,
+                        bullet.worst);
+            const bool asGood = c.falling ? bullet.worst <= ours.worst : bullet.stretch <= ours.stretch;
+            if (chosenIterations == 0 && asGood) chosen = bullet, chosenIterations = iterations;
             if (iterations == kBulletIterations[2] && chosenIterations == 0)
                 chosen = bullet, chosenIterations = iterations;
         }
-        std::printf("%-16s %-16s %17.1fx\n", "", "speedup", ours.nodeStepsPerMs / chosen.nodeStepsPerMs);
-        if (c.ropes == 50 && c.nodes == 128)
-            oursHeadline = ours, bulletHeadline = chosen, headlineIterations = chosenIterations;
+        std::printf("%-20s %-16s %17.1fx\n", "", "speedup", ours.nodeStepsPerMs / chosen.nodeStepsPerMs);
+        // Torn-off tubes are short: the falling headline is 50 pieces of 32 nodes.
+        if (c.ropes == 50 && c.nodes == (c.falling ? 32 : 128))
+            (c.falling ? dropped : hanging) = {ours, chosen, chosenIterations, substeps};
     }
 
     const double gameMs = GameLoadStepMs(quick ? 200 : 2000);
     std::printf("game load, 25 ropes x 60 particles, 6 colliders, %d substeps: %.3f ms per step\n",
                 RopeSimulationSettings{}.substeps, gameMs);
-    std::printf("headline compares bullet piterations %d\n", headlineIterations);
-    std::printf("rope speedup vs bullet: %.1fx at stretch %.4f vs %.4f\n",
-                oursHeadline.nodeStepsPerMs / bulletHeadline.nodeStepsPerMs, oursHeadline.stretch,
-                bulletHeadline.stretch);
+    for (const auto& [what, h] : {std::pair{"hanging", hanging}, std::pair{"falling", dropped}}) {
+        std::printf("headline %s compares ours at %d substeps with bullet piterations %d\n", what, h.substeps,
+                    h.iterations);
+        std::printf(
+            "rope speedup vs bullet, %s: %.1fx at mean stretch %.4f (worst %.4f) vs %.4f (worst %.4f)\n",
+            what, h.ours.nodeStepsPerMs / h.bullet.nodeStepsPerMs, h.ours.stretch, h.ours.worst,
+            h.bullet.stretch, h.bullet.worst);
+    }
     return 0;
 }

@@ -4,12 +4,10 @@
 #pragma once
 
 #include "core/LevelHudHooks.h"
-#include "effects/VibrationController.h"
 #include "line/LineHooks.h"
 #include "line/UpgradeMode.h"
 #include "platform/EngineState.h"
 #include "platform/core/Log.h"
-#include "ui/windows/HUD.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -23,8 +21,6 @@ inline void ResetProcessState() {
     LineHooks::Reset();
     LevelHudHooks::Reset();
     UpgradeMode::UseAutoValues = false;
-    HUD::OpenSettingsWindow = nullptr;
-    VibrationController::DisplayVibroState = nullptr;
 }
 
 // A fresh, empty directory named after the running test and the process; the fixture removes it.

@@ -7,6 +7,8 @@
 //              backend->Render(scene); scene.EndFrame(); backend->EndFrame(); }
 #pragma once
 
+#include "platform/audio/AudioDevice.h"
+
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -42,6 +44,11 @@ public:
     virtual bool SaveScreenshot(const std::filesystem::path& png, std::string& error) = 0;
     virtual RenderStats LastRenderStats() const { return {}; }
     virtual bool HasWindow() const = 0;
+    // The sound output for `mixer`. A backend without one (or a machine without sound) plays through
+    // the silent device, which counts what played; the window backend opens SDL2's audio.
+    virtual std::unique_ptr<AudioDevice> OpenAudioDevice(Mixer& /*mixer*/) {
+        return std::make_unique<SilentAudioDevice>();
+    }
 };
 
 std::unique_ptr<Backend> MakeHeadlessBackend();

@@ -3,6 +3,7 @@
 #include "container/AutoBaker.h"
 #include "container/Sellable.h"
 #include "economy/MoneyVault.h"
+#include "effects/SoundController.h"
 #include "effects/VibrationController.h"
 #include "input/CameraAgent.h"
 #include "input/CameraController.h"
@@ -174,19 +175,20 @@ Rigidbody* Container::SpawnPiece(const Template& piece) {
     return SpawnPieceAt(piece, transform().Position() + glm::vec3(0, 1, 0) + Random::OnUnitSphere() * 0.5f);
 }
 
-// Resting is checked per physics step; a resting piece is kinematic until something lets it fall.
+// Resting is checked per physics step. A resting piece's body is switched off, which leaves its
+// collider behind as a static one: new pieces still land on it, and it costs nothing per step.
 void Container::FixedUpdate() {
-    const float limit = RestSpeed * RestSpeed;
+    const float limit = RestSpeed * RestSpeed, spin = RestSpin * RestSpin;
     for (Piece& p : pieces) {
         if (p.resting) continue;
         Rigidbody* body = p.body.Get();
         if (!body || !body->Enabled()) continue;
         const bool still =
             body->IsSleeping() || (glm::dot(body->Velocity(), body->Velocity()) < limit &&
-                                   glm::dot(body->AngularVelocity(), body->AngularVelocity()) < limit);
+                                   glm::dot(body->AngularVelocity(), body->AngularVelocity()) < spin);
         p.stillSteps = still ? p.stillSteps + 1 : 0;
         if (p.stillSteps < RestSteps) continue;
-        body->SetIsKinematic(true);
+        body->SetEnabled(false);
         p.resting = true;
     }
 }
@@ -202,7 +204,7 @@ void Container::WakePiecesAbove(const std::vector<glm::vec3>& holes) {
         for (const glm::vec3& h : holes) {
             const float dx = at.x - h.x, dz = at.z - h.z;
             if (at.y > h.y && dx * dx + dz * dz < WakeRadius * WakeRadius) {
-                body->SetIsKinematic(false);
+                body->SetEnabled(true);
                 body->WakeUp();
                 p.resting = false;
                 p.stillSteps = 0;
@@ -253,6 +255,7 @@ void Container::StartBaking(glm::vec3 mergePoint, glm::vec3 spawnPoint,
     StartRoutine(Baking(mergePoint, spawnPoint, std::move(onComplete)));
     OnBakeStarted.Raise();
     Haptic();
+    if (isSelected) SoundController::Play(GameSound::Squelch, 1, 0.06f);
 }
 
 Routine Container::Baking(glm::vec3 mergePoint, glm::vec3 spawnPoint,

@@ -9,9 +9,10 @@
 //   container->StartBaking(suck, exit, [](Sellable* s) { ... });   // the auto baker; s null if refused
 //   Sellable* s = container->TryGetSellable();        // a worker takes the top one
 //
-// Pieces that have come to rest leave the simulation (kinematic) and stay drawn where they lie, so a
-// full container costs next to nothing per physics step; a bake lets the pieces above the taken ones
-// fall again. Cost per physics step: one velocity read per piece not yet at rest.
+// Pieces that have come to rest leave the simulation (their bodies are switched off, their colliders
+// stay as static ones) and stay drawn where they lie, so a full container costs next to nothing per
+// physics step; a bake lets the pieces above the taken ones fall again. Cost per physics step: one velocity
+// read per piece not yet at rest.
 #pragma once
 
 #include "line/ProductionSegment.h"
@@ -60,10 +61,11 @@ public:
     struct Piece {
         Ref<Rigidbody> body;
         int stillSteps = 0;   // physics steps in a row it has been slow
-        bool resting = false; // left the simulation where it lies
+        bool resting = false; // its body is off: a static collider where it lies
     };
 
-    static constexpr float RestSpeed = 0.05f; // m/s and rad/s under which a piece counts as still
+    static constexpr float RestSpeed = 0.05f; // m/s under which a piece counts as still
+    static constexpr float RestSpin = 0.3f;   // rad/s: small boxes rock a little on their neighbours
     static constexpr int RestSteps = 25;      // steps in a row (0.5 s at 50 Hz) before it rests
 
     std::vector<Template> sellablePrefabs; // each builds a root with a Sellable and its BackpackItem

@@ -48,6 +48,7 @@ void LevelController::OnCreate() {
 
 void LevelController::OnDestroy() {
     fullyUpgraded.Disconnect();
+    tutorialBackListener.Disconnect();
     if (Instance == this) Instance = nullptr;
     if (ILevelProbes::Current() == this) ILevelProbes::SetCurrent(nullptr);
 }
@@ -239,11 +240,11 @@ void LevelController::Save() {
 }
 
 void LevelController::StartTutorial() {
-    StopRoutine(tutorial);
-    if (!tutorialScript) return; // no tutorial in this build: the player starts on the line view
-    tutorial = StartRoutine(tutorialScript());
+    StopTutorial();
+    tutorial = StartRoutine(TutorialScript());
 }
 
 void LevelController::StopTutorial() {
     if (tutorial) StopRoutine(tutorial);
+    tutorialBackListener.Disconnect(); // a back-button step cut short
 }

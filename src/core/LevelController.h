@@ -7,8 +7,8 @@
 //   ScopedConnection c = LevelController::OnNewSelectable.Subscribe([] { ... });
 //   controller->OnLevelStart.Subscribe([](int level) { ... });   // level = line Id + 1
 //
-// The HUD is reached through LevelHudHooks, the money vault through MoneyVault::Instance, and the
-// first-run tutorial is whatever routine `tutorialScript` makes (none: no tutorial runs).
+// The HUD is reached through LevelHudHooks, the money vault through MoneyVault::Instance; the
+// first-run tutorial (TutorialScript.cpp) drives the HUD, the overlay and the line's filters itself.
 // Cost: each probe is at most one ray or sphere cast; a line selection is O(lines).
 #pragma once
 
@@ -43,8 +43,11 @@ public:
     ISelectable* CurrentSelectable = nullptr; // the selected station, or none in line view
     bool IsTutorialFinished = false;
     RoutineHandle tutorial; // the running tutorial routine, if any
-    // Makes the first-run tutorial routine; empty until the tutorial exists, and then none runs.
-    std::function<Routine()> tutorialScript;
+    // The first-run tutorial's state: the step it is at (1..18; 0 while none ran), the back-button
+    // step's flag and the presses counted in the speed-up step.
+    int tutorialStep = 0;
+    bool backButtonClicked = false;
+    int clicksCount = 0;
 
     static inline Event<> OnLineSelected;                  // after every line selection
     static inline Event<> OnNewSelectable;                 // after a station was selected
@@ -89,6 +92,9 @@ public:
 
 private:
     void OnLineFullyUpgraded(ProductionLine* line);
+    Routine TutorialScript(); // the whole first-run tutorial, one step after the other
+    Routine BackButtonStep(); // waits until the player returns to the line view
+    Connection tutorialBackListener;
 
     Ref<Moveable> currentMoveable;
     Connection fullyUpgraded;

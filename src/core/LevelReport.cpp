@@ -4,10 +4,14 @@
 #include "core/Level.h"
 #include "core/LevelController.h"
 #include "economy/MoneyVault.h"
+#include "effects/GameSounds.h"
 #include "line/ProductionLine.h"
+#include "platform/audio/Audio.h"
 #include "platform/core/Scene.h"
 #include "platform/haptics/Haptics.h"
+#include "sell/Costumer.h"
 #include "sell/SellArea.h"
+#include "sell/Worker.h"
 #include "tube/TubesMachine.h"
 
 #include <string>
@@ -42,6 +46,7 @@ void AddLevelReport(nlohmann::json& report, const Level* level, int selectedLine
 
     nlohmann::json& lines = report["lines"];
     if (!lines.is_array()) lines = nlohmann::json::array();
+    int64_t productsSold = 0;
     if (level)
         for (size_t i = 0; i < level->ProductionLines.size(); ++i) {
             const ProductionLine* line = level->ProductionLines[i];
@@ -60,19 +65,35 @@ void AddLevelReport(nlohmann::json& report, const Level* level, int selectedLine
             const Container* container = line->container;
             slot["container_pieces"] = container ? container->PiecesCount() : 0;
             slot["container_sellables"] = container ? container->SellablesCount() : 0;
+            const SellArea* sell = line->sellArea;
+            const CostumersController* costumers = sell ? sell->costumersController : nullptr;
+            const WorkersController* workers = sell ? sell->workersController : nullptr;
+            slot["products_sold"] = costumers ? costumers->productsSold : 0;
+            slot["gold_earned"] = costumers ? costumers->goldEarned : 0;
+            slot["workers"] = workers ? workers->workers.size() : 0;
+            slot["customers"] = costumers ? costumers->Costumers.size() : 0;
+            productsSold += costumers ? costumers->productsSold : 0;
         }
+
+    report["products_sold"] = productsSold;
 
     nlohmann::json haptics = nlohmann::json::object();
     for (HapticPreset p : Haptics::AllPresets)
         haptics[std::string(Haptics::PresetName(p))] = Haptics::PulseCount(p);
     report["haptics"] = haptics;
     report["vault_coins"] = MoneyVault::Instance ? MoneyVault::Instance->CurrentAmount : 0;
+
+    nlohmann::json sounds = nlohmann::json::object();
+    for (GameSound s : GameSounds::All)
+        sounds[std::string(GameSounds::Name(s))] = Audio::PlayCount(GameSounds::Id(s));
+    report["sounds"] = sounds;
 }
 
 void AddLevelReport(nlohmann::json& report) {
     if (const LevelController* controller = LevelController::Instance) {
         AddLevelReport(report, controller->currentLevel, controller->currentProductionLineIndex);
         report["tutorial_finished"] = controller->IsTutorialFinished;
+        report["tutorial_step"] = controller->tutorialStep;
         return;
     }
     const Scene* scene = Scene::Current();

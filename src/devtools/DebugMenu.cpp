@@ -3,6 +3,7 @@
 #include "core/GameManager.h"
 #include "core/PlayerController.h"
 #include "economy/CurrencyController.h"
+#include "platform/audio/Audio.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/debug/DebugGui.h"
@@ -176,6 +177,11 @@ void DebugMenu::HideFPS() {
     SetShown(FPSCounter, false);
 }
 
+// The engine's mute, for development: not saved, and apart from the player's sound setting.
+void DebugMenu::ToggleMute() {
+    Audio::SetMuted(!Audio::IsMuted());
+}
+
 void DebugMenu::DrawPanel() {
     const glm::vec2 screen = DebugGui::ScreenSize();
     const DebugGui::Rect area{screen.x * 0.15f, screen.y * 0.2f, screen.x * 0.7f, screen.y * 0.45f};
@@ -190,6 +196,7 @@ void DebugMenu::DrawPanel() {
         const bool fpsShown = FPSCounter && FPSCounter->ActiveSelf();
         if (FPSCounter && DebugGui::LayoutButton(fpsShown ? "Hide FPS" : "Show FPS"))
             fpsShown ? HideFPS() : ShowFPS();
+        if (DebugGui::LayoutButton(Audio::IsMuted() ? "Unmute sound" : "Mute sound")) ToggleMute();
         DebugGui::Separator();
         if (DebugGui::LayoutButton("Close")) Close();
     }

@@ -64,6 +64,7 @@ public:
     void ClearSaves();
     void ShowFPS();
     void HideFPS();
+    void ToggleMute(); // the engine's mute (not the saved sound setting)
 
     // True when each of the three corner rectangles (15 % of the screen each way) holds a touch.
     static bool CornersCovered(const std::vector<glm::vec2>& touches, float width, float height);

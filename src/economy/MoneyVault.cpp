@@ -27,7 +27,7 @@ void MoneyVault::AddOne() {
     CurrentAmount = 0;
     if (CurrencyController* cc = CurrencyController::Instance) cc->Gold.Add(reward);
     if (UI::Instance && UI::Instance->AttractableParticlesSystemUI && moneyVaultView)
-        UI::Instance->AttractableParticlesSystemUI->Play(moneyVaultView->transform().Position(), 10);
+        UI::Instance->AttractableParticlesSystemUI->Play(moneyVaultView->WorldPosition(), 10);
     UpdateView();
 }
 

@@ -1,5 +1,6 @@
 #include "effects/Fireworks.h"
 
+#include "effects/SoundController.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
@@ -82,5 +83,7 @@ void Fireworks::PlayAtViewport(float x, float y) {
 }
 
 void Fireworks::PlayBurst() {
-    if (fireworksPS) fireworksPS->Play();
+    if (!fireworksPS) return;
+    fireworksPS->Play();
+    SoundController::Play(GameSound::Pop, 1, 0.15f);
 }

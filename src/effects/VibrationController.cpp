@@ -2,12 +2,18 @@
 
 #include "platform/core/Time.h"
 #include "platform/save/SaveStore.h"
+#include "ui/windows/SettingsWindow.h"
 
 namespace {
 constexpr const char* EnabledKey = "isVibroEnabled";
 
 void Display(bool on) {
-    if (VibrationController::DisplayVibroState) VibrationController::DisplayVibroState(on);
+    SettingsWindow* settings = SettingsWindow::Instance;
+    if (!settings) return; // it shows the state itself when it is created later
+    if (on)
+        settings->DisplayVibroOn();
+    else
+        settings->DisplayVibroOff();
 }
 } // namespace
 

@@ -9,13 +9,9 @@
 #include "platform/core/Component.h"
 #include "platform/haptics/Haptics.h"
 
-#include <functional>
-
 class VibrationController : public Component {
 public:
     static inline VibrationController* Instance = nullptr;
-    // Shows the current state in the settings window (wired to SettingsWindow's DisplayVibroOn/Off).
-    static inline std::function<void(bool isOn)> DisplayVibroState;
 
     float delay = 0.05f;    // least seconds between two pulses (scene data may override)
     float currentDelay = 0; // seconds left before the next pulse may play
@@ -29,7 +25,7 @@ public:
     void TriggerWarning();
     void TriggerFailure();
 
-    void ToggleVibro(); // saves the new state
+    void ToggleVibro(); // saves the new state and shows it in the settings window
     void EnableVibro() { IsVibroEnabled = true; }
     void DisableVibro() { IsVibroEnabled = false; }
     void InitializeVibro();

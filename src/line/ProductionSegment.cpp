@@ -1,6 +1,7 @@
 #include "line/ProductionSegment.h"
 
 #include "economy/CurrencyController.h"
+#include "effects/SoundController.h"
 #include "input/CameraController.h"
 #include "line/ILevelTag.h"
 #include "line/IUpgradeInfoPanel.h"
@@ -107,6 +108,7 @@ void ProductionSegment::LevelUp() {
     if (IUpgradeable::Upgrade* done = PreviousUpgrade()) ApplyUpgrage(*done);
     if (IUpgradeInfoPanel* panel = LineHooks::UpgradeInfoPanel ? LineHooks::UpgradeInfoPanel() : nullptr)
         panel->PopupGift();
+    SoundController::Play(GameSound::Chime);
     OnUpgrade.Raise(this);
 }
 

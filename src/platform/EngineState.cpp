@@ -1,11 +1,13 @@
 #include "platform/EngineState.h"
 
+#include "platform/audio/Audio.h"
 #include "platform/core/Layers.h"
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
 #include "platform/haptics/Haptics.h"
 #include "platform/input/Input.h"
 #include "platform/physics/Physics.h"
+#include "platform/publisher/PublisherSdk.h"
 #include "platform/tween/Tween.h"
 
 namespace EngineState {
@@ -18,6 +20,11 @@ void Reset() {
     Physics::ResetLayerCollisions();
     Random::Seed(1);
     Haptics::ResetCounts();
+    PublisherSdk::Reset();
+    Audio::SetMuted(false); // also stops every voice
+    Audio::StopAll();
+    Audio::SetMasterVolume(1);
+    Audio::ResetCounts();
 }
 
 } // namespace EngineState

@@ -10,6 +10,8 @@
 //   Layers    the layer names ("Default" only) and the physics layer-collision matrix
 //   Random    seeded with 1 (the app's default seed)
 //   Haptics   pulse counts
+//   PublisherSdk  not ready, no listeners, nothing sent, default ready delay (the journal stays open)
+//   Audio     voices stopped, unmuted, master volume 1, play counts (sounds and the device stay)
 // Left alone: the log (its counts run since start; tests compare before and after), open stores
 // (their owners close them), registries that components join and leave themselves (cameras,
 // canvases, graphics, particle systems) and caches that hold no behaviour (meshes, glyphs).

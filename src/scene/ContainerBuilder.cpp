@@ -7,6 +7,7 @@
 #include "economy/MoneyVault.h"
 #include "input/LookAsCamera.h"
 #include "line/ProductionLine.h"
+#include "platform/anim/Wobble.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "platform/particles/ParticleSystem.h"
@@ -21,8 +22,11 @@
 #include "scene/UiKit.h"
 #include "sell/Backpack.h"
 #include "sell/BackpackItem.h"
+#include "ui/widgets/AttractableParticleUI.h"
+#include "ui/widgets/AttractableParticlesSystemUI.h"
 #include "ui/widgets/MoneyVaultView.h"
 #include "ui/windows/HUD.h"
+#include "ui/windows/UI.h"
 
 #include <algorithm>
 #include <memory>
@@ -122,6 +126,7 @@ Template JellyTemplate(const SellableData& data) {
                         auto* item = root.AddComponent<BackpackItem>();
                         item->id = data.id;
                         root.AddComponent<Jelly>()->BackpackItem = item;
+                        root.AddComponent<Wobble>(); // jiggles as it lands in a slot or a hand stops
                     }};
 }
 
@@ -255,6 +260,26 @@ void BuildMoneyVault(Scene& scene, const SceneData& data, HUD& hud) {
     auto* view = pill->gameObject()->AddComponent<MoneyVaultView>();
     view->fill = fill;
     vault->moneyVaultView = view;
+
+    // The vault's coin burst flies to the gold counter's coin.
+    RectTransform* layer = UiKit::Stretch(scene, window, "FlyingCoins");
+    auto* coins = layer->gameObject()->AddComponent<AttractableParticlesSystemUI>();
+    coins->container = &layer->transform();
+    for (Transform* child : window->Children())
+        if (child->gameObject()->Name() == "Gold")
+            for (Transform* icon : child->Children())
+                if (icon->gameObject()->Name() == "Coin")
+                    coins->attractor = icon->gameObject()->GetComponent<RectTransform>();
+    coins->particlePrefab = {"Coin", [](GameObject& root) {
+                                 root.AddComponent<RectTransform>()->SetSizeDelta({64, 64});
+                                 Image* image = root.AddComponent<Image>();
+                                 image->sprite = Sprite::Circle();
+                                 image->color = UiKit::Gold;
+                                 image->raycastTarget = false;
+                                 root.AddComponent<AttractableParticleUI>();
+                             }};
+    if (UI* ui = scene.FindObjectOfType<UI>(/*includeInactive=*/true))
+        ui->AttractableParticlesSystemUI = coins;
 
     RectTransform* incomeRect = UiKit::Rect(scene, window, "IncomeCounter", {0, 0}, {0, 0},
                                             {HudLayout::Margin, HudLayout::Margin}, {240, 90});

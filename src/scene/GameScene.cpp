@@ -11,6 +11,8 @@
 #include "core/GameManager.h"
 #include "core/PlayerController.h"
 #include "economy/CurrencyController.h"
+#include "effects/ColorsController.h"
+#include "effects/SoundController.h"
 #include "effects/VibrationController.h"
 #include "input/CameraAgent.h"
 #include "input/CameraController.h"
@@ -22,7 +24,9 @@
 #include "scene/HudBuilder.h"
 #include "scene/LevelBuilder.h"
 #include "scene/SceneData.h"
+#include "scene/SellAreaBuilder.h"
 #include "scene/StationLabels.h"
+#include "scene/WindowsBuilder.h"
 
 namespace {
 GameObject* BuildServices(Scene& scene) {
@@ -33,6 +37,7 @@ GameObject* BuildServices(Scene& scene) {
     services->AddComponent<PlayerController>();
     services->AddComponent<CurrencyController>();
     services->AddComponent<VibrationController>();
+    services->AddComponent<SoundController>();
 
     GameObject* cam = scene.CreateObject("Main Camera");
     cam->SetTag("MainCamera");
@@ -68,10 +73,14 @@ void BuildGameScene(Scene& scene, const SceneData& data) {
     Scene::BuildScope build(scene);
     GameObject* services = BuildServices(scene);
     services->GetComponent<VibrationController>()->delay = data.vibrationDelay;
+    auto* colors = services->AddComponent<ColorsController>(); // loads its index when the build ends
+    for (const ColorThemeData& t : data.colorThemes)
+        colors->themes.push_back({t.ground1, t.ground2, t.fogColor});
     // The engine's systems exist before the first step: adding one mid-step would upset the loop.
     PhysicsWorld::For(scene);
     RopeWorld::For(scene);
     BuildEffects(scene);
+    BuildScoreTexts(scene);
     BuildDevTools(scene);
     Level* level = BuildLevel(scene, data);
     BuildLevelVisuals(scene, *level, data);
@@ -79,4 +88,5 @@ void BuildGameScene(Scene& scene, const SceneData& data) {
     HUD* hud = BuildHud(scene);
     BuildMoneyVault(scene, data, *hud);
     WireHudHooks();
+    BuildWindows(scene, *hud, data.windows);
 }

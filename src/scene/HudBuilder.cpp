@@ -41,8 +41,9 @@ void GoldCounter(Scene& scene, Transform* window) {
 }
 
 void Buttons(Scene& scene, Transform* window, HUD& hud) {
-    hud.backButton = UiKit::Button(scene, window, "BackButton", "Back", UiKit::Blue, {0, 1}, {0, 1},
-                                   {L::Margin, -L::Top}, L::Back, 56);
+    // Pivot at its centre: its local position is where the tutorial's tap hint points.
+    hud.backButton = UiKit::Button(scene, window, "BackButton", "Back", UiKit::Blue, {0, 1}, {0.5f, 0.5f},
+                                   {L::Margin + L::Back.x / 2, -L::Top - L::Back.y / 2}, L::Back, 56);
     UiKit::Badge(scene, *hud.backButton, L::Badge);
     hud.settingsButton = UiKit::Button(scene, window, "SettingsButton", "⚙", UiKit::Blue, {1, 1}, {1, 1},
                                        {-L::Margin, -L::Top}, L::Settings, 84);
@@ -97,8 +98,8 @@ HUD* BuildHud(Scene& scene) {
     window->AddComponent<CanvasGroup>();
     auto* hud = window->AddComponent<HUD>();
     hud->animTime = L::WindowAnimTime;
-    // Opens by itself before the first frame. Once the publisher-SDK bridge exists it opens the HUD
-    // when the SDK is ready (after the loading window), and this becomes closeOnStart = true.
+    // Opens by itself before the first frame unless BuildWindows adds the publisher-SDK bridge, which
+    // opens it when the SDK is ready (after the loading window).
     hud->closeOnStart = false;
 
     // The line view needs nothing beyond the buttons outside the groups; its group stays empty.

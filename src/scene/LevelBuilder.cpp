@@ -12,6 +12,7 @@
 #include "platform/physics/BoxCollider.h"
 #include "scene/ContainerBuilder.h"
 #include "scene/SceneData.h"
+#include "scene/SellAreaBuilder.h"
 #include "scene/TubesBuilder.h"
 #include "sell/SellArea.h"
 #include "tube/TubesMachine.h"
@@ -78,6 +79,7 @@ ProductionLine* BuildLine(Scene& scene, Level& level, const SceneData& sceneData
     line->container->bakingSpeed = data.container.bakingSpeed;
     BuildConveyorAndContainer(scene, *line, data);
     line->sellArea = BuildStation<SellArea>(scene, "SellArea", stations, data.sellArea);
+    BuildSellArea(scene, *line->sellArea, *line, data, sceneData);
 
     // A trigger: it never collides and queries skip it.
     auto* visibility = AddBox(*scene.CreateObject("Visibility", &go->transform()), data.visibilityBox);

@@ -14,7 +14,9 @@
 //                          "moveablesLayer": [...] },   layer names; the first mask must hold
 //                                                       "Selectable" and not "Default"
 //     "vibration": { "delay": 0.05 }             (optional)
-//     "ropes": { ... }                           (optional; see TubesData.h)
+//     "ropes": { ... }, "colorThemes": [ ... ]   (optional; see TubesData.h)
+//     "windows": { ... }                         (optional; see WindowsData.h)
+//     "characters": { ... }                      (optional; see SellAreaData.h)
 //     "moneyVault": { ... }                      (optional; see ContainerData.h)
 //     "lines": [ { "id": 0 (its position), "price": 0, "initialPrice": 10, "position": [x, y, z],
 //                  "visibilityBox": { "center": [x, y, z], "size": [x, y, z] },   line-local
@@ -36,7 +38,8 @@
 //     container adds      "backpackRowsCount", "enableAutoBaker", "autoBakerDelay", "maxPiecesCount";
 //                         its station may set "piecesPerSellable", "maxPiecesCount", "bakingSpeed"
 //                         and its parts (ContainerData.h); a line may set "conveyor" (ContainerData.h)
-//     sell area adds      "workersCount", "costumersCount", "cashRegistersCount", "workersSpeed"
+//     sell area station may set "registers", "workers", "costumers" (SellAreaData.h); its records add
+//                         "workersCount", "costumersCount", "cashRegistersCount", "workersSpeed"
 // Unknown keys are ignored. Cost: one parse of a small file at start.
 #pragma once
 
@@ -44,7 +47,9 @@
 #include "line/AutoUpgradeData.h"
 #include "platform/math/Bounds.h"
 #include "scene/ContainerData.h"
+#include "scene/SellAreaData.h"
 #include "scene/TubesData.h"
+#include "scene/WindowsData.h"
 #include "sell/SellArea.h"
 #include "tube/TubesMachine.h"
 
@@ -97,6 +102,7 @@ struct LineData {
     TubesData tubes; // tubesMachine.tubes
     std::optional<ConveyorData> conveyor;
     std::optional<ContainerPartsData> containerParts; // the container's intake, bin, backpack...
+    SellAreaPartsData sellParts;                      // sellArea.registers, .workers, .costumers
 };
 
 struct LayerData {
@@ -117,7 +123,10 @@ struct SceneData {
     float vibrationDelay = 0.05f;
     std::vector<LineData> lines;
     RopesData ropes;
+    std::vector<ColorThemeData> colorThemes;
+    WindowsData windows; // "windows" (optional; WindowsData.h)
     MoneyVaultData moneyVault;
+    std::vector<CharacterLookData> characters;
 };
 
 // Reads and checks the file; on failure `error` names the file and the field, and `out` is untouched.

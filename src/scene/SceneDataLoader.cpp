@@ -181,10 +181,16 @@ SceneData ReadScene(const Node& root) {
     if (root.Has("moneyVault")) d.moneyVault = ReadMoneyVaultData(root["moneyVault"]);
     if (root.Has("vibration")) d.vibrationDelay = root["vibration"].Object()["delay"].Number(true);
     if (root.Has("ropes")) ReadRopesData(root["ropes"], d.layers, d.ropes);
+    if (root.Has("colorThemes")) d.colorThemes = ReadColorThemes(root["colorThemes"]);
+    if (root.Has("windows")) ReadWindowsData(root["windows"], d.windows);
+    if (root.Has("characters")) d.characters = ReadCharacters(root["characters"]);
     const Node lines = root["lines"];
     const size_t count = lines.List("a list of at least one line", 1);
-    for (size_t i = 0; i < count; ++i)
+    for (size_t i = 0; i < count; ++i) {
         d.lines.push_back(ReadLine(lines.At(i), i));
+        LineData& line = d.lines.back();
+        ReadSellAreaParts(lines.At(i)["sellArea"], d.characters, line.sellArea.upgrades, line.sellParts);
+    }
     return d;
 }
 

@@ -1,5 +1,6 @@
 #include "scene/TubesBuilder.h"
 
+#include "input/LookAsCamera.h"
 #include "platform/core/Layers.h"
 #include "platform/core/Scene.h"
 #include "platform/physics/BoxCollider.h"
@@ -11,7 +12,12 @@
 #include "platform/render/ProceduralMesh.h"
 #include "platform/rope/scene/Rope.h"
 #include "platform/rope/scene/RopeWorld.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Sprite.h"
+#include "platform/ui/Text.h"
 #include "scene/SceneData.h"
+#include "scene/UiKit.h"
 #include "tube/AutoSaw.h"
 #include "tube/MovingProps.h"
 #include "tube/Pin.h"
@@ -20,6 +26,7 @@
 #include "tube/Shredder.h"
 #include "tube/Tube.h"
 #include "tube/TubesMachine.h"
+#include "ui/widgets/ProgressBar.h"
 
 #include <algorithm>
 #include <cmath>
@@ -79,6 +86,33 @@ Transform* Spinner(Scene& scene, Transform& parent, const char* name, glm::vec3 
     look->transform().SetLocalEulerAngles({90, 0, 0});
     Look(*look, std::move(mesh), std::move(material));
     return &go->transform();
+}
+
+// How full the line's container is, on the machine's front behind the tubes; "FULL" once full.
+ProgressBar* BuildFillBar(Scene& scene, Transform& station, glm::vec3 position) {
+    constexpr glm::vec2 size{1.4f, 0.16f};
+    GameObject* go = scene.CreateObject("FillBar", &station);
+    go->transform().SetLocalPosition(position);
+    go->AddComponent<LookAsCamera>();
+    go->AddComponent<RectTransform>()->SetSizeDelta(size);
+    auto* track = go->AddComponent<Image>();
+    track->sprite = Sprite::RoundedRect(size.y * 0.5f);
+    track->color = UiKit::Track;
+    track->raycastTarget = false;
+    RectTransform* fillRect = UiKit::Stretch(scene, &go->transform(), "Fill");
+    auto* fill = fillRect->gameObject()->AddComponent<Image>();
+    fill->sprite = Sprite::RoundedRect(size.y * 0.5f);
+    fill->color = UiKit::Gold;
+    fill->raycastTarget = false;
+    fill->type = ImageType::Filled;
+    fill->fillMethod = FillMethod::Horizontal;
+    fill->fillAmount = 0;
+    auto* bar = go->AddComponent<ProgressBar>();
+    bar->fill = fill;
+    bar->type = ProgressBar::Type::Filled;
+    bar->text = UiKit::Caption(scene, &go->transform(), "Caption", "FULL", size.y * 0.8f, UiKit::Ink,
+                               TextAnchor::MiddleCenter, /*bold=*/true);
+    return bar;
 }
 
 } // namespace
@@ -167,6 +201,8 @@ void BuildTubes(Scene& scene, TubesMachine& machine, const LineData& line, const
         machine.tubeExtruders.push_back(extruder);
     }
 
+    machine.fillBar = BuildFillBar(scene, station, t.fillBarPosition);
+
     const ShredderData& s = t.shredder;
     GameObject* shredderGo = scene.CreateObject("Shredder", &station);
     shredderGo->transform().SetLocalPosition(s.position);
@@ -187,13 +223,6 @@ void BuildTubes(Scene& scene, TubesMachine& machine, const LineData& line, const
         Look(*box->gameObject(), ProceduralMesh::RoundedBox(b.Size(), 0.02f), dark);
     }
     machine.shredder = shredder;
-
-    if (t.tray) {
-        GameObject* tray = scene.CreateObject("Tray", &station);
-        tray->transform().SetLocalPosition(t.tray->center);
-        tray->AddComponent<BoxCollider>()->SetSize(t.tray->Size());
-        Look(*tray, ProceduralMesh::RoundedBox(t.tray->Size(), 0.02f), metal);
-    }
 
     const AutoSawData& a = t.autoSaw;
     GameObject* sawGo = scene.CreateObject("AutoSaw", &station);

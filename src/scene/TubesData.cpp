@@ -98,6 +98,7 @@ void ReadTubesData(const Node& n, TubesData& t) {
     t.nozzleColor = nozzle["color"].Color();
     t.nozzleEmission = nozzle["emission"].Color();
     t.cutLineColor = n["cutLineColor"].Color();
+    t.fillBarPosition = n["fillBarPosition"].Vec3();
     const Node extruders = n["extruders"];
     const size_t count = extruders.List("a list of 1 to 5 extruders", 1);
     if (count > 5) extruders.Fail("a list of 1 to 5 extruders");
@@ -111,7 +112,6 @@ void ReadTubesData(const Node& n, TubesData& t) {
         t.pieces.push_back({p["size"].Vec3(true), Positive(p["mass"])});
     }
     t.shredder = ReadShredder(n["shredder"]);
-    if (n.Has("tray")) t.tray = ReadBox(n["tray"]);
     t.autoSaw = ReadAutoSaw(n["autoSaw"]);
     const Node pins = n["pins"];
     const size_t pinCount = pins.List("a list of pins");
@@ -136,4 +136,15 @@ void ReadRopesData(const Node& n, const std::vector<LayerData>& layers, RopesDat
     }
     if (n.Has("pieceLayer")) r.pieceLayer = LayerName(n["pieceLayer"], layers);
     if (n.Has("shredderLayer")) r.shredderLayer = LayerName(n["shredderLayer"], layers);
+}
+
+std::vector<ColorThemeData> ReadColorThemes(const Node& n) {
+    const size_t count = n.List("a list of themes");
+    std::vector<ColorThemeData> themes;
+    for (size_t i = 0; i < count; ++i) {
+        const Node t = n.At(i);
+        t.Object();
+        themes.push_back({t["ground1"].Color(), t["ground2"].Color(), t["fogColor"].Color()});
+    }
+    return themes;
 }

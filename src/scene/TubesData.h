@@ -7,13 +7,13 @@
 //     "tube": { "spacing": 0.05, "radius": 0.045 },  particle spacing and drawn radius
 //     "nozzle": { "size": [x, y, z], "color": [r, g, b, a], "emission": [r, g, b, a] },
 //     "cutLineColor": [r, g, b, a],
+//     "fillBarPosition": [x, y, z],                 where the container's fill bar floats
 //     "extruders": [ { "position": [x, y, z], "speed": 0.4, "initialLength": 0.6,
 //                      "maxLength": 1.5 (optional), "minElementIndex": 2 } ],   1 to 5
 //     "pieces": [ { "size": [x, y, z], "mass": 0.05 } ],                          at least 1
 //     "shredder": { "position": [x, y, z], "gearsSpeed": 10 (optional),
 //                   "gears": [ { "position": [x, y, z], "radius": 0.1 } ],
 //                   "shredderColliders": [box], "destroyerColliders": [box] },  shredder-local
-//     "tray": box (optional: a floor that catches pieces),
 //     "autoSaw": { "position": [x, y, z], "points": [[x, y, z], ...] (autoSaw-local, ≥ 1),
 //                  "moveSpeed": 0.1 (optional), "spinSpeed": 350 (optional), "radius": 0.12 },
 //     "pins": [ { "position": [x, y, z], "eulerAngles": [x, y, z], "size": [x, y, z],
@@ -80,10 +80,10 @@ struct TubesData {
     glm::vec3 nozzleSize{0.16f, 0.2f, 0.16f};
     glm::vec4 nozzleColor{0.8f, 0.85f, 0.95f, 1.f}, nozzleEmission{0.f, 0.2f, 0.35f, 1.f};
     glm::vec4 cutLineColor{1.f};
+    glm::vec3 fillBarPosition{0.f, 1.6f, -1.05f};
     std::vector<ExtruderData> extruders;
     std::vector<PieceData> pieces;
     ShredderData shredder;
-    std::optional<Bounds> tray;
     AutoSawData autoSaw;
     std::vector<PinData> pins;
 };
@@ -97,6 +97,11 @@ struct RopesData {
     std::string pieceLayer, shredderLayer;   // empty: Default
 };
 
+// "colorThemes" (optional, top level): [ { "ground1": [r, g, b, a], "ground2": ..., "fogColor": ... } ]
+struct ColorThemeData {
+    glm::vec4 ground1{1.f}, ground2{1.f}, fogColor{1.f};
+};
+
 struct LayerData;
 namespace scenedata {
 class Node;
@@ -104,3 +109,4 @@ class Node;
 // Readers for SceneDataLoader; faults throw scenedata::DataError with the field's path.
 void ReadTubesData(const scenedata::Node& n, TubesData& out);
 void ReadRopesData(const scenedata::Node& n, const std::vector<LayerData>& layers, RopesData& out);
+std::vector<ColorThemeData> ReadColorThemes(const scenedata::Node& n);

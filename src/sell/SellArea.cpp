@@ -1,9 +1,90 @@
 #include "sell/SellArea.h"
 
+#include "effects/VibrationController.h"
+#include "input/InputController.h"
+#include "platform/core/Scene.h"
+#include "platform/core/Time.h"
+#include "sell/CashRegister.h"
+#include "sell/Costumer.h"
+#include "sell/Worker.h"
+
 void SellArea::OnCreate() {
     ProductionSegment::OnCreate();
     Initialize(upgrades);
 }
 
-// Registers, workers and customers take the record's counts and speed once they exist.
-void SellArea::ApplyUpgrage(IUpgradeable::Upgrade&) {}
+void SellArea::Activate() {
+    isActive = true;
+    if (costumersController) costumersController->Activate();
+    if (workersController) workersController->Activate();
+}
+
+void SellArea::Deactivate() {
+    isActive = false;
+    if (costumersController) costumersController->Deactivate();
+    if (workersController) workersController->Deactivate();
+}
+
+void SellArea::Select() {
+    ProductionSegment::Select();
+    StartSpeedUpDetection();
+}
+
+void SellArea::Deselect() {
+    ProductionSegment::Deselect();
+    StopSpeedUpDetection();
+    DeactivateSpeedUp();
+}
+
+// Registers first, then the workers (whose speed also reaches the new ones), then the customers, who
+// keep their templates' speed.
+void SellArea::ApplyUpgrage(IUpgradeable::Upgrade& upgrade) {
+    auto& u = static_cast<SellAreaUpgrade&>(upgrade);
+    if (cashRegisters) cashRegisters->ShowRegisters(u.CashRegistersCount);
+    if (workersController) {
+        workersController->CreateCharacters(u.WorkersCount);
+        workersController->SetCharactersSpeed(u.WorkersSpeed);
+    }
+    if (costumersController) costumersController->CreateCharacters(u.CostumersCount);
+}
+
+void SellArea::StartSpeedUpDetection() {
+    StopSpeedUpDetection();
+    speedUpRoutine = StartRoutine(SpeedUpDetection());
+}
+
+void SellArea::StopSpeedUpDetection() {
+    if (speedUpRoutine) StopRoutine(speedUpRoutine);
+}
+
+bool SellArea::IsDetectingSpeedUp() const {
+    return scene().Routines().IsRunning(speedUpRoutine);
+}
+
+void SellArea::ActivateSpeedUp() {
+    if (costumersController) costumersController->ActivateSpeedUp();
+    if (workersController) workersController->ActivateSpeedUp();
+}
+
+void SellArea::DeactivateSpeedUp() {
+    if (costumersController) costumersController->DeactivateSpeedUp();
+    if (workersController) workersController->DeactivateSpeedUp();
+}
+
+// Every tap on the scene (not on the interface) gives SpeedUpDuration seconds of speed-up from its
+// frame; a new tap restarts the count.
+Routine SellArea::SpeedUpDetection() {
+    float remaining = 0;
+    for (;;) {
+        const InputController* input = InputController::Instance;
+        if (input && input->GetPointerDownOnScene) {
+            ActivateSpeedUp();
+            remaining = SpeedUpDuration;
+            if (IsSelected() && VibrationController::Instance)
+                VibrationController::Instance->TriggerLightImpact();
+        }
+        remaining -= Time::DeltaTime();
+        if (remaining <= 0) DeactivateSpeedUp();
+        co_await NextFrame{};
+    }
+}

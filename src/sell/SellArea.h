@@ -1,14 +1,19 @@
 // SellArea: the third station of a line, where workers carry products to registers and customers
-// pay. Its upgrades set the open registers, the workers and customers and the workers' speed. It saves
-// its upgrade state under "SA_{line}_{station}".
+// pay. Its upgrades set the open registers, the workers and customers and the workers' speed; while it
+// is selected, every tap on the scene speeds all its characters up for a moment. It saves its upgrade
+// state under "SA_{line}_{station}".
 //
-// This file holds the station's upgrade and save model. Registers, workers, customers and the tap
-// speed-up join it with the sell area's own work (see the notes in the .cpp).
+//   sellArea->Select();          // camera and panel, then the tap speed-up detection
+//   sellArea->Deselect();        // speed-up off at once
 #pragma once
 
 #include "line/ProductionSegment.h"
 
 #include <vector>
+
+class CashRegisters;
+class CostumersController;
+class WorkersController;
 
 class SellArea : public ProductionSegment {
 public:
@@ -21,11 +26,30 @@ public:
         float WorkersSpeed = 0;
     };
 
+    static constexpr float SpeedUpDuration = 0.3f; // seconds of speed-up per tap
+
+    CostumersController* costumersController = nullptr; // scene data
+    WorkersController* workersController = nullptr;     // scene data
+    CashRegisters* cashRegisters = nullptr;             // scene data
     std::vector<SellAreaUpgrade> upgrades; // handed over as baseUpgrades on creation (scene data)
 
     void OnCreate() override;
+    void Activate() override;
+    void Deactivate() override;
+    void Select() override;
+    void Deselect() override;
     void ApplyUpgrage(IUpgradeable::Upgrade& upgrade) override;
+
+    void StartSpeedUpDetection();
+    void StopSpeedUpDetection(); // the characters keep their speed-up state
+    void ActivateSpeedUp();
+    void DeactivateSpeedUp();
+    bool IsDetectingSpeedUp() const;
 
 protected:
     std::string_view KeyPrefix() const override { return "SA"; }
+
+private:
+    Routine SpeedUpDetection();
+    RoutineHandle speedUpRoutine;
 };

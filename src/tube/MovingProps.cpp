@@ -1,6 +1,7 @@
 #include "tube/MovingProps.h"
 
 #include "effects/ColorsController.h"
+#include "effects/SoundController.h"
 #include "effects/VibrationController.h"
 #include "input/CameraAgent.h"
 #include "input/CameraController.h"
@@ -109,6 +110,7 @@ void FinishRope::Tear() {
         actor->TearAt(i);
         torn = true;
         if (VibrationController::Instance) VibrationController::Instance->TriggerHeavyImpact();
+        SoundController::Play(GameSound::Slice, 1, 0.08f);
     }
     if (torn) actor->RebuildConstraints();
 }

@@ -5,6 +5,8 @@
 #include "platform/core/Time.h"
 #include "platform/tween/Tween.h"
 
+#include <algorithm>
+
 #include <glm/geometric.hpp>
 
 void Pin::OnEnable() {
@@ -51,8 +53,15 @@ void Pin::UpdateMovement() {
     const glm::vec3 f = transform().Forward();
     if (!(glm::dot(u, glm::vec2(f.x, f.y)) < -0.9f)) return;
     Transform& t = transform();
-    t.SetPosition(t.Position() - f * m * Time::DeltaTime());
-    const glm::vec3 left = t.Position() - pulloutWorldPoint;
+    const glm::vec3 from = t.Position();
+    t.SetPosition(from - f * m * Time::DeltaTime());
+    // Within the threshold anywhere along this frame's move, not only where it ended: a fast drag
+    // would otherwise carry the pin past its pull-out point and on for good.
+    const glm::vec3 move = t.Position() - from;
+    const float moved2 = glm::dot(move, move);
+    const float along =
+        moved2 > 0 ? std::clamp(glm::dot(pulloutWorldPoint - from, move) / moved2, 0.f, 1.f) : 1.f;
+    const glm::vec3 left = from + move * along - pulloutWorldPoint;
     if (!(glm::dot(left, left) < pulloutThreshold)) return;
     IsPulling = false;
     IsPulledOut = true;

@@ -73,8 +73,14 @@ bool Tube::RemoveParticleFromElement(std::pair<int, RopeElement> element, int /*
     if (!actor || i < 0 || i >= int(actor->Elements().size())) return false;
     actor->DisableParticle(actor->IndexInRope(e.particleA));
     actor->RemoveElement(i);
-    if (i > 0 && actor->Elements()[size_t(i - 1)].particleB == e.particleA)
+    const std::vector<RopeElement>& rest = actor->Elements();
+    if (i > 0 && rest[size_t(i - 1)].particleB == e.particleA)
         actor->SetElementParticleB(i - 1, e.particleB); // the rope stays joined around the eaten particle
+    // A free end left without an element goes too (it makes no piece): otherwise every cut would leave
+    // one particle lying in the shredder for good.
+    const bool endInUse = (i > 0 && rest[size_t(i - 1)].particleB == e.particleB) ||
+                          (size_t(i) < rest.size() && rest[size_t(i)].particleA == e.particleB);
+    if (!endInUse) actor->DisableParticle(actor->IndexInRope(e.particleB));
     actor->RecomputeRestPositions();
     actor->RecomputeRestLength();
     actor->RebuildConstraints();
@@ -115,6 +121,7 @@ void Tube::OnContacts(const RopeSimulation& simulation, std::span<const RopeCont
         }
         const bool destroyer = tag == "Destroyer";
         if (!destroyer && tag != "Saw") continue;
+        if (rope->Actor()->IndexInRope(p) < 0) continue; // another tube's: it eats its own
         const std::pair<int, RopeElement> element = GetRopeElement(p);
         if (element.first < 0) continue;
         const glm::vec3 eaten(simulation.ParticlePositions()[size_t(p)]);

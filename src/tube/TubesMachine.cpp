@@ -1,6 +1,7 @@
 #include "tube/TubesMachine.h"
 
 #include "effects/ParticlesController.h"
+#include "effects/SoundController.h"
 #include "effects/VibrationController.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Random.h"
@@ -44,11 +45,13 @@ void TubesMachine::OnSelected() {
     if (shredder)
         spawned_ = shredder->OnSpawned.Subscribe([](Rigidbody*) {
             if (VibrationController::Instance) VibrationController::Instance->TriggerLightImpact();
+            SoundController::Play(GameSound::Plop, 1, 0.12f);
         });
     cut_ = RopeSweepCut::OnCut.Subscribe([](glm::vec3 midPoint) {
         if (ParticlesController::Instance && ParticlesController::Instance->HitPS)
             ParticlesController::Instance->HitPS->PlaySequence(midPoint);
         if (VibrationController::Instance) VibrationController::Instance->TriggerMediumImpact();
+        SoundController::Play(GameSound::Slice, 1, 0.08f);
     });
 }
 
@@ -84,11 +87,13 @@ void TubesMachine::ApplyUpgrage(IUpgradeable::Upgrade& upgrade) {
 }
 
 const Template* TubesMachine::RandomPiecePrefab() const {
-    std::vector<const TubeExtruder*> shown; // a handful; only asked for once per spawn
+    const auto shown = [](const TubeExtruder* e) {
+        return e && e->gameObject()->ActiveSelf() && e->GetTube();
+    };
+    int pick = Random::Range(0, int(std::count_if(tubeExtruders.begin(), tubeExtruders.end(), shown)));
     for (const TubeExtruder* e : tubeExtruders)
-        if (e && e->gameObject()->ActiveSelf() && e->GetTube()) shown.push_back(e);
-    if (shown.empty()) return nullptr;
-    return shown[size_t(Random::Range(0, int(shown.size())))]->GetTube()->RandomPiecePrefab();
+        if (shown(e) && pick-- == 0) return e->GetTube()->RandomPiecePrefab();
+    return nullptr; // no extruder shown
 }
 
 void TubesMachine::SetFill(float normalizedValue) {

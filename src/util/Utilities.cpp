@@ -78,4 +78,18 @@ glm::vec2 WorldToCanvasPosition(const glm::vec2& canvasSize, const glm::vec2& ca
             v.y * canvasSize.y - canvasSize.y * canvasPivot.y};
 }
 
+std::string Format(std::string_view format, std::string_view arg0) {
+    std::string out;
+    out.reserve(format.size() + arg0.size());
+    for (size_t i = 0; i < format.size();) {
+        if (format.compare(i, 3, "{0}") == 0) {
+            out += arg0;
+            i += 3;
+        } else {
+            out += format[i++];
+        }
+    }
+    return out;
+}
+
 } // namespace Utilities

@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <iterator>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include <glm/vec2.hpp>
@@ -42,6 +43,9 @@ float Remap(float inputValue, float rangeInputMin, float rangeInputMax, float ra
 // anchored at the pivot goes to sit over it.
 glm::vec2 WorldToCanvasPosition(const glm::vec2& canvasSize, const glm::vec2& canvasPivot,
                                 const CameraView& camera, const glm::vec3& position);
+
+// The text with every "{0}" replaced by `arg0` ("Claim x{0}" -> "Claim x3").
+std::string Format(std::string_view format, std::string_view arg0);
 
 // Keeps the colour and replaces its alpha.
 inline void ChangeAlpha(glm::vec4& color, float targetAlpha) {

@@ -1,5 +1,6 @@
 // The game scene from data/level.json with line 0 bought and running, its tubes machine stopped so
-// that only the pieces a test drops reach the conveyor.
+// that only the pieces a test drops reach the conveyor, and no workers, so that what the container
+// bakes stays in its backpack.
 #pragma once
 
 #include "../core/LevelControllerFixture.h"
@@ -19,7 +20,12 @@ namespace containertest {
 class ContainerTest : public leveltest::LevelControllerTest {
 protected:
     void BuildRunning(const std::function<void(leveltest::Json&)>& edit = {}) {
-        Build(edit);
+        Build([&](leveltest::Json& j) {
+            for (leveltest::Json& l : j["lines"])
+                for (leveltest::Json& u : l["sellArea"]["upgrades"])
+                    u["workersCount"] = 0;
+            if (edit) edit(j);
+        });
         line = Line(0);
         ASSERT_TRUE(line->TryToBuy());
         line->tubesMachine->Deactivate();

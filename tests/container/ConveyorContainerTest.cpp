@@ -1,6 +1,7 @@
 // Pieces on the belt, the intake, overflow into the money vault, and resting pieces.
 #include "ContainerFixture.h"
 
+#include "platform/render/Material.h"
 #include "platform/ui/Text.h"
 
 namespace {
@@ -26,11 +27,14 @@ TEST_F(ContainerTest, PieceOnARunningBeltEndsInTheContainerAndOnAStoppedOneStays
     EXPECT_EQ(container->PiecesCount(), 1);
     EXPECT_EQ(line->conveyor->offset, offset); // a stopped belt does not scroll either
 
-    // The scroll carries on from where it stopped.
+    // The scroll carries on from where it stopped, on the belt's own copy of its second material.
     line->conveyor->Activate();
     Frames(1);
     EXPECT_GT(line->conveyor->offset, offset);
     EXPECT_LT(line->conveyor->offset, offset + 0.1f);
+    MeshRenderer* belt = line->conveyor->renderer;
+    ASSERT_TRUE(belt->HasMaterialInstance(1));
+    EXPECT_EQ(belt->material(1)->GetTextureOffset("_MainTex"), glm::vec2(0, line->conveyor->offset));
 }
 
 TEST_F(ContainerTest, FullContainerDestroysAnArrivingPieceAndDropsOneCoinIntoTheVault) {
@@ -45,13 +49,37 @@ TEST_F(ContainerTest, FullContainerDestroysAnArrivingPieceAndDropsOneCoinIntoThe
     EXPECT_EQ(MoneyVault::Instance->CurrentAmount, coins + 1);
 }
 
+// A stream of pieces off the belt: every one is counted or paid for, none escapes the bin or comes
+// back through the intake, and the pile comes to rest.
+TEST_F(ContainerTest, AStreamOfPiecesFillsTheContainerThenOverflowsIntoTheVaultAndThePileRests) {
+    BuildRunning();
+    container->autoBaker->Hide();
+    const int max = container->maxPiecesCount, extra = 20;
+    for (int i = 0; i < max + extra; ++i) {
+        glm::vec3 p = BeltStart();
+        p.z += 0.3f * static_cast<float>(i % 3 - 1);
+        DropPiece(p);
+        Frames(6);
+    }
+    Seconds(10);
+    EXPECT_EQ(container->PiecesCount(), max);
+    EXPECT_EQ(MoneyVault::Instance->CurrentAmount, extra);
+    EXPECT_EQ(container->RestingPiecesCount(), max); // every entry alive and at rest
+    // Inside the bin (local x, z within ±1; on the floor, below the walls), or still on the belt's end.
+    for (const Container::Piece& p : container->pieces) {
+        const glm::vec3 at = container->transform().InverseTransformPoint(p.body->transform().Position());
+        EXPECT_TRUE(at.x > -1.25f && at.x < 1.f && std::abs(at.z) < 1.f && at.y > 0.f && at.y < 0.5f)
+            << at.x << ", " << at.y << ", " << at.z;
+    }
+}
+
 TEST_F(ContainerTest, PiecesAtRestLeaveTheSimulationAndABakeLetsThoseAboveFallAgain) {
     BuildRunning();
     FillWith(30);
     Seconds(3);
     EXPECT_EQ(container->RestingPiecesCount(), 30);
     for (const Container::Piece& p : container->pieces)
-        EXPECT_TRUE(p.body->IsKinematic());
+        EXPECT_FALSE(p.body->Enabled()); // a static collider where it lies
     // One on top of the oldest piece: baking takes that one and the piece above must fall.
     const glm::vec3 under = container->pieces.front().body->Position();
     Rigidbody* above = DropPiece(under + glm::vec3(0, 0.12f, 0));

@@ -70,6 +70,8 @@ protected:
         scene.reset();
         Tweens::KillAll();
         Json j = DefaultLevelJson();
+        // A player past the first-run tutorial, unless the test allows it (TutorialTest does).
+        j["levelController"]["isTutorialAllowed"] = false;
         if (edit) edit(j);
         SceneData data;
         std::string error;

@@ -166,12 +166,6 @@ TEST_F(LevelControllerTest, APressGrabsAMoveableAndTheReleaseLetsGo) {
 }
 
 // The tutorial stand-in: runs until `done`, then marks itself finished as the real one ends.
-Routine TutorialUntil(const bool* done, LevelController* controller) {
-    co_await WaitUntil{[done] { return *done; }};
-    controller->IsTutorialFinished = true;
-    controller->UpdateArrows();
-}
-
 TEST_F(LevelControllerTest, LoadAndSaveRoundTripTheSelectedLineTutorialFlagAndBoughtLines) {
     Build();
     Tap(BoxCenter(Line(0)->placeholder.container));
@@ -189,19 +183,12 @@ TEST_F(LevelControllerTest, LoadAndSaveRoundTripTheSelectedLineTutorialFlagAndBo
     EXPECT_EQ(SaveStore::Load("GoldAmount", uint64_t{0}), 7u);
 
     // A finished tutorial does not start again, even where one is allowed.
-    int tutorials = 0;
-    const bool done = true;
-    Build([](Json& j) { j["levelController"]["isTutorialAllowed"] = true; },
-          [&](LevelController& c) {
-              c.tutorialScript = [&, lc = &c] {
-                  ++tutorials;
-                  return TutorialUntil(&done, lc);
-              };
-          });
+    Build([](Json& j) { j["levelController"]["isTutorialAllowed"] = true; });
     EXPECT_EQ(controller->currentProductionLineIndex, 2);
     EXPECT_TRUE(Line(2)->IsSelected());
     EXPECT_TRUE(controller->IsTutorialFinished);
-    EXPECT_EQ(tutorials, 0);
+    EXPECT_FALSE(controller->IsTutorialRunning());
+    EXPECT_EQ(controller->tutorialStep, 0);
     EXPECT_EQ(level->boughtProductionLines, (std::vector<int32_t>{0, 2}));
     for (int i : {0, 1, 2}) {
         EXPECT_EQ(Line(i)->IsBought, i != 1) << i;
@@ -211,21 +198,16 @@ TEST_F(LevelControllerTest, LoadAndSaveRoundTripTheSelectedLineTutorialFlagAndBo
 }
 
 TEST_F(LevelControllerTest, FocusLostDuringTheTutorialWritesNothing) {
-    bool done = false, up = false;
-    int tutorials = 0;
-    const auto withTutorial = [&](LevelController& c) {
+    bool up = false;
+    const auto watchArrow = [&](LevelController&) {
         LevelHudHooks::ShowArrowUp = [&] { up = true; }; // in place of the HUD's hook
-        c.tutorialScript = [&, lc = &c] {
-            ++tutorials;
-            return TutorialUntil(&done, lc);
-        };
     };
     const auto allowed = [](Json& j) { j["levelController"]["isTutorialAllowed"] = true; };
-    Build(allowed, withTutorial);
-    ASSERT_EQ(tutorials, 1);
+    Build(allowed, watchArrow);
     EXPECT_TRUE(controller->IsTutorialRunning());
+    EXPECT_EQ(controller->tutorialStep, 1);
 
-    up = false; // as the tutorial's first step hides the arrows; buying leaves them to it
+    up = false; // the tutorial's first step hid the arrows; buying leaves them to it
     Tap(BoxCenter(Line(0)->placeholder.container));
     ASSERT_TRUE(Line(0)->IsBought);
     EXPECT_FALSE(up);
@@ -235,20 +217,12 @@ TEST_F(LevelControllerTest, FocusLostDuringTheTutorialWritesNothing) {
     EXPECT_EQ(SaveStore::Load("PL_0", std::vector<int32_t>{-1}), std::vector<int32_t>{-1});
     EXPECT_EQ(SaveStore::Load("GoldAmount", uint64_t{1}), 1u);
 
-    // A restart plays the tutorial again from the last save.
-    Build(allowed, withTutorial);
-    EXPECT_EQ(tutorials, 2);
+    // A restart plays the tutorial again from the last save (none: a new player's 50 gold).
+    Build(allowed, watchArrow);
+    EXPECT_TRUE(controller->IsTutorialRunning());
+    EXPECT_EQ(controller->tutorialStep, 1);
     EXPECT_FALSE(Line(0)->IsBought);
     EXPECT_EQ(Gold().Amount, 50u);
-
-    up = false;
-    done = true;
-    Frames(1);
-    EXPECT_FALSE(controller->IsTutorialRunning());
-    EXPECT_TRUE(up);
-    scene->NotifyFocusLost();
-    EXPECT_EQ(SaveStore::Load("IsTutorialFinished", false), true);
-    EXPECT_EQ(SaveStore::Load("GoldAmount", uint64_t{1}), 50u);
 }
 
 TEST_F(LevelControllerTest, FullyUpgradingTheSelectedLineCompletesItsLevel) {

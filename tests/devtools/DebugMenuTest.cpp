@@ -2,6 +2,7 @@
 #include "TestState.h"
 #include "core/PlayerController.h"
 #include "economy/CurrencyController.h"
+#include "platform/audio/Audio.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
@@ -140,6 +141,21 @@ TEST(DebugMenuButtons, CurrencyButtonsChangeAndSaveAndClearingRaisesNoEvent) {
     }
     SaveStore::Close();
     std::filesystem::remove(file);
+}
+
+} // namespace
+
+namespace {
+
+TEST(DebugMenuButtons, MuteSilencesTheEngineAndLeavesThePlayersSettingAlone) {
+    MenuRig rig;
+    const Audio::SoundId id = Audio::Register("test.debug.tick", AudioClip{{0.1f, 0.2f, 0.1f}, 48000});
+    rig.menu->ToggleMute();
+    EXPECT_TRUE(Audio::IsMuted());
+    EXPECT_FALSE(Audio::Play(id));
+    rig.menu->ToggleMute();
+    EXPECT_TRUE(Audio::Play(id));
+    EXPECT_EQ(SaveStore::Load("isSoundEnabled", true), true);
 }
 
 } // namespace

@@ -89,14 +89,17 @@ TEST(BuyLines, TapsBuyTheSelectedLinesPlaceholderAndTheNextRunFindsThem) {
     const fs::path dir = fs::temp_directory_path() / ("jl-e2e-buy-" + std::to_string(getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir);
-
-    // A new player taps the first line's placeholder: it is free.
+    // A player past the first-run tutorial (which has a test of its own), with the first line not yet
+    // bought, taps its placeholder: it is free.
+    ASSERT_TRUE(SaveStore::Open(SaveDirectory::SaveFile(dir)));
+    SaveStore::Save("IsTutorialFinished", true);
+    SaveStore::Close();
     WriteTap(dir / "first.jsonl", PlaceholderOnScreen(0));
     Json r = RunGame(dir, dir / "first.jsonl");
     EXPECT_EQ(r["lines_bought"], Json::array({0}));
     EXPECT_EQ(r["selected_line"], 0);
     EXPECT_EQ(r["gold"], 50);
-    EXPECT_EQ(r["tutorial_finished"], false);
+    EXPECT_EQ(r["tutorial_finished"], true);
     EXPECT_NE(LogOf(dir).find("OnLevelStart: 1"), std::string::npos);
 
     // Gold for the second line, and the second line selected, as a longer session would leave them.

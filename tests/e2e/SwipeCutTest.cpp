@@ -1,5 +1,6 @@
 // The real binary, headless, on data/level.json: a new player buys line 0, selects its tubes machine
-// and swipes across the hanging tube; the torn rope falls into the shredder and comes out as pieces.
+// and swipes across the hanging tube; the torn rope falls into the shredder and comes out as pieces,
+// which the conveyor takes into the container.
 #include "TestState.h"
 #include "core/Level.h"
 #include "core/LevelController.h"
@@ -18,6 +19,9 @@
 #include "scene/SceneData.h"
 #include "tube/Tube.h"
 #include "tube/TubesMachine.h"
+
+#include "platform/save/SaveDirectory.h"
+#include "platform/save/SaveStore.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -83,6 +87,10 @@ TEST(SwipeCut, ASwipeAcrossLineZerosTubeTearsItAndTheShredderMakesPieces) {
     const fs::path dir = fs::temp_directory_path() / ("jl-e2e-swipe-" + std::to_string(getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir);
+    // A player past the first-run tutorial (which has a test of its own): every station can be picked.
+    ASSERT_TRUE(SaveStore::Open(SaveDirectory::SaveFile(dir)));
+    SaveStore::Save("IsTutorialFinished", true);
+    SaveStore::Close();
     const ScreenPoints p = FindScreenPoints();
     {
         std::ofstream out(dir / "input.jsonl");
@@ -108,8 +116,9 @@ TEST(SwipeCut, ASwipeAcrossLineZerosTubeTearsItAndTheShredderMakesPieces) {
     EXPECT_GT(line["tubes_torn"].get<int>(), 0) << line.dump();
     EXPECT_GT(line["pieces_spawned"].get<int>(), 0) << line.dump();
     EXPECT_EQ(line["pins_pulled"], 0);
-    EXPECT_EQ(r["lines"][1]["tubes_torn"], 0); // not bought: no tubes
-    if (!getenv("JL_KEEP")) fs::remove_all(dir);
+    EXPECT_GT(line["container_pieces"].get<int>(), 0) << line.dump(); // down the conveyor into the container
+    EXPECT_EQ(r["lines"][1]["tubes_torn"], 0);                        // not bought: no tubes
+    fs::remove_all(dir);
 }
 
 } // namespace

@@ -7,6 +7,9 @@
 #include "platform/haptics/Haptics.h"
 #include "platform/save/SaveStore.h"
 #include "platform/tween/Tween.h"
+#include "platform/ui/Image.h"
+#include "ui/widgets/SettingsCasualButton.h"
+#include "ui/windows/SettingsWindow.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -32,11 +35,22 @@ protected:
         fs::remove_all(dir);
         ResetProcessState();
     }
-    void Restart() {
+    void Restart(bool withSettings = false) {
         scene.reset();
         scene = std::make_unique<Scene>();
+        if (withSettings) {
+            // The settings window's vibration icon, with one sprite per state.
+            GameObject* go = scene->CreateObject("Settings");
+            auto* button = go->AddComponent<SettingsCasualButton>();
+            button->IconField = go->AddComponent<Image>();
+            settings = go->AddComponent<SettingsWindow>();
+            settings->vibroButton = button;
+            settings->vibroOn = Sprite::Named("VibroOn");
+            settings->vibroOff = Sprite::Named("VibroOff");
+        }
         vibro = scene->CreateObject("Services")->AddComponent<VibrationController>();
     }
+    std::string_view Icon() const { return settings->vibroButton->IconField->sprite.Name(); }
     void Frames(int n) {
         for (int i = 0; i < n; ++i) {
             scene->Tick(1 / 60.f);
@@ -48,6 +62,7 @@ protected:
     fs::path dir;
     std::unique_ptr<Scene> scene;
     VibrationController* vibro = nullptr;
+    SettingsWindow* settings = nullptr;
 };
 
 TEST_F(VibrationTest, TwoTriggersInOneFramePlayOnePulse) {
@@ -93,17 +108,18 @@ TEST_F(VibrationTest, OffPlaysNothingAndLeavesTheGapAsItWas) {
 }
 
 TEST_F(VibrationTest, FreshInstallIsOnAndTheToggleSurvivesARestart) {
-    std::vector<bool> shown;
-    VibrationController::DisplayVibroState = [&](bool on) { shown.push_back(on); };
-    Restart();
+    Restart(/*withSettings=*/true);
     EXPECT_TRUE(vibro->IsVibroEnabled);
+    EXPECT_EQ(Icon(), "VibroOn");
     vibro->ToggleVibro();
     EXPECT_FALSE(vibro->IsVibroEnabled);
+    EXPECT_EQ(Icon(), "VibroOff"); // at once
     EXPECT_FALSE(SaveStore::Load("isVibroEnabled", true));
     vibro->EnableVibro(); // neither saves nor shows
-    Restart();
+    EXPECT_EQ(Icon(), "VibroOff");
+    Restart(/*withSettings=*/true);
     EXPECT_FALSE(vibro->IsVibroEnabled);
-    EXPECT_EQ(shown, (std::vector<bool>{true, false, false}));
+    EXPECT_EQ(Icon(), "VibroOff");
 }
 
 } // namespace

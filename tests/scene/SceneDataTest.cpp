@@ -1,4 +1,5 @@
 #include "../line/LineFixture.h"
+#include "effects/ColorsController.h"
 #include "effects/ParticlesController.h"
 
 #include "core/LevelReport.h"
@@ -7,12 +8,14 @@
 #include "input/VirtualCamera.h"
 #include "platform/physics/Physics.h"
 #include "platform/rope/scene/RopeWorld.h"
+#include "platform/ui/Text.h"
 #include "scene/GameScene.h"
 #include "scene/LevelBuilder.h"
 #include "scene/SceneData.h"
 #include "tube/AutoSaw.h"
 #include "tube/Tube.h"
 #include "tube/TubesMachine.h"
+#include "ui/widgets/ProgressBar.h"
 
 #include <fstream>
 #include <functional>
@@ -42,6 +45,13 @@ TEST(SceneData, DefaultLevelFileLoads) {
         EXPECT_GE(line.tubesMachine.upgrades.size(), 2u);
         EXPECT_GE(line.container.upgrades.size(), 2u);
         EXPECT_GE(line.sellArea.upgrades.size(), 2u);
+        EXPECT_TRUE(line.sellParts.present);
+        EXPECT_EQ(line.sellParts.registers.size(), 3u);
+        EXPECT_FALSE(line.sellParts.workerTemplates.empty());
+        EXPECT_FALSE(line.sellParts.costumerTemplates.empty());
+        EXPECT_TRUE(line.conveyor.has_value()) << "every line has a conveyor";
+        ASSERT_TRUE(line.containerParts.has_value()) << "and a container with its bin and backpack";
+        EXPECT_TRUE(line.containerParts->autoBaker.has_value());
     }
     EXPECT_EQ(data.lines[0].price, 0u);
     EXPECT_GT(data.lines[1].price, 0u);
@@ -109,6 +119,49 @@ TEST(SceneData, BrokenFilesNameTheFaultyField) {
          "data/level.json: lines[0].container.collider.size: expected [x, y, z] with three numbers ≥ 0"},
         {"buy box", [](Json& j) { j["lines"][2]["placeholderBox"].erase("center"); },
          "data/level.json: lines[2].placeholderBox.center: missing (expected [x, y, z] with three numbers)"},
+        {"too many registers",
+         [](Json& j) { j["lines"][1]["sellArea"]["upgrades"][3]["cashRegistersCount"] = 4; },
+         "data/level.json: lines[1].sellArea.upgrades[3].cashRegistersCount: expected an integer from 0 to 3 "
+         "(the registers there are)"},
+        {"unknown character",
+         [](Json& j) { j["lines"][0]["sellArea"]["costumers"]["templates"][1] = "ghost"; },
+         "data/level.json: lines[0].sellArea.costumers.templates[1]: expected a character named in "
+         "characters "
+         "(\"ghost\" is none)"},
+        {"worker spot", [](Json& j) { j["lines"][2]["sellArea"]["registers"][2].erase("workerPosition"); },
+         "data/level.json: lines[2].sellArea.registers[2].workerPosition: missing (expected [x, y, z] with "
+         "three "
+         "numbers)"},
+        {"no workers", [](Json& j) { j["lines"][0]["sellArea"].erase("workers"); },
+         "data/level.json: lines[0].sellArea.workers: missing (expected an object)"},
+        {"character colour",
+         [](Json& j) {
+             j["characters"]["worker"]["body"] = {1, 1, 1};
+         },
+         "data/level.json: characters.worker.body: expected [r, g, b, a] with four numbers ≥ 0"},
+        {"belt", [](Json& j) { j["lines"][1]["conveyor"]["belt"].erase("size"); },
+         "data/level.json: lines[1].conveyor.belt.size: missing (expected [x, y, z] with three numbers ≥ 0)"},
+        {"wind force",
+         [](Json& j) {
+             j["lines"][0]["conveyor"]["windZone"]["force"] = {1, 0};
+         },
+         "data/level.json: lines[0].conveyor.windZone.force: expected [x, y, z] with three numbers"},
+        {"backpack width", [](Json& j) { j["lines"][2]["container"]["backpack"]["widthCount"] = 0; },
+         "data/level.json: lines[2].container.backpack.widthCount: expected an integer ≥ 1"},
+        {"no sellables", [](Json& j) { j["lines"][0]["container"]["sellables"] = Json::array(); },
+         "data/level.json: lines[0].container.sellables: expected a list of at least one sellable"},
+        {"jelly size",
+         [](Json& j) {
+             j["lines"][0]["container"]["sellables"][0]["size"] = {0.2, 0, 0.2};
+         },
+         "data/level.json: lines[0].container.sellables[0].size: expected [x, y, z] with three numbers > 0"},
+        {"no bin", [](Json& j) { j["lines"][1]["container"].erase("bin"); },
+         "data/level.json: lines[1].container.bin: missing (expected a list of boxes)"},
+        {"baker exit", [](Json& j) { j["lines"][0]["container"]["autoBaker"].erase("exitPoint"); },
+         "data/level.json: lines[0].container.autoBaker.exitPoint: missing (expected [x, y, z] with three "
+         "numbers)"},
+        {"vault", [](Json& j) { j["moneyVault"]["maxAmount"] = 0; },
+         "data/level.json: moneyVault.maxAmount: expected an integer ≥ 1"},
         {"six extruders",
          [](Json& j) {
              Json& e = j["lines"][1]["tubesMachine"]["tubes"]["extruders"];
@@ -139,6 +192,15 @@ TEST(SceneData, BrokenFilesNameTheFaultyField) {
          "data/level.json: lines[0].tubesMachine.tubes.pins[1].pulloutThreshold: expected a number ≥ 0"},
         {"rope layer", [](Json& j) { j["ropes"]["pieceLayer"] = "Pieces"; },
          "data/level.json: ropes.pieceLayer: expected a layer named in layers (\"Pieces\" is none)"},
+        {"zone gap",
+         [](Json& j) {
+             j["windows"]["completed"]["zones"][2]["range"] = {0.4, 0.65};
+         },
+         "data/level.json: windows.completed.zones: expected zones that cover [0, 1] without gaps (uncovered "
+         "from 0.350000)"},
+        {"cut-out", [](Json& j) { j["windows"]["tutorial"]["containerMask"].erase("size"); },
+         "data/level.json: windows.tutorial.containerMask.size: missing (expected [x, y] with two numbers ≥ "
+         "0)"},
         {"level id", [](Json& j) { j.erase("id"); }, "data/level.json: id: missing (expected an integer)"},
         {"root", [](Json& j) { j = Json::array(); }, "data/level.json: expected an object"},
     };
@@ -209,22 +271,32 @@ TEST_F(SceneBuildTest, DefaultLevelBuildsIntoLinesWithStationsAndReports) {
     EXPECT_FALSE(level->ProductionLines[1]->IsVisible());
 
     VibrationController::Instance->TriggerMediumImpact();
-    Json report = {{"lines", {{{"products_sold", 4}}}}};
+    Json report = {{"lines", {{{"frames_seen", 4}}}}};
     AddLevelReport(report, level, 0);
     EXPECT_EQ(report["lines_bought"], Json::array({0}));
     EXPECT_EQ(report["selected_line"], 0);
     ASSERT_EQ(report["lines"].size(), 3u);
     const Json& line0 = report["lines"][0];
-    EXPECT_EQ(line0["products_sold"], 4); // fields of others are kept
+    EXPECT_EQ(line0["frames_seen"], 4); // fields of others are kept
     EXPECT_EQ(line0["id"], 0);
     EXPECT_EQ(line0["bought"], true);
     EXPECT_EQ(line0["fully_upgraded"], false);
     EXPECT_EQ(line0["stations"]["container"], (Json{{"upgrade_index", 0}, {"progress", 1}, {"level", 2}}));
     EXPECT_EQ(line0["stations"]["tubes"], (Json{{"upgrade_index", 0}, {"progress", 0}, {"level", 1}}));
     EXPECT_EQ(report["lines"][2]["bought"], false);
+    // The bought line's sell area staffed itself from its first upgrade; nothing is sold yet.
+    EXPECT_EQ(line0["workers"], data.lines[0].sellArea.upgrades[0].WorkersCount);
+    EXPECT_EQ(line0["customers"], data.lines[0].sellArea.upgrades[0].CostumersCount);
+    EXPECT_EQ(line0["products_sold"], 0);
+    EXPECT_EQ(line0["gold_earned"], 0);
+    EXPECT_EQ(report["lines"][1]["workers"], 0);
+    EXPECT_EQ(report["products_sold"], 0);
     EXPECT_EQ(report["haptics"]["medium"], 1);
     EXPECT_EQ(report["haptics"]["light"], 0);
     EXPECT_EQ(report["haptics"].size(), 7u);
+    EXPECT_EQ(line0["container_pieces"], 0);
+    EXPECT_EQ(line0["container_sellables"], 0);
+    EXPECT_EQ(report["vault_coins"], 0);
     EXPECT_EQ(line0["tubes_torn"], 0);
     EXPECT_EQ(line0["pieces_spawned"], 0);
     EXPECT_EQ(line0["pins_pulled"], 0);
@@ -242,10 +314,18 @@ TEST_F(SceneBuildTest, DefaultLevelBuildsIntoLinesWithStationsAndReports) {
     EXPECT_FALSE(tubes->autoSaw->gameObject()->ActiveSelf());
     EXPECT_EQ(tubes->pins.size(), data.lines[0].tubes.pins.size());
     EXPECT_NE(tubes->RandomPiecePrefab(), nullptr);
+    ASSERT_NE(tubes->fillBar, nullptr); // its caption shows exactly while the bar counts as full
+    tubes->SetFill(0.995f);
+    EXPECT_TRUE(tubes->fillBar->text->gameObject()->ActiveSelf());
+    tubes->SetFill(0.99f);
+    EXPECT_FALSE(tubes->fillBar->text->gameObject()->ActiveSelf());
     EXPECT_EQ(RopeWorld::For(*scene).Settings().substeps, data.ropes.substeps);
     const int piece = Layers::NameToLayer(data.ropes.pieceLayer);
     EXPECT_TRUE(Physics::GetIgnoreLayerCollision(piece, Layers::NameToLayer("Selectable")));
     EXPECT_FALSE(Physics::GetIgnoreLayerCollision(piece, 0));
+    ASSERT_NE(ColorsController::Instance, nullptr);
+    EXPECT_EQ(ColorsController::Instance->themes.size(), data.colorThemes.size());
+    EXPECT_NE(ColorsController::Instance->CurrentTheme(), nullptr);
 }
 
 } // namespace

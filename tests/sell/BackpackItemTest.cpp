@@ -85,6 +85,7 @@ TEST_F(BackpackItemTest, ScaleIsReachedExactlyAtTheEndAndZeroScaleLeavesItAlone)
 
 struct ArcCase {
     const char* name;
+    friend void PrintTo(const ArcCase& c, std::ostream* os) { *os << c.name; } // failures name the case
     bool local;
     float height;
 };

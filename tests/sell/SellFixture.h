@@ -2,6 +2,7 @@
 // carriable items and step frames.
 #pragma once
 
+#include "TestState.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/Scene.h"
@@ -25,17 +26,14 @@ struct SellTest : ::testing::Test {
     static constexpr float Dt = 1 / 60.f;
 
     SellTest() {
-        Log::SetQuiet(getenv("JL_TEST_LOG") == nullptr);
-        Time::Reset();
-        Time::SetTimeScale(1);
-        Tweens::KillAll();
+        ResetProcessState();
         Random::Seed(5);
         scene = std::make_unique<Scene>();
         Frame(); // the clock now reports a 60 fps frame time
     }
     ~SellTest() override {
         scene.reset();
-        Tweens::KillAll();
+        ResetProcessState();
     }
 
     void Frame() {

@@ -41,7 +41,6 @@ TEST_F(ShreddingFixture, TornRopeIsEatenParticleByParticleIntoPiecesAndTheTubeGr
     Frames(10);
     EXPECT_NEAR(tube->RestLength(), 1.0f, 1e-4f); // at its maximum: no growth
     RopeActor& rope = *tube->rope->Actor();
-    const int freeEnd = rope.Elements().back().particleB;
 
     rope.TearAt(10); // ten elements, eleven particles fall
     rope.RebuildConstraints();
@@ -52,11 +51,12 @@ TEST_F(ShreddingFixture, TornRopeIsEatenParticleByParticleIntoPiecesAndTheTubeGr
             0.02f * float(i - 9);
     Frames(120);
 
-    EXPECT_EQ(pieces.size(), 10u); // every torn particle but the free end
+    EXPECT_EQ(pieces.size(), 10u); // every torn particle but the free end, which makes no piece
     for (const glm::vec3& p : pieces)
         EXPECT_FLOAT_EQ(p.z, 0.3f);
-    EXPECT_TRUE(ropes.Simulation().IsParticleActive(freeEnd));
-    EXPECT_EQ(tube->GetRopeElement(freeEnd).first, -1);
+    // ...and leaves with the last element it belonged to, instead of lying there for good: only the
+    // hanging tube's particles are left.
+    EXPECT_EQ(ropes.Simulation().ActiveParticleCount(), int(rope.Elements().size()) + 1);
     // The hanging part was never touched and has grown back to the maximum.
     EXPECT_EQ(tube->CalculatedLength(), tube->RestLength() - rope.Elements().back().restLength);
     EXPECT_NEAR(tube->RestLength(), 1.0f, 0.02f);

@@ -1,5 +1,7 @@
 #include "TubesFixture.h"
 
+#include "effects/VibrationController.h"
+#include "platform/haptics/Haptics.h"
 #include "platform/save/SaveStore.h"
 #include "tube/AutoSaw.h"
 #include "tube/Pin.h"
@@ -116,6 +118,73 @@ TEST_F(MachineFixture, FakeProductionNeedsAReadySawAndSpawnsEveryFifthOfItsDelay
     EXPECT_EQ(spawned, 3);
 }
 
+TEST_F(MachineFixture, WhileSelectedCutsAndPiecesPulseAndTheCutLinesShow) {
+    {
+        Scene::BuildScope build(scene);
+        scene.CreateObject("Vibration")->AddComponent<VibrationController>()->delay = 0;
+    }
+    Frame();
+    Haptics::ResetCounts();
+    RopeSweepCut* cutter = machine->tubeExtruders[0]->GetTube()->ropeSweepCut;
+    ASSERT_FALSE(cutter->IsShown()); // hidden before the first frame
+    machine->Select();
+    Frames(30); // the selection completes after 0.45 s
+    ASSERT_TRUE(machine->IsSelected());
+    EXPECT_TRUE(cutter->IsShown());
+
+    machine->PerformWorldCut({-0.5f, 0.8f, 0}, {0.5f, 0.8f, 0}); // not silent while selected
+    Frame();
+    EXPECT_EQ(Haptics::PulseCount(HapticPreset::MediumImpact), 1);
+    shredder->SpawnPiece(PieceTemplate(), {0, 0, 0});
+    Frame();
+    EXPECT_EQ(Haptics::PulseCount(HapticPreset::LightImpact), 1);
+
+    machine->Deselect();
+    EXPECT_FALSE(cutter->IsShown());
+    machine->PerformWorldCut({-0.5f, 0.6f, 0}, {0.5f, 0.6f, 0}); // silent now
+    shredder->SpawnPiece(PieceTemplate(), {0, 0, 0});
+    Frame();
+    EXPECT_EQ(Haptics::PulseCount(HapticPreset::MediumImpact), 1);
+    EXPECT_EQ(Haptics::PulseCount(HapticPreset::LightImpact), 1);
+    EXPECT_EQ(machine->TubesTorn(), 2);
+}
+
+struct UpgradeCase {
+    const char* name;
+    bool tubes[4]; // EnableTube2..5
+    bool saw;
+    std::vector<bool> shown; // the three extruders
+};
+
+TEST_F(MachineFixture, UpgradesShowExtrudersAndTheSawAndIgnoreFlagsBeyondTheExtruders) {
+    for (float x : {0.5f, 1.f})
+        machine->tubeExtruders.push_back(MakeExtruder(*MakeTube({x, 1, 0}, 5), 0, 0.5f));
+    Frame();
+    const UpgradeCase cases[] = {
+        {"all off", {false, false, false, false}, false, {true, false, false}},
+        {"third tube only", {false, true, false, false}, false, {true, false, true}},
+        {"flags past the third extruder", {true, true, true, true}, true, {true, true, true}},
+        {"all off again", {false, false, false, false}, false, {true, false, false}},
+    };
+    for (const UpgradeCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        TubesMachine::TubesMachineUpgrade u;
+        u.EnableTube2 = c.tubes[0], u.EnableTube3 = c.tubes[1], u.EnableTube4 = c.tubes[2];
+        u.EnableTube5 = c.tubes[3], u.EnableSaw = c.saw, u.SawDelay = 0.7f, u.SawHeight = 0.4f;
+        machine->ApplyUpgrage(u);
+        Frame();
+        for (size_t i = 0; i < 3; ++i)
+            EXPECT_EQ(machine->tubeExtruders[i]->gameObject()->ActiveSelf(), c.shown[i]) << "extruder " << i;
+        EXPECT_EQ(autoSaw->gameObject()->ActiveSelf(), c.saw);
+        if (c.saw) {
+            EXPECT_EQ(autoSaw->Delay(), 0.7f);
+            EXPECT_EQ(autoSaw->transform().LocalPosition().y, 0.4f);
+            // An upgrade that shows a tube gives it its cut line at once.
+            EXPECT_TRUE(machine->tubeExtruders[2]->GetTube()->ropeSweepCut->IsShown());
+        }
+    }
+}
+
 struct PinFixture : TubesFixture {
     Pin* pin = [this] {
         Scene::BuildScope build(scene);
@@ -179,6 +248,20 @@ TEST_F(PinFixture, PulledToItsPulloutPointItSlidesAwayAndHides) {
     EXPECT_LT(glm::distance(pin->transform().Position(), pullout), 0.1f);
     pin->StartMovement(); // never pullable again
     EXPECT_FALSE(pin->IsPulling);
+
+    // A fast drag that carries another pin past its point in one frame pulls it out all the same.
+    Pin* fast = nullptr;
+    {
+        Scene::BuildScope build(scene);
+        GameObject* go = Object("Fast pin", {0, 0.2f, 0});
+        go->transform().SetLocalEulerAngles({0, 90, 0});
+        fast = go->AddComponent<Pin>();
+        fast->pulloutLocalPoint = {0, 0, -0.5f};
+    }
+    Frame();
+    fast->StartMovement();
+    Drag({-40, 0}, 1); // 0.8 in one frame
+    EXPECT_TRUE(fast->IsPulledOut);
     Frames(45);
     EXPECT_TRUE(pin->gameObject()->ActiveSelf());
     Frames(10);

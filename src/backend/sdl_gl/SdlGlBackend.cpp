@@ -7,6 +7,7 @@
 // Works with SDL_VIDEODRIVER=offscreen (EGL without a display) for screenshots and CI.
 #include "backend/Backend.h"
 #include "backend/InputScript.h"
+#include "backend/sdl_audio/SdlAudioDevice.h"
 #include "backend/sdl_gl/GlRenderer.h"
 #include "backend/sdl_gl/ImGuiLayer.h"
 #include "backend/sdl_gl/SanitizerSupport.h"
@@ -38,6 +39,12 @@ public:
     bool SaveScreenshot(const std::filesystem::path& png, std::string& error) override;
     RenderStats LastRenderStats() const override { return stats_; }
     bool HasWindow() const override { return window_ != nullptr; }
+    std::unique_ptr<AudioDevice> OpenAudioDevice(Mixer& mixer) override {
+        std::string why;
+        if (auto device = OpenSdlAudioDevice(mixer, why)) return device;
+        Log::Warning("no sound output (", why, "); the game stays silent");
+        return std::make_unique<SilentAudioDevice>();
+    }
 
 private:
     bool CreateWindowAndContext(int width, int height, bool fullscreen, std::string& error);

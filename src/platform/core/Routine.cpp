@@ -78,8 +78,8 @@ void RoutineRunner::Resume(uint64_t id) {
             return;
         }
         Routine::promise_type& p = h.promise();
-        if (p.wait == RoutineWait::ScaledSeconds) e->until = scaledClock_ + p.remaining;
-        if (p.wait == RoutineWait::UnscaledSeconds) e->until = unscaledClock_ + p.remaining;
+        if (p.wait == RoutineWait::ScaledSeconds) e->until = scaledClock_ + p.seconds;
+        if (p.wait == RoutineWait::UnscaledSeconds) e->until = unscaledClock_ + p.seconds;
         if (p.wait != RoutineWait::Child) return;
         // The first part of an awaited child runs at once; if it finishes there, so does the wait.
         uint64_t child = p.child;

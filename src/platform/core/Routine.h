@@ -50,7 +50,7 @@ class Routine {
 public:
     struct promise_type {
         RoutineWait wait = RoutineWait::None;
-        float remaining = 0;
+        float seconds = 0; // the length of a seconds wait
         std::function<bool()> predicate;
         uint64_t child = 0;
 
@@ -108,7 +108,7 @@ struct WaitSeconds {
     bool await_ready() const noexcept { return false; }
     void await_suspend(Routine::Handle h) const noexcept {
         h.promise().wait = RoutineWait::ScaledSeconds;
-        h.promise().remaining = seconds;
+        h.promise().seconds = seconds;
     }
     void await_resume() const noexcept {}
 };
@@ -117,7 +117,7 @@ struct WaitUnscaledSeconds {
     bool await_ready() const noexcept { return false; }
     void await_suspend(Routine::Handle h) const noexcept {
         h.promise().wait = RoutineWait::UnscaledSeconds;
-        h.promise().remaining = seconds;
+        h.promise().seconds = seconds;
     }
     void await_resume() const noexcept {}
 };

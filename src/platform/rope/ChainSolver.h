@@ -3,7 +3,8 @@
 // Consecutive constraints share one particle, so the XPBD system (J W Jt + α) Δλ = -C - α λ is
 // tridiagonal and two sweeps solve it exactly: the whole rope takes up its stretch at once, where a
 // Gauss-Seidel sweep only passes it on one constraint at a time. The linearisation only holds near a
-// satisfied rope, so the solver runs between two relaxation sweeps (RopeSimulation::Step).
+// satisfied rope, so the solver runs after a relaxation sweep, and once more from its own result to take
+// up what the linear step left (RopeSimulation::Step): a landing rope keeps its segment lengths.
 // Cost: O(constraints); no allocation once the scratch has grown to the longest rope.
 #pragma once
 

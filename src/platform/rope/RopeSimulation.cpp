@@ -102,10 +102,10 @@ void RopeSimulation::Step(float dt) {
     for (int s = 1; s <= substeps; ++s) {
         Predict(h);
         MovePins(float(s) / float(substeps));
-        RelaxDistances(h, true);  // brings every constraint close, however far the rope moved
-        SolveTethers();           // a pinned piece hangs no longer than its rope
-        SolveChains(h);           // exact along each rope, now that the linearisation holds
-        RelaxDistances(h, false); // takes up what the linear step leaves
+        RelaxDistances(h); // brings every constraint close, however far the rope moved
+        SolveTethers();    // a pinned piece hangs no longer than its rope
+        SolveChains(h);    // exact along each rope, now that the linearisation holds
+        SolveChains(h);    // again from the better start: what the linear step left
         SolveContacts();
         UpdateVelocities(h);
         Damp(h);
@@ -151,11 +151,11 @@ void RopeSimulation::MovePins(float stepFraction) {
         }
 }
 
-void RopeSimulation::RelaxDistances(float h, bool firstThisSubstep) {
+void RopeSimulation::RelaxDistances(float h) {
     const bool oddFirst = (sweeps_++ & 1) != 0;
     for (RopeActor* actor : actors_) {
         const float alpha = actor->settings_.compliance / (h * h);
-        if (firstThisSubstep && alpha > 0.0f) ResetMultipliers(actor->constraints_);
+        if (alpha > 0.0f) ResetMultipliers(actor->constraints_); // once per substep
         RelaxDistanceConstraints(actor->constraints_, alpha, oddFirst, particles_);
     }
 }
@@ -202,6 +202,7 @@ void RopeSimulation::FinishPins() {
 
 void RopeSimulation::ReportContacts() {
     reported_.clear();
+    if (ContactsReported.SubscriberCount() == 0) return; // measuring them is a tenth of a step
     MeasureContacts(contacts_, particles_, colliders_, settings_.contactOffset, reported_);
     ContactsReported.Raise(*this, std::span<const RopeContact>(reported_));
 }

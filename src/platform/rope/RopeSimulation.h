@@ -7,7 +7,7 @@
 //   sim.Step(0.02f);
 //
 // Each Step finds contacts once (speculatively, for the whole step), then per substep
-//   predict -> move pins -> relax distances -> tethers -> exact chain solve -> relax distances
+//   predict -> move pins -> relax distances -> tethers -> exact chain solve, twice
 //   -> collide -> update velocities -> damp
 // and at the end raises ContactsReported. Distances follow XPBD with compliance and small steps.
 // Cost per step: substeps x O(particles + constraints + contacts) plus particles x colliders
@@ -98,7 +98,7 @@ private:
     void FindContacts(float dt);
     void Predict(float h);
     void MovePins(float stepFraction);
-    void RelaxDistances(float h, bool firstThisSubstep);
+    void RelaxDistances(float h);
     void SolveChains(float h);
     void SolveTethers();
     void SolveContacts();

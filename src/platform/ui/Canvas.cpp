@@ -104,8 +104,9 @@ void Canvas::UpdateLayout() {
     if (!IsActiveAndEnabled()) return;
     ApplyScale();
     LayoutNode(*gameObject(), nullptr, nullptr);
-    // What the pass itself drove counts as laid out.
+    // What the pass itself drove counts as laid out; what the layout-done hooks change does not.
     laidOutVersion_ = RectTransform::LayoutVersion();
+    LayoutGroup::RaiseLayoutDone();
 }
 
 void Canvas::UpdateLayoutIfDirty() {

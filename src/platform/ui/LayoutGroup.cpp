@@ -3,6 +3,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/ui/RectTransform.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -14,6 +15,11 @@ glm::vec2 AlignmentFraction(TextAnchor a) {
 bool Near(glm::vec2 a, glm::vec2 b) {
     return std::abs(a.x - b.x) < 1e-3f && std::abs(a.y - b.y) < 1e-3f;
 }
+// Groups whose layout-done hook waits for the end of the pass; frame thread only.
+std::vector<LayoutGroup*>& DoneQueue() {
+    static std::vector<LayoutGroup*> queue;
+    return queue;
+}
 } // namespace
 
 void LayoutGroup::OnCreate() {
@@ -21,6 +27,8 @@ void LayoutGroup::OnCreate() {
 }
 
 void LayoutGroup::OnDestroy() {
+    if (donePending_)
+        std::replace(DoneQueue().begin(), DoneQueue().end(), this, static_cast<LayoutGroup*>(nullptr));
     DetachSibling<LayoutGroup>(this, rect_, &UiSiblings::layout);
 }
 
@@ -103,5 +111,20 @@ void LayoutGroup::LayoutChildren(const UiRect& rect) {
     for (size_t i = 0; i < n; ++i)
         last_[i] = children_[i].rt;
     laidOut_ = true;
-    if (changed) OnLayoutDone();
+    if (changed && !donePending_) {
+        donePending_ = true;
+        DoneQueue().push_back(this);
+    }
+}
+
+void LayoutGroup::RaiseLayoutDone() {
+    auto& queue = DoneQueue();
+    // A hook may change layout (the next pass sees it) but runs no pass of its own.
+    for (size_t i = 0; i < queue.size(); ++i) {
+        if (LayoutGroup* g = queue[i]) {
+            g->donePending_ = false;
+            g->OnLayoutDone();
+        }
+    }
+    queue.clear();
 }

@@ -10,7 +10,8 @@
 // childForceExpand is on (its own size otherwise). childForceExpand without control spreads the free
 // space into equal slots and aligns each child in its slot. Driven children get their anchors
 // collapsed to the group's top-left corner. Runs in the canvas layout pass; OnLayoutDone() is called
-// after a pass that moved or resized a child, changed the set of children, or was the first.
+// after a pass that moved or resized a child, changed the set of children, or was the first — once
+// the whole pass has ended, so what the hook changes is laid out by the next pass.
 // Subclasses overriding OnCreate/OnDestroy/OnEnable/OnDisable call the base.
 // Cost: one visit per child, no allocation after the first pass.
 #pragma once
@@ -38,6 +39,8 @@ public:
 
     // Canvas pass: place the children inside `rect` (the group's own local rect).
     void LayoutChildren(const UiRect& rect);
+    // The canvas, after a pass: OnLayoutDone of every group that changed in it.
+    static void RaiseLayoutDone();
 
     void OnCreate() override;
     void OnDestroy() override;
@@ -56,6 +59,7 @@ private:
     };
     bool vertical_;
     bool laidOut_ = false;
+    bool donePending_ = false;
     std::vector<Placed> children_;
     std::vector<const RectTransform*> last_;
     Ref<RectTransform> rect_;

@@ -1,5 +1,6 @@
 #include "ui/widgets/BaseButton.h"
 
+#include "effects/SoundController.h"
 #include "platform/core/GameObject.h"
 #include "platform/ui/ScrollRect.h"
 
@@ -24,6 +25,7 @@ void BaseButton::OnPointerUp(PointerEventData&) {
     }
     Up();
     IsClicked = true;
+    SoundController::Play(GameSound::Click);
     onClicked.Raise();
 }
 

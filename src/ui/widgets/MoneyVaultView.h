@@ -3,6 +3,8 @@
 
 #include "platform/core/Component.h"
 
+#include <glm/vec3.hpp>
+
 class Image;
 
 class MoneyVaultView : public Component {
@@ -10,4 +12,7 @@ public:
     Image* fill = nullptr;
 
     void SetFill(float normalizedValue);
+    // A point of the scene in front of the camera that shows on screen where the gauge is: where the
+    // vault's coin burst starts.
+    glm::vec3 WorldPosition() const;
 };

@@ -8,6 +8,7 @@
 #include "platform/core/GameObject.h"
 #include "ui/widgets/HyperCasualButton.h"
 #include "ui/widgets/UpgradeInfoPanel.h"
+#include "ui/windows/SettingsWindow.h"
 
 namespace {
 
@@ -116,7 +117,8 @@ void HUD::SignEvents() {
         });
     if (settingsButton)
         settingsClick = settingsButton->onClicked.Subscribe([] {
-            if (OpenSettingsWindow) OpenSettingsWindow();
+            // Opening it closes the HUD; its close button opens the HUD again.
+            if (SettingsWindow::Instance) SettingsWindow::Instance->OpenAnimated();
         });
     goldChanged.Disconnect();
     if (CurrencyController* cc = CurrencyController::Instance)

@@ -50,10 +50,6 @@ public:
     Arrows ArrowButtons;
     HyperCasualButton* settingsButton = nullptr;
 
-    // What the settings button opens. The settings window sets it once it exists (it opens itself
-    // animated, which closes the HUD); until then a click does nothing.
-    static inline std::function<void()> OpenSettingsWindow;
-
     // The back button's local position within its parent (the tutorial's tap hint goes there).
     glm::vec2 BackButtonScreenPosition() const;
 

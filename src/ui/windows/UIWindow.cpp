@@ -93,24 +93,28 @@ void UIWindow::CloseAnimated() {
 
 void UIWindow::StartMenuAnimation(float endAlpha, glm::vec3 endScale) {
     StopMenuAnimation();
-    menuAnimation = StartRoutine(MenuAnimation(endAlpha, endScale));
+    menuAnimation =
+        StartRoutine(MenuAnimation(gameObject(), canvasGroup, baseRect, animTime, endAlpha, endScale));
 }
 
 void UIWindow::StopMenuAnimation() {
     StopRoutine(menuAnimation);
 }
 
-Routine UIWindow::MenuAnimation(float endAlpha, glm::vec3 endScale) {
+Routine MenuAnimation(GameObject* owner, CanvasGroup* group, RectTransform* rect, float animTime,
+                      float endAlpha, glm::vec3 endScale) {
+    const auto alpha = [group] { return group ? group->alpha : 1.f; };
+    const auto scale = [rect] { return rect ? rect->transform().LocalScale() : glm::vec3(1); };
     float elapsed = 0;
-    const float startAlpha = Alpha();
-    const glm::vec3 startScale = Scale();
+    const float startAlpha = alpha();
+    const glm::vec3 startScale = scale();
     const float duration = std::max(animTime, 1e-6f);
     while (elapsed < duration) {
         elapsed += Time::UnscaledDeltaTime();
         const float t = std::clamp(OutBack(elapsed / duration), 0.f, 1.f);
-        SetAlpha(startAlpha + (endAlpha - startAlpha) * t);
-        SetScale(startScale + (endScale - startScale) * t);
+        if (group) group->alpha = startAlpha + (endAlpha - startAlpha) * t;
+        if (rect) rect->transform().SetLocalScale(startScale + (endScale - startScale) * t);
         co_await NextFrame{};
     }
-    if (canvasGroup ? Alpha() <= 0 : endAlpha <= 0) gameObject()->SetActive(false);
+    if (group ? alpha() <= 0 : endAlpha <= 0) owner->SetActive(false);
 }

@@ -15,7 +15,14 @@
 #include <glm/vec3.hpp>
 
 class CanvasGroup;
+class GameObject;
 class RectTransform;
+
+// The open/close animation of a window (also used by the tutorial popup, which is no UIWindow): eases
+// the group's alpha and the rect's scale out-back, clamped, over `animTime` of unscaled time, and
+// deactivates `owner` at the end when the alpha is 0 or less.
+Routine MenuAnimation(GameObject* owner, CanvasGroup* group, RectTransform* rect, float animTime,
+                      float endAlpha, glm::vec3 endScale);
 
 class UIWindow : public Component {
 public:
@@ -46,7 +53,6 @@ public:
     void StopMenuAnimation();
 
 protected:
-    Routine MenuAnimation(float endAlpha, glm::vec3 endScale);
     void SetAlpha(float a);
     float Alpha() const;
     void SetScale(glm::vec3 s);

@@ -1,0 +1,79 @@
+#include "core/LevelsGenerator.h"
+
+#include "core/Level.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/save/SaveStore.h"
+
+void LevelsGenerator::OnCreate() {
+    Instance = this;
+    LoadData();
+}
+
+void LevelsGenerator::OnDestroy() {
+    if (Instance == this) Instance = nullptr;
+}
+
+void LevelsGenerator::LevelSpawned() {
+    OnLevelSpawned.Raise(currentLevel.Get());
+}
+
+void LevelsGenerator::Save() const {
+    SaveStore::Save<int32_t>(SaveKey, currentLevelIndex);
+}
+
+void LevelsGeneratorPrefabs::LoadData() {
+    const int s = StartingLevelPrefabsQueue.Count();
+    const int c = SaveStore::Load<int32_t>(SaveKey, 0);
+    currentLevelIndex = RandomLevelPrefabsQueue.IsFits(c - s) ? c : std::clamp(c, 0, std::max(s - 1, 0));
+    StartingLevelPrefabsQueue.Initialize(currentLevelIndex);
+    RandomLevelPrefabsQueue.Initialize(c - s);
+}
+
+void LevelsGeneratorPrefabs::SpawnLevel(const Template* levelTemplate) {
+    if (Level* old = currentLevel.Get()) scene().Destroy(old->gameObject());
+    currentLevel = nullptr;
+    if (!levelTemplate) return;
+    GameObject* go = scene().Instantiate(*levelTemplate);
+    currentLevel = go->GetComponent<Level>();
+    if (!currentLevel.Get())
+        Log::Error("LevelsGenerator: template '" + levelTemplate->name + "' builds no Level");
+    LevelSpawned();
+}
+
+void LevelsGeneratorPrefabs::RespawnCurrentLevel() {
+    if (IsEmpty()) return;
+    if (StartingLevelPrefabsQueue.IsFits(currentLevelIndex)) {
+        SpawnLevel(StartingLevelPrefabsQueue.CurrentLevel());
+        currentLevelIndex = StartingLevelPrefabsQueue.CurrentLevelIndex();
+    } else {
+        SpawnLevel(RandomLevelPrefabsQueue.CurrentLevel());
+        currentLevelIndex = StartingLevelPrefabsQueue.Count() + RandomLevelPrefabsQueue.CurrentLevelIndex();
+    }
+}
+
+void LevelsGeneratorPrefabs::SpawnNextLevel() {
+    if (IsEmpty()) return;
+    const int next = currentLevelIndex + 1;
+    if (StartingLevelPrefabsQueue.IsFits(next) || RandomLevelPrefabsQueue.IsEmpty()) {
+        const Template* t = StartingLevelPrefabsQueue.SelectNextLevelPrefab();
+        currentLevelIndex = StartingLevelPrefabsQueue.CurrentLevelIndex();
+        SpawnLevel(t);
+    } else {
+        const Template* t = RandomLevelPrefabsQueue.SelectNextLevelPrefab();
+        currentLevelIndex = StartingLevelPrefabsQueue.Count() + RandomLevelPrefabsQueue.CurrentLevelIndex();
+        SpawnLevel(t);
+    }
+}
+
+void LevelsGeneratorPrefabs::SpawnStartingLevel(int k) {
+    if (IsEmpty() || !StartingLevelPrefabsQueue.IsFits(k)) return;
+    currentLevelIndex = k;
+    SpawnLevel(StartingLevelPrefabsQueue.SelectLevelPrefabBy(k));
+}
+
+void LevelsGeneratorPrefabs::SpawnRandomLevel(int k) {
+    if (IsEmpty() || !RandomLevelPrefabsQueue.IsFits(k)) return;
+    currentLevelIndex = StartingLevelPrefabsQueue.Count() + k;
+    SpawnLevel(RandomLevelPrefabsQueue.SelectLevelPrefabBy(k));
+}

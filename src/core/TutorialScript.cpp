@@ -1,0 +1,207 @@
+// The first-run tutorial: one routine of the level controller that walks a new player through the
+// selected line — buy it, cut tubes until the container is full, bake five jellies, speed the
+// workers up — covering the screen except for the one thing to press at each step.
+//
+//   step  shows                                   waits until
+//    1    tap hint below the centre               the line is bought
+//    4    cover, tubes machine cut-out, tap        the tubes machine is selected
+//    6    cut hint                                 the container is full (Fill > 0.99)
+//    7    back-button step                         a line selection
+//    9    cover, container cut-out, tap            the container is selected
+//   11    tap hint over the container              more than four jellies wait
+//   12    back-button step                         a line selection
+//   14    cover, sell-area cut-out, tap            the sell area is selected
+//   16    tap hint over the sell area, caption     eleven presses on the scene
+//   17    back-button step                         a line selection
+//   18    the closing popup; everything allowed again, the tutorial marked finished
+//
+// The line's selection filters let only the step's station be picked. Nothing is saved until the
+// last step (LevelController::Save), so a tutorial cut short starts over at the next run.
+#include "container/Container.h"
+#include "core/LevelController.h"
+#include "input/InputController.h"
+#include "line/ProductionLine.h"
+#include "platform/core/Log.h"
+#include "sell/SellArea.h"
+#include "tube/TubesMachine.h"
+#include "ui/windows/HUD.h"
+#include "ui/windows/TutorialPopupWindow.h"
+#include "ui/windows/TutorialWindow.h"
+#include "ui/windows/UI.h"
+
+namespace {
+
+constexpr int SpeedUpClicks = 11;
+constexpr int SellablesToBake = 5;
+
+// The overlay and the HUD may be missing (a scene without UI); the script goes on without them.
+template <class F> void Overlay(F&& f) {
+    if (UI::Instance && UI::Instance->TutorialWindow) f(*UI::Instance->TutorialWindow);
+}
+template <class F> void Hud(F&& f) {
+    if (HUD::Instance) f(*HUD::Instance);
+}
+
+} // namespace
+
+Routine LevelController::BackButtonStep() {
+    Hud([](HUD& h) { h.ActivateBackButton(); });
+    Overlay([](TutorialWindow& t) {
+        t.HideCut();
+        t.ShowCover();
+        t.ShowBackButtonMask();
+    });
+    const glm::vec2 back = HUD::Instance ? HUD::Instance->BackButtonScreenPosition() : glm::vec2(0);
+    Overlay([&](TutorialWindow& t) { t.ShowTapScreen({back, 0}); });
+    backButtonClicked = false;
+    // The back button reselects the line; any other line selection ends the step too.
+    tutorialBackListener.Disconnect();
+    tutorialBackListener = OnLineSelected.Subscribe([this] { backButtonClicked = true; });
+    co_await WaitUntil{[this] { return backButtonClicked; }};
+    backButtonClicked = false;
+    tutorialBackListener.Disconnect();
+    Overlay([](TutorialWindow& t) {
+        t.HideCover();
+        t.HideBackButtonMask();
+        t.HideTap();
+    });
+}
+
+Routine LevelController::TutorialScript() {
+    const auto line = [this] { return CurrentProductionLine(); };
+    const auto selected = [this]<class T>(T*) { return dynamic_cast<T*>(CurrentSelectable) != nullptr; };
+    if (!line()) co_return;
+
+    tutorialStep = 1; // buy the line
+    line()->DisallowAll();
+    Hud([](HUD& h) {
+        h.DeactivateSettingsButton();
+        h.ArrowButtons.Hide();
+    });
+    Overlay([](TutorialWindow& t) {
+        t.Show();
+        t.HideCover();
+        t.ShowTapScreen({0, -100, 0});
+    });
+    co_await WaitUntil{[line] { return line() && line()->IsBought; }};
+
+    tutorialStep = 2;
+    Overlay([](TutorialWindow& t) { t.HideTap(); });
+    co_await WaitSeconds{1};
+
+    tutorialStep = 3; // select the tubes machine
+    Overlay([](TutorialWindow& t) {
+        t.ShowCover();
+        t.ShowTubesMachineMask();
+    });
+    co_await WaitSeconds{0.05f};
+    tutorialStep = 4;
+    Overlay([](TutorialWindow& t) { t.ShowTapScreen({t.TubesMachinesMaskScreenPosition(), 0}); });
+    line()->AllowOnlyTubesMachines();
+    co_await WaitUntil{[=] { return selected(static_cast<TubesMachine*>(nullptr)); }};
+
+    tutorialStep = 5;
+    Overlay([](TutorialWindow& t) {
+        t.HideCover();
+        t.HideTap();
+    });
+    Hud([](HUD& h) { h.DeactivateBackButton(); });
+    co_await WaitSeconds{1};
+
+    tutorialStep = 6; // cut until the container is full
+    Overlay([](TutorialWindow& t) {
+        t.ShowCut();
+        t.HideTubesMachineMask();
+    });
+    co_await WaitUntil{[line] { return line()->container && line()->container->Fill() > 0.99f; }};
+
+    tutorialStep = 7;
+    co_await BackButtonStep();
+    co_await WaitSeconds{1};
+
+    tutorialStep = 8; // select the container
+    Overlay([](TutorialWindow& t) {
+        t.ShowCover();
+        t.ShowContainerMask();
+    });
+    co_await WaitSeconds{0.05f};
+    tutorialStep = 9;
+    Overlay([](TutorialWindow& t) { t.ShowTapScreen({t.ContainerMaskScreenPosition(), 0}); });
+    line()->AllowOnlyContainers();
+    Hud([](HUD& h) { h.DeactivateBackButton(); });
+    co_await WaitUntil{[=] { return selected(static_cast<Container*>(nullptr)); }};
+
+    tutorialStep = 10;
+    Overlay([](TutorialWindow& t) {
+        t.HideCover();
+        t.HideContainerMask();
+        t.HideTap();
+    });
+    co_await WaitSeconds{1};
+
+    tutorialStep = 11; // bake
+    if (Container* c = line()->container)
+        Overlay([c](TutorialWindow& t) { t.ShowTapWorld(c->transform().Position()); });
+    co_await WaitUntil{
+        [line] { return line()->container && line()->container->SellablesCount() >= SellablesToBake; }};
+
+    tutorialStep = 12;
+    Overlay([](TutorialWindow& t) {
+        t.HideTap();
+        t.HideCut();
+    });
+    co_await BackButtonStep();
+    co_await WaitSeconds{1};
+
+    tutorialStep = 13; // select the sell area
+    Overlay([](TutorialWindow& t) {
+        t.ShowCover();
+        t.ShowSellAreaMask();
+    });
+    co_await WaitSeconds{0.05f};
+    tutorialStep = 14;
+    Overlay([](TutorialWindow& t) { t.ShowTapScreen({t.SellAreaMaskScreenPosition(), 0}); });
+    line()->AllowOnlySellAreas();
+    Hud([](HUD& h) { h.DeactivateBackButton(); });
+    co_await WaitUntil{[=] { return selected(static_cast<SellArea*>(nullptr)); }};
+
+    tutorialStep = 15;
+    Overlay([](TutorialWindow& t) {
+        t.HideCover();
+        t.HideSellAreaMask();
+        t.HideTap();
+    });
+    co_await WaitSeconds{1};
+
+    tutorialStep = 16; // speed the workers up
+    if (SellArea* s = line()->sellArea)
+        Overlay([s](TutorialWindow& t) { t.ShowTapWorld(s->transform().Position()); });
+    Overlay([](TutorialWindow& t) { t.ShowSpeedUpText(); });
+    clicksCount = 0;
+    for (;;) {
+        if (clicksCount >= SpeedUpClicks) break;
+        const InputController* input = InputController::Instance;
+        if (input && input->GetPointerDownOnScene) ++clicksCount; // presses on UI do not count
+        co_await NextFrame{};
+    }
+
+    tutorialStep = 17;
+    Overlay([](TutorialWindow& t) {
+        t.HideSpeedUpText();
+        t.HideTap();
+    });
+    co_await BackButtonStep();
+    co_await WaitSeconds{1};
+
+    tutorialStep = 18;
+    IsTutorialFinished = true;
+    Overlay([](TutorialWindow& t) { t.Hide(); });
+    if (TutorialPopupWindow::Instance) TutorialPopupWindow::Instance->OpenAnimated();
+    line()->AllowAll();
+    Hud([](HUD& h) {
+        h.ActivateSettingsButton();
+        h.ArrowButtons.Show();
+    });
+    UpdateArrows();
+    Log::Info("Tutorial finished");
+}

@@ -1,0 +1,32 @@
+// VelorinManager: the one object that talks to the publisher SDK. It initialises the SDK on creation,
+// keeps the loading window up until the SDK is ready, then opens the HUD, and forwards the level
+// controller's level events (level = line Id + 1) as level started / completed / failed.
+//
+//   if (VelorinManager::IsReady) ...;
+//   ScopedConnection c = VelorinManager::OnReady.Subscribe([] { ... });
+//
+// Build it after the UI and the level controller so that its start (which opens the loading window
+// and subscribes to the level events) runs after theirs. Cost: nothing per frame.
+#pragma once
+
+#include "platform/core/Component.h"
+#include "platform/core/Event.h"
+
+class VelorinManager : public Component {
+public:
+    static inline VelorinManager* Instance = nullptr;
+    static inline bool IsReady = false;
+    static inline Event<> OnReady;
+
+    void OnVelorinReady();
+    void OnLevelStart(int level);
+    void OnLevelComplete(int level);
+    void OnLevelFail(int level);
+
+    void OnCreate() override;
+    void OnStart() override;
+    void OnDestroy() override;
+
+private:
+    Connection ready, started, completed, failed;
+};

@@ -1,0 +1,42 @@
+#include "platform/anim/Wobble.h"
+
+#include "platform/core/Time.h"
+#include "platform/core/Transform.h"
+
+#include <algorithm>
+#include <cmath>
+#include <glm/geometric.hpp>
+#include <glm/gtc/constants.hpp>
+
+Transform& Wobble::Target() const {
+    return target ? *target : transform();
+}
+
+void Wobble::OnStart() {
+    baseScale_ = Target().LocalScale();
+    // Jellies made in one frame should not wobble in step.
+    time_ = std::fmod(static_cast<float>(reinterpret_cast<uintptr_t>(this) >> 4) * 0.137f, 1.f);
+}
+
+void Wobble::Kick(float strength) {
+    amplitude_ = std::max(amplitude_, amount * strength);
+}
+
+void Wobble::LateUpdate() {
+    const float dt = Time::DeltaTime();
+    if (dt <= 0) return;
+    const glm::vec3 p = transform().Position();
+    if (hasLast_) {
+        const bool nowMoving = glm::length(p - lastPosition_) > restSpeed * dt;
+        if (moving_ && !nowMoving) Kick();
+        moving_ = nowMoving;
+    }
+    lastPosition_ = p;
+    hasLast_ = true;
+
+    time_ += dt;
+    amplitude_ *= std::exp(-damping * dt);
+    const float w = glm::two_pi<float>() * frequency;
+    stretch_ = amplitude_ * std::sin(w * time_) + idleAmount * std::sin(w * 0.3f * time_);
+    Target().SetLocalScale(baseScale_ * glm::vec3(1 - stretch_ * 0.5f, 1 + stretch_, 1 - stretch_ * 0.5f));
+}

@@ -1,0 +1,33 @@
+// AudioDevice: where the mixer's output goes. A backend opens one (the window build over SDL2's
+// audio; anything else, or a machine without sound, the silent device).
+//
+//   Audio::Open(backend->OpenAudioDevice(Audio::GetMixer()));
+//
+// A device that pulls audio by itself (a callback) locks around each Mix; the game thread takes the
+// same lock around every change to the mixer. A silent device pulls nothing: Advance mixes the
+// frame's audio into nowhere, so voices end on time and the voice limits hold as they would aloud.
+#pragma once
+
+#include "platform/audio/Mixer.h"
+
+#include <array>
+
+class AudioDevice {
+public:
+    virtual ~AudioDevice() = default;
+    virtual const char* Name() const = 0;
+    virtual void Lock() {}
+    virtual void Unlock() {}
+    // Called once per frame with the frame's real time.
+    virtual void Advance(Mixer& /*mixer*/, float /*seconds*/) {}
+};
+
+class SilentAudioDevice final : public AudioDevice {
+public:
+    const char* Name() const override { return "silent"; }
+    void Advance(Mixer& mixer, float seconds) override;
+
+private:
+    double carry_ = 0; // frames owed by earlier calls, below one
+    std::array<float, 1024 * Mixer::Channels> scratch_{};
+};

@@ -1,0 +1,49 @@
+#include "sell/Character.h"
+
+#include "platform/anim/Animator.h"
+#include "platform/core/Time.h"
+#include "platform/core/Transform.h"
+#include "platform/particles/ParticleSystem.h"
+
+#include <glm/geometric.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+void Character::MoveTo(const glm::vec3& direction) {
+    const float length = glm::length(direction);
+    const glm::vec3 d = length > 1e-5f ? direction / length : glm::vec3(0);
+    transform().SetPosition(transform().Position() + d * CurrentSpeed() * Time::DeltaTime());
+    LookAt(direction);
+}
+
+void Character::LookAt(const glm::vec3& direction) {
+    const glm::vec3 flat{direction.x, 0, direction.z};
+    // Straight above or below: no heading to turn to, so keep the current one.
+    if (glm::dot(flat, flat) < 1e-12f) return;
+    const glm::quat target = glm::quatLookAtLH(glm::normalize(flat), glm::vec3(0, 1, 0));
+    glm::quat current = transform().Rotation();
+    glm::quat to = glm::dot(current, target) < 0.f ? -target : target;
+    transform().SetRotation(glm::normalize(current * 0.75f + to * 0.25f));
+}
+
+void Character::PlayAnimation(std::string_view name) {
+    if (animator) animator->SetTrigger(name);
+}
+
+void Character::ActivateSpeedUp() {
+    if (IsSpeedUpEnabled) return;
+    IsSpeedUpEnabled = true;
+    if (speedPs) speedPs->Play();
+    if (animator) animator->speed = speedUpMultiplier;
+}
+
+void Character::DeactivateSpeedUp() {
+    if (!IsSpeedUpEnabled) return;
+    IsSpeedUpEnabled = false;
+    if (speedPs) speedPs->Stop();
+    if (animator) animator->speed = 1;
+}
+
+bool Character::IsArrived(const glm::vec3& point) const {
+    const glm::vec3 d = point - transform().Position();
+    return glm::dot(d, d) < closestDistance;
+}

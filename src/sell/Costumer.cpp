@@ -1,0 +1,206 @@
+#include "sell/Costumer.h"
+
+#include "container/Sellable.h"
+#include "economy/CurrencyController.h"
+#include "effects/ParticlesController.h"
+#include "effects/SoundController.h"
+#include "effects/VibrationController.h"
+#include "line/ProductionLine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Random.h"
+#include "sell/CashRegister.h"
+#include "sell/SellArea.h"
+#include "ui/widgets/ScoreTextSpawner.h"
+
+#include <algorithm>
+#include <glm/geometric.hpp>
+#include <string>
+
+// Costumer, every frame ("arrived": squared distance < closestDistance; "walk": MoveTo the target):
+//
+//   WaitInLine     claim a register (one with a worker and no    found → GoToRegister, none →
+//                  customer first, else one with no customer);  GoToWaitPoint; "Walk" either way
+//   GoToWaitPoint  walk to the wait point until within           within reach → WaitInLine, "Idle"
+//                  closestDistance + 2
+//   GoToRegister   walk to the register's customer spot          arrived → Ready, "Idle"
+//   Ready          face the register's worker spot               a sale (BuySellable) → GoAway
+//   GoAway         walk to the finish point                      arrived → destroyed and replaced
+//
+// A customer at its wait point flips between WaitInLine and GoToWaitPoint every frame until a
+// register frees up, so it claims one within two frames of that.
+void Costumer::Update() {
+    switch (CurrentState) {
+    case State::WaitInLine: {
+        const ::CashRegisters* registers = controller->CashRegisters;
+        CashRegister* r = registers ? registers->GetCashRegisterWithWorkerAndNoCostumer() : nullptr;
+        if (!r && registers) r = registers->GetReadyForCostumerCashRegister();
+        if (r) {
+            currentCashRegister = r;
+            r->Costumer = this;
+            CurrentState = State::GoToRegister;
+        } else {
+            CurrentState = State::GoToWaitPoint;
+        }
+        PlayAnimation("Walk");
+        break;
+    }
+    case State::GoToWaitPoint: {
+        const glm::vec3 d = waitPoint - transform().Position();
+        if (glm::dot(d, d) > closestDistance + 2) {
+            MoveTo(d);
+        } else {
+            CurrentState = State::WaitInLine;
+            PlayAnimation("Idle");
+        }
+        break;
+    }
+    case State::GoToRegister: {
+        const glm::vec3 target = currentCashRegister->CostumerPosition->Position();
+        if (IsArrived(target)) {
+            CurrentState = State::Ready;
+            PlayAnimation("Idle");
+        } else {
+            MoveTo(target - transform().Position());
+        }
+        break;
+    }
+    case State::Ready:
+        LookAt(currentCashRegister->WorkerPosition->Position() - transform().Position());
+        break;
+    case State::GoAway: {
+        const glm::vec3 target = controller->FinishPoint ? controller->FinishPoint->Position() : waitPoint;
+        if (IsArrived(target))
+            Destroy();
+        else
+            MoveTo(target - transform().Position());
+        break;
+    }
+    }
+}
+
+void Costumer::Initialize(CostumersController* costumersController) {
+    controller = costumersController;
+    waitPoint = GetLeftMostWaitPoint();
+}
+
+glm::vec3 Costumer::GetLeftMostWaitPoint() const {
+    const glm::vec3 own = transform().Position();
+    bool found = false;
+    float left = own.x;
+    const auto consider = [&](float x) {
+        if (!found || x < left) left = x;
+        found = true;
+    };
+    if (controller->CashRegisters)
+        for (const CashRegister* r : controller->CashRegisters->AllCashRegisters())
+            if (r) consider(r->transform().Position().x);
+    for (const Costumer* c : controller->Costumers)
+        if (c != this) consider(c->transform().Position().x);
+    return {left, own.y, own.z};
+}
+
+void Costumer::BuySellable(Sellable* sellable) {
+    currentSellable = sellable;
+    // Same place relative to these hands as it had relative to the worker's.
+    if (sellable && handsPosition) sellable->transform().SetParent(handsPosition, false);
+    currentCashRegister->Costumer = nullptr;
+
+    ::ProductionLine* line = controller->ProductionLine;
+    const uint64_t price = line ? line->FinalPrice() : 0;
+    if (CurrencyController::Instance) CurrencyController::Instance->Gold.Add(price);
+    controller->productsSold++;
+    controller->goldEarned += price;
+    if (ScoreTextSpawner::Instance && line) {
+        std::string text = "+";
+        text += line->FinalPriceString(); // appended: g++ 12 warns falsely on "+" + string
+        ScoreTextSpawner::Instance->ShowWorldText(transform().Position() + glm::vec3(0, 2, 0), text);
+    }
+
+    CurrentState = State::GoAway;
+    PlayAnimation("Carry");
+    if (controller->IsSellAreaSelected() && VibrationController::Instance)
+        VibrationController::Instance->TriggerMediumImpact();
+    // Heard wherever the sale can be seen: the line on screen, not only its selected sell area.
+    if (line && line->IsVisible()) SoundController::Play(GameSound::Coin, 1, 0.04f);
+}
+
+void Costumer::Destroy() {
+    const glm::vec3 position = transform().Position();
+    controller->RemoveCostumer(this);
+    if (ParticlesController::Instance)
+        if (VisualEffect* smoke = ParticlesController::Instance->SmokePS.Get())
+            smoke->PlaySequence(position + glm::vec3(0, 1, 0));
+    scene().Destroy(gameObject()); // the product in its hands goes with it
+}
+
+// ---- CostumersController ----
+
+bool CostumersController::IsSellAreaSelected() const {
+    return ProductionLine && ProductionLine->sellArea && ProductionLine->sellArea->IsSelected();
+}
+
+Costumer* CostumersController::GetWaitingCostumer() const {
+    for (auto it = Costumers.rbegin(); it != Costumers.rend(); ++it)
+        if ((*it)->CurrentState == Costumer::State::WaitInLine) return *it;
+    return nullptr;
+}
+
+Costumer* CostumersController::GetReadyCostumer() const {
+    for (Costumer* c : Costumers)
+        if (c->CurrentState == Costumer::State::Ready) return c;
+    return nullptr;
+}
+
+void CostumersController::CreateCharacter() {
+    if (costumerPrefabs.empty()) return;
+    const Template& prefab =
+        costumerPrefabs[static_cast<size_t>(Random::Range(0, static_cast<int>(costumerPrefabs.size())))];
+    const Costumer* waiting = GetWaitingCostumer();
+    const glm::vec3 position = waiting      ? waiting->transform().Position() + glm::vec3(1, 0, 0)
+                               : startPoint ? startPoint->Position()
+                                            : transform().Position();
+    GameObject* go = scene().Instantiate(prefab, &transform());
+    go->transform().SetPosition(position);
+    Costumer* costumer = go->GetComponent<Costumer>();
+    if (!costumer) {
+        scene().Destroy(go);
+        return;
+    }
+    Costumers.push_back(costumer);
+    costumer->Initialize(this);
+    if (ParticlesController::Instance)
+        if (VisualEffect* smoke = ParticlesController::Instance->SmokePS.Get())
+            smoke->PlaySequence(position + glm::vec3(0, 1, 0));
+}
+
+void CostumersController::CreateCharacters(int count) {
+    const int n = static_cast<int>(Costumers.size());
+    for (int i = n; i < count; ++i)
+        CreateCharacter();
+    if (n > count) {
+        const int remove = n - std::max(count, 0);
+        for (int i = remove - 1; i >= 0; --i)
+            scene().Destroy(Costumers[static_cast<size_t>(i)]->gameObject());
+        Costumers.erase(Costumers.begin(), Costumers.begin() + remove);
+    }
+}
+
+void CostumersController::RemoveCostumer(Costumer* costumer) {
+    std::erase(Costumers, costumer);
+    CreateCharacter();
+}
+
+void CostumersController::SetCharactersSpeed(float speed) {
+    for (Costumer* c : Costumers)
+        c->SetSpeed(speed);
+}
+
+void CostumersController::ActivateSpeedUp() {
+    for (Costumer* c : Costumers)
+        c->ActivateSpeedUp();
+}
+
+void CostumersController::DeactivateSpeedUp() {
+    for (Costumer* c : Costumers)
+        c->DeactivateSpeedUp();
+}

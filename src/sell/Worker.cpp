@@ -1,0 +1,167 @@
+#include "sell/Worker.h"
+
+#include "container/Container.h"
+#include "container/Sellable.h"
+#include "effects/ParticlesController.h"
+#include "effects/VibrationController.h"
+#include "line/ProductionLine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Random.h"
+#include "sell/BackpackItem.h"
+#include "sell/CashRegister.h"
+#include "sell/Costumer.h"
+#include "sell/SellArea.h"
+
+#include <glm/geometric.hpp>
+
+// Worker, every frame ("arrived": squared distance < closestDistance; "walk": MoveTo the target):
+//
+//   GoToTable        walk to the container's pick point        arrived → WaitToPick, "Idle"
+//   WaitToPick       take the top product, fly it to the hands  taken → Picking; face the container
+//   Picking          face the container                         flight ends → FindRegister, "CarryIdle"
+//   FindRegister     claim a register (one with a customer and   found → GoToRegister, "Carry"
+//                    no worker first, else one with no worker)
+//   GoToRegister     walk to the register's worker spot          arrived → WaitForCostumer, "CarryIdle"
+//   WaitForCostumer  a Ready customer there buys the product     sale → GoToTable, "Walk"; face the register
+void Worker::Update() {
+    ::Container* container = controller->Container;
+    if (!container) return;
+    switch (CurrentState) {
+    case State::GoToTable: {
+        if (!container->PickPoint) return;
+        const glm::vec3 target = container->PickPoint->Position();
+        if (IsArrived(target)) {
+            CurrentState = State::WaitToPick;
+            PlayAnimation("Idle");
+        } else {
+            MoveTo(target - transform().Position());
+        }
+        break;
+    }
+    case State::WaitToPick: {
+        Sellable* product = container->TryGetSellable();
+        if (product && product->BackpackItem) {
+            CurrentState = State::Picking;
+            flyingProduct = product;
+            Ref<Worker> self(this);
+            Ref<Sellable> flying(product);
+            // The dropped product has no parent, so its local space is the world.
+            product->BackpackItem->MoveLocal(handsPosition ? handsPosition->Position()
+                                                           : transform().Position(),
+                                             PickUpTime, glm::vec3(0), true, [self, flying](BackpackItem*) {
+                                                 Worker* w = self.Get();
+                                                 if (w && flying) w->OnPickedUp(flying.Get());
+                                             });
+        }
+        LookAt(container->transform().Position() - transform().Position());
+        break;
+    }
+    case State::Picking:
+        LookAt(container->transform().Position() - transform().Position());
+        break;
+    case State::FindRegister: {
+        const ::CashRegisters* registers = controller->CashRegisters;
+        CashRegister* r = registers ? registers->GetCashRegisterWithCostumerAndNoWorker() : nullptr;
+        if (!r && registers) r = registers->GetReadyForWorkerCashRegister();
+        if (!r) return;
+        currentCashRegister = r;
+        CurrentState = State::GoToRegister;
+        r->Worker = this;
+        PlayAnimation("Carry");
+        break;
+    }
+    case State::GoToRegister: {
+        const glm::vec3 target = currentCashRegister->WorkerPosition->Position();
+        if (IsArrived(target)) {
+            CurrentState = State::WaitForCostumer;
+            PlayAnimation("CarryIdle");
+        } else {
+            MoveTo(target - transform().Position());
+        }
+        break;
+    }
+    case State::WaitForCostumer: {
+        Costumer* costumer = currentCashRegister->Costumer.Get();
+        if (costumer && costumer->CurrentState == Costumer::State::Ready) {
+            costumer->BuySellable(currentSellable.Get());
+            currentCashRegister->Worker = nullptr;
+            CurrentState = State::GoToTable;
+            PlayAnimation("Walk");
+        }
+        LookAt(currentCashRegister->transform().Position() - transform().Position());
+        break;
+    }
+    }
+}
+
+// Runs when the pick-up flight ends, or earlier when the flight is replaced or stopped.
+void Worker::OnPickedUp(Sellable* product) {
+    flyingProduct = nullptr;
+    currentSellable = product;
+    if (handsPosition) product->transform().SetParent(handsPosition, true);
+    CurrentState = State::FindRegister;
+    PlayAnimation("CarryIdle");
+    if (controller->IsSellAreaSelected() && VibrationController::Instance)
+        VibrationController::Instance->TriggerLightImpact();
+}
+
+// A product still in flight to this worker would be left lying in the world: it goes with the worker,
+// as the one in its hands does.
+void Worker::OnDestroy() {
+    if (Sellable* p = flyingProduct.Get()) scene().Destroy(p->gameObject());
+}
+
+// ---- WorkersController ----
+
+bool WorkersController::IsSellAreaSelected() const {
+    return ProductionLine && ProductionLine->sellArea && ProductionLine->sellArea->IsSelected();
+}
+
+void WorkersController::CreateCharacter() {
+    if (workerPrefabs.empty()) return;
+    const Template& prefab =
+        workerPrefabs[static_cast<size_t>(Random::Range(0, static_cast<int>(workerPrefabs.size())))];
+    const glm::vec3 u = Random::InsideUnitSphere();
+    const glm::vec3 centre = spawnPoint ? spawnPoint->Position() : transform().Position();
+    const glm::vec3 position = centre + glm::vec3(u.x * spawnPointRadius, 0, u.z * spawnPointRadius);
+
+    GameObject* go = scene().Instantiate(prefab, &transform());
+    go->transform().SetPosition(position);
+    Worker* worker = go->GetComponent<Worker>();
+    if (!worker) {
+        scene().Destroy(go);
+        return;
+    }
+    workers.push_back(worker);
+    worker->Initialize(this);
+    if (ParticlesController::Instance)
+        if (VisualEffect* smoke = ParticlesController::Instance->SmokePS.Get())
+            smoke->PlaySequence(position + glm::vec3(0, 1, 0));
+}
+
+void WorkersController::CreateCharacters(int count) {
+    const int n = static_cast<int>(workers.size());
+    for (int i = n; i < count; ++i)
+        CreateCharacter();
+    if (n > count) {
+        const int remove = n - std::max(count, 0);
+        for (int i = remove - 1; i >= 0; --i)
+            scene().Destroy(workers[static_cast<size_t>(i)]->gameObject());
+        workers.erase(workers.begin(), workers.begin() + remove);
+    }
+}
+
+void WorkersController::SetCharactersSpeed(float speed) {
+    for (Worker* w : workers)
+        w->SetSpeed(speed);
+}
+
+void WorkersController::ActivateSpeedUp() {
+    for (Worker* w : workers)
+        w->ActivateSpeedUp();
+}
+
+void WorkersController::DeactivateSpeedUp() {
+    for (Worker* w : workers)
+        w->DeactivateSpeedUp();
+}

@@ -1,0 +1,69 @@
+// Worker: carries finished products from the line's container to a cash register and hands each one
+// to the customer waiting there. Six states, run every frame (the table is in Worker.cpp).
+// WorkersController: spawns and removes a sell area's workers and sets their speed and speed-up.
+//
+//   controller->CreateCharacters(2);        // spawns near spawnPoint, or removes the oldest
+//   controller->SetCharactersSpeed(3.f);
+#pragma once
+
+#include "platform/core/Object.h"
+#include "platform/core/Scene.h"
+#include "sell/Character.h"
+#include "sell/CharactersController.h"
+
+#include <vector>
+
+class BackpackItem;
+class CashRegister;
+class CashRegisters;
+class Container;
+class ProductionLine;
+class Sellable;
+class WorkersController;
+
+class Worker : public Character {
+public:
+    enum class State {
+        GoToTable = 0,
+        WaitToPick = 1,
+        Picking = 2,
+        FindRegister = 3,
+        GoToRegister = 4,
+        WaitForCostumer = 5
+    };
+
+    WorkersController* controller = nullptr;
+    Ref<Sellable> currentSellable; // in the hands from the end of the pick-up flight
+    CashRegister* currentCashRegister = nullptr;
+    State CurrentState = State::GoToTable;
+
+    void Initialize(WorkersController* workersController) { controller = workersController; }
+
+    void Update() override;
+    void OnDestroy() override;
+
+    static constexpr float PickUpTime = 0.3f;
+
+private:
+    void OnPickedUp(Sellable* product);
+    Ref<Sellable> flyingProduct; // on its way into the hands
+};
+
+class WorkersController : public CharactersController {
+public:
+    ::ProductionLine* ProductionLine = nullptr; // scene data
+    std::vector<Template> workerPrefabs;        // scene data
+    ::Container* Container = nullptr;           // where products come from (scene data)
+    ::CashRegisters* CashRegisters = nullptr;   // scene data
+    Transform* spawnPoint = nullptr;            // scene data
+    float spawnPointRadius = 1;
+    std::vector<Worker*> workers; // oldest first
+
+    void CreateCharacter() override;
+    void CreateCharacters(int count) override;
+    void SetCharactersSpeed(float speed) override;
+    void ActivateSpeedUp() override;
+    void DeactivateSpeedUp() override;
+
+    bool IsSellAreaSelected() const;
+};

@@ -1,0 +1,60 @@
+// The money vault in the game scene: coins into gold, its gauge, the income counter, and its save
+// through the level controller.
+#include "economy/MoneyVault.h"
+#include "../core/LevelControllerFixture.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+#include "ui/widgets/AttractableParticlesSystemUI.h"
+#include "ui/widgets/MoneyVaultView.h"
+#include "ui/windows/UI.h"
+
+namespace {
+
+using leveltest::LevelControllerTest;
+
+class MoneyVaultTest : public LevelControllerTest {
+protected:
+    MoneyVault& Vault() const { return *MoneyVault::Instance; }
+    float Gauge() const { return Vault().moneyVaultView->fill->fillAmount; }
+};
+
+TEST_F(MoneyVaultTest, TheTwoHundredthCoinPaysTwoHundredGoldEmptiesTheGaugeAndCountsAsIncome) {
+    Build();
+    ASSERT_NE(MoneyVault::Instance, nullptr);
+    IncomeCounter* income = scene->FindObjectOfType<IncomeCounter>();
+    ASSERT_NE(income, nullptr);
+    const uint64_t gold = Gold().Amount;
+    for (int i = 0; i < 199; ++i)
+        Vault().AddOne();
+    EXPECT_EQ(Gold().Amount, gold);
+    EXPECT_NEAR(Gauge(), 199.f / 200.f, 1e-6f);
+    EXPECT_EQ(income->count, 0);
+    Vault().AddOne();
+    EXPECT_EQ(Gold().Amount, gold + 200);
+    EXPECT_EQ(Vault().CurrentAmount, 0);
+    EXPECT_EQ(Gauge(), 0.f);
+    EXPECT_EQ(UI::Instance->AttractableParticlesSystemUI->activeParticles.size(), 10u); // the coin burst
+    EXPECT_EQ(income->receivedAmount, 200u);
+    EXPECT_EQ(income->count, 1);
+    EXPECT_NE(income->incomeTextField->GetText().find('\n'), std::string::npos); // gold/s, then adds/s
+}
+
+TEST_F(MoneyVaultTest, TheLevelControllerSavesTheVaultAndAnOverfullSaveLoadsAsIsThenPaysOnTheNextCoin) {
+    Build();
+    for (int i = 0; i < 7; ++i)
+        Vault().AddOne();
+    controller->Save();
+    Build(); // a restart
+    EXPECT_EQ(Vault().CurrentAmount, 7);
+    EXPECT_NEAR(Gauge(), 7.f / 200.f, 1e-6f);
+
+    SaveStore::Save("moneyVault", int32_t{250});
+    Build();
+    EXPECT_EQ(Vault().CurrentAmount, 250);
+    const uint64_t gold = Gold().Amount;
+    Vault().AddOne();
+    EXPECT_EQ(Gold().Amount, gold + 200);
+    EXPECT_EQ(Vault().CurrentAmount, 0);
+}
+
+} // namespace
