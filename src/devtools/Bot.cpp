@@ -54,7 +54,7 @@ constexpr int MinSpeedUpTaps = 4;
 constexpr float LowFill = 0.25f;    // the container runs low below this: cut first
 constexpr float EnoughFill = 0.6f;  // a cutting visit may end from here when there is baking to do
 constexpr int WaitingToSpeedUp = 2; // products waiting before the sell area is worth a visit
-constexpr double RefusedPause = 5;  // an upgrade press that bought nothing: leave upgrades that long
+constexpr double RefusedPause = 5;  // a purchase out of reach or refused: leave purchases that long
 
 glm::vec2 Screen(glm::vec3 world) {
     return glm::vec2(CameraController::Instance->camera->GetWorldToScreenPoint(world));
@@ -200,25 +200,26 @@ void Bot::Think(double now) {
         if (l && l->IsBought) newest = static_cast<int>(i);
         if (l && !l->IsBought && next < 0) next = static_cast<int>(i);
     }
-    if (next >= 0 && level->ProductionLines[next]->price <= Gold()) {
+    if (next >= 0 && level->ProductionLines[next]->price <= Gold() && now >= buyingPausedUntil) {
         if (GoToLine(now, next)) return;
         if (station && HUD::Instance && ButtonOnScreen(HUD::Instance->backButton, p)) return Tap(now, p);
-        if (BoxOnScreen(line->placeholder.container, p)) return Tap(now, p);
-        return Wait(now, LookAgain);
+        if (!station && BoxOnScreen(line->placeholder.container, p)) return Tap(now, p);
+        buyingPausedUntil = now + RefusedPause; // out of reach from here: play on meanwhile
     }
 
     // The cheapest upgrade gold covers: on this line, else on the nearest line that has one.
     if (now >= upgradesPausedUntil) {
         const int at = lc->currentProductionLineIndex;
         const int count = static_cast<int>(level->ProductionLines.size());
-        for (int d = 0; d < count; ++d)
-            for (int index : {at - d, at + d}) {
-                ProductionLine* l = level->GetProductionLine(index);
-                if (ProductionSegment* s = CheapestAffordable(l)) {
-                    if (GoToLine(now, index)) return;
-                    if (BuyUpgrade(now, station, s)) return;
-                }
-            }
+        int target = -1;
+        for (int d = 0; d < count && target < 0; ++d)
+            for (int index : {at - d, at + d})
+                if (target < 0 && CheapestAffordable(level->GetProductionLine(index))) target = index;
+        if (target >= 0) {
+            if (GoToLine(now, target)) return;
+            if (BuyUpgrade(now, station, CheapestAffordable(line))) return;
+            upgradesPausedUntil = now + RefusedPause; // out of reach from here: play on meanwhile
+        }
     }
 
     // Otherwise work the newest line: it pays the most for a product.
@@ -296,7 +297,6 @@ bool Bot::BuyUpgrade(double now, ProductionSegment* selected, ProductionSegment*
         if (!hud->UpgradeInfoPanel || !ButtonOnScreen(hud->UpgradeInfoPanel->upgradeButton, p)) return false;
         // Pressed before at this gold and nothing was bought: the game refuses it; leave it a while.
         if (refusedStation == station && refusedGold == Gold()) {
-            upgradesPausedUntil = now + RefusedPause;
             refusedStation = nullptr;
             return false;
         }

@@ -59,7 +59,7 @@ private:
     const void* viewStation = nullptr;
     double windowSince = -1; // when the reward card was first seen open
     int worked = 0;          // work actions at the current station this visit
-    double upgradesPausedUntil = 0;
+    double upgradesPausedUntil = 0, buyingPausedUntil = 0;
     const ProductionSegment* refusedStation = nullptr; // the last upgrade press, and the gold then
     uint64_t refusedGold = 0;
     int64_t actions = 0;
