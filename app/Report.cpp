@@ -25,6 +25,7 @@ nlohmann::json BuildReport(const RunStats& s) {
     j["focus_loss_ms"] = Round3(s.focusLossMs);
     j["draw_calls"] = s.drawCalls;
     j["triangles"] = s.triangles;
+    if (s.botActions >= 0) j["bot_actions"] = s.botActions;
     AddLevelReport(j);
     AddWindowsReport(j);
     return j;
