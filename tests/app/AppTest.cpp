@@ -154,6 +154,24 @@ TEST(AppOptions, EveryOptionInTheUsageTextIsAccepted) {
     EXPECT_GE(listed, 15);
 }
 
+// The README's option list is the reader's --help: every option the parser takes is in it.
+TEST(AppOptions, TheReadmeListsEveryOption) {
+    std::ifstream in(std::filesystem::path(JL_SOURCE_DIR) / "README.md");
+    const std::string readme((std::istreambuf_iterator<char>(in)), {});
+    const size_t begin = readme.find("### Options");
+    ASSERT_NE(begin, std::string::npos);
+    const std::string section = readme.substr(begin, readme.find("\n#", begin + 1) - begin);
+    std::istringstream usage(AppUsage());
+    for (std::string line; std::getline(usage, line);) {
+        std::istringstream words(line);
+        std::string names;
+        words >> names;
+        if (!names.starts_with("-")) continue;
+        const std::string name = names.substr(names.rfind(',') + 1);
+        EXPECT_NE(section.find("`" + name), std::string::npos) << name << " is missing from the README";
+    }
+}
+
 // The real binary, as a player's machine runs it.
 nlohmann::json RunBinary(const std::filesystem::path& dir, const std::string& extra = "") {
     auto report = dir / "report.json";
