@@ -102,9 +102,14 @@ TEST(BuyLines, TapsBuyTheSelectedLinesPlaceholderAndTheNextRunFindsThem) {
     EXPECT_EQ(r["tutorial_finished"], true);
     EXPECT_NE(LogOf(dir).find("OnLevelStart: 1"), std::string::npos);
 
-    // Gold for the second line, and the second line selected, as a longer session would leave them.
+    // Gold for the second line and 500 more, and the second line selected, as a longer session would
+    // leave them.
+    SceneData data;
+    std::string error;
+    ASSERT_TRUE(LoadSceneData(fs::path(JL_SOURCE_DIR) / "data" / "level.json", data, error)) << error;
+    const uint64_t left = 500, price = data.lines[1].price;
     ASSERT_TRUE(SaveStore::Open(SaveDirectory::SaveFile(dir)));
-    SaveStore::Save("GoldAmount", uint64_t{1500});
+    SaveStore::Save("GoldAmount", price + left);
     SaveStore::Save("prodLine", int32_t{1});
     SaveStore::Close();
 
@@ -112,17 +117,17 @@ TEST(BuyLines, TapsBuyTheSelectedLinesPlaceholderAndTheNextRunFindsThem) {
     r = RunGame(dir, dir / "second.jsonl");
     EXPECT_EQ(r["lines_bought"], Json::array({0, 1}));
     EXPECT_EQ(r["selected_line"], 1);
-    EXPECT_EQ(r["gold"], 500);
+    EXPECT_EQ(r["gold"], left);
     EXPECT_NE(LogOf(dir).find("OnLevelStart: 2"), std::string::npos);
 
     // No input: the bought lines and the selection come back from the save.
     r = RunGame(dir);
     EXPECT_EQ(r["lines_bought"], Json::array({0, 1}));
     EXPECT_EQ(r["selected_line"], 1);
-    EXPECT_EQ(r["gold"], 500);
-    ASSERT_EQ(r["lines"].size(), 3u);
-    EXPECT_EQ(r["lines"][1]["bought"], true);
-    EXPECT_EQ(r["lines"][2]["bought"], false);
+    EXPECT_EQ(r["gold"], left);
+    ASSERT_EQ(r["lines"].size(), data.lines.size());
+    for (size_t i = 0; i < data.lines.size(); ++i)
+        EXPECT_EQ(r["lines"][i]["bought"], i < 2) << "line " << i;
     fs::remove_all(dir);
 }
 
