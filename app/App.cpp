@@ -1,6 +1,7 @@
 #include "app/App.h"
 
 #include "app/Report.h"
+#include "app/Timeline.h"
 #include "backend/Backend.h"
 #include "devtools/Bot.h"
 #include "platform/audio/Audio.h"
@@ -184,6 +185,7 @@ public:
     }
 
     Scene& GameScene() { return scene; }
+    bool OpenTimeline(std::string& error) { return o.timeline.empty() || timeline.Open(o.timeline, error); }
 
     // One frame; false once the run is over (then call Finish).
     bool Frame() {
@@ -229,6 +231,7 @@ public:
         stats.frameMs.Add(Seconds(frameEnd - frameStart) * 1000);
         if (stats.frames == 0) stats.startupMs = Seconds(frameEnd - ProgramStart) * 1000;
         stats.frames++;
+        timeline.Sample(simTime);
         return true;
     }
 
@@ -266,6 +269,7 @@ private:
     Scene scene; // after the backend and the sound, so that it goes first
     RunStats stats;
     const std::unique_ptr<Bot> bot = o.bot ? std::make_unique<Bot>(o.seed) : nullptr;
+    Timeline timeline;
     const bool fixedDt = o.headless || o.dt.has_value();
     const double dt = o.dt.value_or(1.0 / 60.0);
     const Clock::time_point start;
@@ -305,6 +309,10 @@ int RunApp(const AppOptions& o, const std::function<void(Scene&)>& onSceneBuilt)
     std::unique_ptr<Backend> backend = StartBackend(o, exitCode);
     if (!backend) return exitCode;
     auto loop = std::make_unique<FrameLoop>(o, std::move(backend));
+    if (!loop->OpenTimeline(error)) {
+        Log::Error(error);
+        return 1;
+    }
     BuildGameScene(loop->GameScene(), data);
     if (onSceneBuilt) onSceneBuilt(loop->GameScene());
 #ifdef __EMSCRIPTEN__

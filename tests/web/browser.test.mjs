@@ -138,12 +138,15 @@ test('a touch swipe across a tube of line 0 tears it, and its haptic pulses vibr
 // the container and bake, back, pick the sell area and tap to speed it up, back. Nothing is saved
 // before its end, so the reload below needs it finished.
 test('the tutorial plays to its end by touch', async () => {
-  const deadline = Date.now() + 240_000;
+  const deadline = Date.now() + 150_000;
   let swipes = 0;
   for (;;) {
     const r = await report();
     if (r.tutorial_finished) break;
-    assert.ok(Date.now() < deadline, `the tutorial is stuck at step ${r.tutorial_step}`);
+    if (Date.now() > deadline) {
+      await page.screenshot({ path: path.join(outDir, 'tutorial_stuck.png') });
+      assert.fail(`the tutorial is stuck at step ${r.tutorial_step}: ${JSON.stringify(r.lines[0])}`);
+    }
     switch (r.tutorial_step) {
       case 6: await swipeTube(swipes++ % 2 === 1); await sleep(150); break;
       case 7: case 12: case 17: await tapAt('BackButton'); await sleep(500); break;
