@@ -255,7 +255,7 @@ private:
     void NotifyFocusLost() {
         const auto begin = Clock::now();
         scene.NotifyFocusLost();
-        stats.focusLossMs = std::max(stats.focusLossMs, Seconds(Clock::now() - begin) * 1000);
+        stats.focusLossMs.Add(Seconds(Clock::now() - begin) * 1000);
     }
     void UpdateTimes() {
         stats.seconds = simTime;

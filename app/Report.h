@@ -12,7 +12,7 @@ struct RunStats {
     double wallSeconds = 0;  // real time the run took
     FrameTimes frameMs;      // CPU time of the frames
     double startupMs = 0;    // from the program's start to the end of its first frame
-    double focusLossMs = 0;  // the longest focus-loss callback (the save), ms
+    FrameTimes focusLossMs;  // the focus-loss callbacks (the save)
     int drawCalls = 0;       // the most in one frame (window only)
     int triangles = 0;       // in that frame
     int64_t botActions = -1; // taps and swipes the bot made; -1 without --bot
