@@ -30,7 +30,7 @@
 
 namespace {
 
-// Pacing: a quick human, never a machine (about two taps or one and a half swipes a second at most).
+// Pacing: a quick human, never a machine (at most about three taps or one and a half swipes a second).
 // Seconds of simulated time unless named otherwise.
 constexpr double ReactionMin = 0.15, ReactionMax = 0.35; // from deciding to touching
 constexpr double TapHold = 0.08;                         // finger down to up
