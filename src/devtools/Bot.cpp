@@ -287,8 +287,8 @@ bool Bot::GoToLine(double now, int index) {
     return true;
 }
 
-// One step towards buying the station's next upgrade on the current line. False when it cannot be
-// reached from here (the caller looks for another).
+// One step towards buying the station's next upgrade on the current line. False when the station or
+// its button is out of reach, or the last press bought nothing.
 bool Bot::BuyUpgrade(double now, ProductionSegment* selected, ProductionSegment* station) {
     HUD* hud = HUD::Instance;
     if (!hud) return false;
