@@ -1,6 +1,7 @@
 #include "app/App.h"
 
 #include "app/Report.h"
+#include "app/Timeline.h"
 #include "backend/Backend.h"
 #include "devtools/Bot.h"
 #include "platform/audio/Audio.h"
@@ -137,6 +138,7 @@ public:
         : o(options), backend(std::move(backend)), audio(*this->backend), start(Clock::now()), last(start) {}
 
     Scene& GameScene() { return scene; }
+    bool OpenTimeline(std::string& error) { return o.timeline.empty() || timeline.Open(o.timeline, error); }
 
     // One frame; false once the run is over (then call Finish).
     bool Frame() {
@@ -175,6 +177,7 @@ public:
         backend->EndFrame();
         stats.frameMs.Add(Seconds(Clock::now() - frameStart) * 1000);
         stats.frames++;
+        timeline.Sample(simTime);
         return true;
     }
 
@@ -207,6 +210,7 @@ private:
     Scene scene; // after the backend and the sound, so that it goes first
     RunStats stats;
     const std::unique_ptr<Bot> bot = o.bot ? std::make_unique<Bot>(o.seed) : nullptr;
+    Timeline timeline;
     const bool fixedDt = o.headless || o.dt.has_value();
     const double dt = o.dt.value_or(1.0 / 60.0);
     const Clock::time_point start;
@@ -237,6 +241,10 @@ int RunApp(const AppOptions& o, const std::function<void(Scene&)>& onSceneBuilt)
     std::unique_ptr<Backend> backend = StartBackend(o, exitCode);
     if (!backend) return exitCode;
     auto loop = std::make_unique<FrameLoop>(o, std::move(backend));
+    if (!loop->OpenTimeline(error)) {
+        Log::Error(error);
+        return 1;
+    }
     BuildGameScene(loop->GameScene(), data);
     if (onSceneBuilt) onSceneBuilt(loop->GameScene());
 #ifdef __EMSCRIPTEN__

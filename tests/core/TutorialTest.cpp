@@ -4,6 +4,7 @@
 #include "LevelControllerFixture.h"
 
 #include "container/Container.h"
+#include "container/Sellable.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
@@ -119,16 +120,24 @@ TEST_F(TutorialTest, EveryStepWaitsForItsConditionAndOnlyItsStationCanBePicked) 
     Tap(station(container));
     ASSERT_EQ(controller->CurrentSelectable, container);
 
-    // 11: taps bake until five jellies wait.
+    // 11: taps bake until five were baked, though a worker carried two off meanwhile (a slow baker's
+    // five never wait together).
     ASSERT_TRUE(FramesUntil([&] { return Step() == 11; }, 120));
+    int carried = 0;
     for (int taps = 0; taps < 40 && Step() == 11; ++taps) {
         Tap(station(container));
         Frames(20);
-        if (Step() == 11) {
-            EXPECT_LT(container->SellablesCount(), 5);
-        }
+        if (Step() != 11) break;
+        EXPECT_LT(container->SellablesCount(), 5);
+        if (carried < 2)
+            if (Sellable* s = container->TryGetSellable()) {
+                scene->Destroy(s->gameObject());
+                ++carried;
+            }
     }
-    EXPECT_GE(container->SellablesCount(), 5);
+    EXPECT_EQ(carried, 2);
+    EXPECT_EQ(Step(), 12);
+    EXPECT_LT(container->SellablesCount(), 5);
 
     // 12: back; 14: the sell area, not the tubes machine.
     ASSERT_EQ(Step(), 12);
