@@ -1,7 +1,9 @@
 #include "app/App.h"
 
 #include "app/Report.h"
+#include "app/Timeline.h"
 #include "backend/Backend.h"
+#include "devtools/Bot.h"
 #include "platform/audio/Audio.h"
 #ifdef __EMSCRIPTEN__
 #include "backend/web/WebPage.h"
@@ -136,6 +138,7 @@ public:
         : o(options), backend(std::move(backend)), audio(*this->backend), start(Clock::now()), last(start) {}
 
     Scene& GameScene() { return scene; }
+    bool OpenTimeline(std::string& error) { return o.timeline.empty() || timeline.Open(o.timeline, error); }
 
     // One frame; false once the run is over (then call Finish).
     bool Frame() {
@@ -148,6 +151,7 @@ public:
 
         FrameEvents ev;
         backend->PollEvents(ev, simTime + frameDt);
+        if (bot) bot->Update(simTime + frameDt); // its presses join the device's, as a finger's would
         Input::BeginFrame();
         scene.Tick(static_cast<float>(frameDt));
         Audio::Advance(static_cast<float>(frameDt));
@@ -173,6 +177,7 @@ public:
         backend->EndFrame();
         stats.frameMs.Add(Seconds(Clock::now() - frameStart) * 1000);
         stats.frames++;
+        timeline.Sample(simTime);
         return true;
     }
 
@@ -196,6 +201,7 @@ private:
     void UpdateTimes() {
         stats.seconds = simTime;
         stats.wallSeconds = Seconds(Clock::now() - start);
+        stats.botActions = bot ? bot->Actions() : -1;
     }
 
     const AppOptions o;
@@ -203,6 +209,8 @@ private:
     const OpenAudio audio;
     Scene scene; // after the backend and the sound, so that it goes first
     RunStats stats;
+    const std::unique_ptr<Bot> bot = o.bot ? std::make_unique<Bot>(o.seed) : nullptr;
+    Timeline timeline;
     const bool fixedDt = o.headless || o.dt.has_value();
     const double dt = o.dt.value_or(1.0 / 60.0);
     const Clock::time_point start;
@@ -233,6 +241,10 @@ int RunApp(const AppOptions& o, const std::function<void(Scene&)>& onSceneBuilt)
     std::unique_ptr<Backend> backend = StartBackend(o, exitCode);
     if (!backend) return exitCode;
     auto loop = std::make_unique<FrameLoop>(o, std::move(backend));
+    if (!loop->OpenTimeline(error)) {
+        Log::Error(error);
+        return 1;
+    }
     BuildGameScene(loop->GameScene(), data);
     if (onSceneBuilt) onSceneBuilt(loop->GameScene());
 #ifdef __EMSCRIPTEN__

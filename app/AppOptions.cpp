@@ -112,6 +112,10 @@ const std::vector<OptionRow>& Rows() {
          Path(&AppOptions::inputScript)},
         {"--bot", "", "play like a player", Flag(&AppOptions::bot)},
         {"--report", "FILE", "write the state at the end as JSON", Path(&AppOptions::report)},
+        {"--timeline", "FILE",
+         "write CSV, one row per simulated second: time, gold, gems, vault coins, per line bought, "
+         "station upgrade indices, products sold",
+         Path(&AppOptions::timeline)},
         {"--screenshot", "FILE", "window mode: save a PNG of the frame at --at seconds, then stop",
          Path(&AppOptions::screenshot)},
         {"--at", "S", "time of the screenshot (default 1)", Seconds(&AppOptions::screenshotAt, nullptr)},

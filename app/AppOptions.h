@@ -21,6 +21,7 @@ struct AppOptions {
     std::filesystem::path inputScript;
     bool bot = false;
     std::filesystem::path report;
+    std::filesystem::path timeline; // CSV, one row per simulated second
     std::filesystem::path screenshot;
     double screenshotAt = 1.0;
     std::filesystem::path levelData; // empty: the bundled data/level.json

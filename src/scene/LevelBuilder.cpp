@@ -11,6 +11,7 @@
 #include "platform/core/Scene.h"
 #include "platform/physics/BoxCollider.h"
 #include "scene/ContainerBuilder.h"
+#include "scene/PropsBuilder.h"
 #include "scene/SceneData.h"
 #include "scene/SellAreaBuilder.h"
 #include "scene/TubesBuilder.h"
@@ -80,6 +81,7 @@ ProductionLine* BuildLine(Scene& scene, Level& level, const SceneData& sceneData
     BuildConveyorAndContainer(scene, *line, data);
     line->sellArea = BuildStation<SellArea>(scene, "SellArea", stations, data.sellArea);
     BuildSellArea(scene, *line->sellArea, *line, data, sceneData);
+    BuildProps(scene, stations, data.props);
 
     // A trigger: it never collides and queries skip it.
     auto* visibility = AddBox(*scene.CreateObject("Visibility", &go->transform()), data.visibilityBox);

@@ -22,7 +22,8 @@
 //                  "visibilityBox": { "center": [x, y, z], "size": [x, y, z] },   line-local
 //                  "placeholderBox": box (optional, line-local: what a press hits to buy the line),
 //                  "view": view (line-local: the whole line in frame),
-//                  "tubesMachine": station, "container": station, "sellArea": station } ] }
+//                  "tubesMachine": station, "container": station, "sellArea": station,
+//                  "props": { ... } (optional; see PropsData.h) } ] }
 //   view: { "position": [x, y, z], "eulerAngles": [x, y, z] (degrees), "fieldOfView": 0 (optional;
 //           above 0 sets the lens while live) }
 //   station: { "id": 0, "position": [x, y, z] (line-local), "view": view (station-local),
@@ -47,6 +48,7 @@
 #include "line/AutoUpgradeData.h"
 #include "platform/math/Bounds.h"
 #include "scene/ContainerData.h"
+#include "scene/PropsData.h"
 #include "scene/SellAreaData.h"
 #include "scene/TubesData.h"
 #include "scene/WindowsData.h"
@@ -103,6 +105,7 @@ struct LineData {
     std::optional<ConveyorData> conveyor;
     std::optional<ContainerPartsData> containerParts; // the container's intake, bin, backpack...
     SellAreaPartsData sellParts;                      // sellArea.registers, .workers, .costumers
+    PropsData props;                                  // "props" (optional; PropsData.h)
 };
 
 struct LayerData {

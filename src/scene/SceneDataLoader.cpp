@@ -115,6 +115,7 @@ LineData ReadLine(const Node& n, size_t position) {
     if (container.Has("intake")) line.containerParts = ReadContainerParts(container);
     if (n.Has("conveyor")) line.conveyor = ReadConveyorData(n["conveyor"]);
     ReadStation(n["sellArea"], line.sellArea);
+    if (n.Has("props")) line.props = ReadPropsData(n["props"]);
     return line;
 }
 

@@ -122,14 +122,16 @@ TEST_F(LevelControllerTest, ArrowsFollowTheSelectedLineAndHideAtBothEnds) {
     };
     check({"load", 0, true, false});
     ASSERT_TRUE(upClick);
-    upClick();
-    check({"up", 1, true, true});
-    upClick();
-    check({"up twice", 2, false, true});
+    const int last = static_cast<int>(level->ProductionLines.size()) - 1;
+    ASSERT_GE(last, 2);
+    for (int i = 1; i <= last; ++i) {
+        upClick();
+        check({i < last ? "up" : "up to the last line", i, i < last, true});
+    }
     downClick();
-    check({"down", 1, true, true});
-    EXPECT_EQ(mainGroups, 4);
-    EXPECT_EQ(lineSelections, 4);
+    check({"down", last - 1, true, true});
+    EXPECT_EQ(mainGroups, last + 2);
+    EXPECT_EQ(lineSelections, last + 2);
 }
 
 struct Grip : Moveable {

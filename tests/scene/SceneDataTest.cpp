@@ -1,11 +1,17 @@
 #include "../line/LineFixture.h"
+#include "container/AutoBaker.h"
+#include "container/Conveyor.h"
 #include "effects/ColorsController.h"
 #include "effects/ParticlesController.h"
+#include "sell/CashRegister.h"
+#include "sell/Costumer.h"
+#include "sell/Worker.h"
 
 #include "core/LevelReport.h"
 #include "effects/VibrationController.h"
 #include "input/CameraController.h"
 #include "input/VirtualCamera.h"
+#include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
 #include "platform/rope/scene/RopeWorld.h"
 #include "platform/ui/Text.h"
@@ -13,6 +19,9 @@
 #include "scene/LevelBuilder.h"
 #include "scene/SceneData.h"
 #include "tube/AutoSaw.h"
+#include "tube/MovingProps.h"
+#include "tube/Saw.h"
+#include "tube/Shredder.h"
 #include "tube/Tube.h"
 #include "tube/TubesMachine.h"
 #include "ui/widgets/ProgressBar.h"
@@ -38,7 +47,7 @@ TEST(SceneData, DefaultLevelFileLoads) {
     SceneData data;
     std::string error;
     ASSERT_TRUE(LoadSceneData(DefaultLevel, data, error)) << error;
-    ASSERT_EQ(data.lines.size(), 3u);
+    ASSERT_EQ(data.lines.size(), 5u);
     for (size_t i = 0; i < data.lines.size(); ++i) {
         const LineData& line = data.lines[i];
         EXPECT_EQ(line.id, static_cast<int>(i));
@@ -72,6 +81,11 @@ TEST(SceneData, BrokenFilesNameTheFaultyField) {
          "data/level.json: lines[0].sellArea.upgrades[1].targetProgress: expected an integer ≥ 1"},
         {"target 2.5", [](Json& j) { j["lines"][0]["sellArea"]["upgrades"][1]["targetProgress"] = 2.5; },
          "data/level.json: lines[0].sellArea.upgrades[1].targetProgress: expected an integer ≥ 1"},
+        {"finish rope never full", [](Json& j) { j["lines"][2]["props"]["finishRopes"][0]["maxCount"] = 0; },
+         "data/level.json: lines[2].props.finishRopes[0].maxCount: expected an integer ≥ 1"},
+        {"saw path empty",
+         [](Json& j) { j["lines"][3]["props"]["moveableSaws"][0]["points"] = Json::array(); },
+         "data/level.json: lines[3].props.moveableSaws[0].points: expected a list of at least one point"},
         {"no price", [](Json& j) { j["lines"][1].erase("price"); },
          "data/level.json: lines[1].price: missing (expected an integer ≥ 0)"},
         {"negative price", [](Json& j) { j["lines"][1]["price"] = -5; },
@@ -236,8 +250,9 @@ TEST_F(SceneBuildTest, DefaultLevelBuildsIntoLinesWithStationsAndReports) {
     EXPECT_EQ(Log::Count(LogLevel::Error), errorsBefore); // every view found the camera rig
     Level* level = scene->FindObjectOfType<Level>();
     ASSERT_NE(level, nullptr);
-    ASSERT_EQ(level->ProductionLines.size(), 3u);
-    for (int i = 0; i < 3; ++i) {
+    ASSERT_EQ(level->ProductionLines.size(), 5u);
+    for (int i = 0; i < 5; ++i) {
+        SCOPED_TRACE("line " + std::to_string(i));
         ProductionLine* line = level->ProductionLines[static_cast<size_t>(i)];
         EXPECT_EQ(line->Id(), i);
         EXPECT_EQ(line->Index(), i);
@@ -252,6 +267,35 @@ TEST_F(SceneBuildTest, DefaultLevelBuildsIntoLinesWithStationsAndReports) {
         ASSERT_NE(line->virtualCamera, nullptr);
         EXPECT_EQ(line->virtualCamera->Priority(),
                   i == 0 ? CameraController::SelectedPriority : CameraController::IdlePriority);
+        // Every part of the line's chain, as the data places it.
+        const TubesMachine* tubes = line->tubesMachine;
+        EXPECT_EQ(tubes->tubeExtruders.size(), 5u);
+        EXPECT_EQ(tubes->pins.size(), data.lines[size_t(i)].tubes.pins.size());
+        EXPECT_FALSE(tubes->pins.empty());
+        ASSERT_NE(tubes->shredder, nullptr);
+        int shredding = 0, destroying = 0;
+        for (const Collider* c : tubes->shredder->gameObject()->GetComponentsInChildren<Collider>(true)) {
+            shredding += c->gameObject()->Tag() == "Shredder";
+            destroying += c->gameObject()->Tag() == "Destroyer";
+        }
+        EXPECT_GT(shredding, 0);
+        EXPECT_GT(destroying, 0);
+        ASSERT_NE(tubes->autoSaw, nullptr);
+        EXPECT_FALSE(tubes->autoSaw->points.empty());
+        ASSERT_NE(line->conveyor, nullptr);
+        EXPECT_NE(line->conveyor->windZone, nullptr);
+        EXPECT_NE(line->container->backpack, nullptr);
+        EXPECT_NE(line->container->autoBaker, nullptr);
+        ASSERT_NE(line->sellArea->cashRegisters, nullptr);
+        EXPECT_EQ(line->sellArea->cashRegisters->AllCashRegisters().size(), 3u);
+        ASSERT_NE(line->sellArea->workersController, nullptr);
+        EXPECT_FALSE(line->sellArea->workersController->workerPrefabs.empty());
+        ASSERT_NE(line->sellArea->costumersController, nullptr);
+        EXPECT_FALSE(line->sellArea->costumersController->costumerPrefabs.empty());
+        if (i > 0) { // each later line sells dearer and costs more than the one before
+            EXPECT_GT(line->initialPrice, level->ProductionLines[size_t(i - 1)]->initialPrice);
+            EXPECT_GT(line->price, level->ProductionLines[size_t(i - 1)]->price);
+        }
     }
     EXPECT_EQ(VibrationController::Instance->delay, data.vibrationDelay);
     // Every shared effect is wired: callers play them without checking.
@@ -275,7 +319,7 @@ TEST_F(SceneBuildTest, DefaultLevelBuildsIntoLinesWithStationsAndReports) {
     AddLevelReport(report, level, 0);
     EXPECT_EQ(report["lines_bought"], Json::array({0}));
     EXPECT_EQ(report["selected_line"], 0);
-    ASSERT_EQ(report["lines"].size(), 3u);
+    ASSERT_EQ(report["lines"].size(), 5u);
     const Json& line0 = report["lines"][0];
     EXPECT_EQ(line0["frames_seen"], 4); // fields of others are kept
     EXPECT_EQ(line0["id"], 0);
@@ -326,6 +370,53 @@ TEST_F(SceneBuildTest, DefaultLevelBuildsIntoLinesWithStationsAndReports) {
     ASSERT_NE(ColorsController::Instance, nullptr);
     EXPECT_EQ(ColorsController::Instance->themes.size(), data.colorThemes.size());
     EXPECT_NE(ColorsController::Instance->CurrentTheme(), nullptr);
+}
+
+// The later lines' props are real objects of the running scene: once their line is bought they move,
+// spin and turn, and the finish rope counts the "Money" box its mover carries through its trigger.
+TEST_F(SceneBuildTest, LaterLinesPropsActOnceTheirLineIsBought) {
+    SceneData data;
+    std::string error;
+    ASSERT_TRUE(LoadSceneData(DefaultLevel, data, error)) << error;
+    EXPECT_TRUE(data.lines[0].props.Empty()) << "the first line stays plain for the tutorial";
+    BuildGameScene(*scene, data);
+    Level* level = scene->FindObjectOfType<Level>();
+    ASSERT_NE(level, nullptr);
+    Frames(1);
+    level->Load();
+    EXPECT_TRUE(scene->FindObjectsOfType<Mover>().empty()) << "nothing acts on an unbought line";
+    CurrencyController::Instance->Gold.Amount = 100'000'000;
+    for (ProductionLine* line : level->ProductionLines)
+        ASSERT_TRUE(line->TryToBuy());
+
+    const auto statics = scene->FindObjectsOfType<StaticSaw>();
+    const auto moving = scene->FindObjectsOfType<MoveableSaw>();
+    const auto movers = scene->FindObjectsOfType<Mover>();
+    const auto platforms = scene->FindObjectsOfType<MovingPlatform>();
+    const auto turning = scene->FindObjectsOfType<RotatingPlatform>();
+    const auto finishes = scene->FindObjectsOfType<FinishRope>();
+    for (size_t count :
+         {statics.size(), moving.size(), movers.size(), platforms.size(), turning.size(), finishes.size()})
+        EXPECT_GT(count, 0u);
+    if (::testing::Test::HasFailure()) return;
+    const glm::vec3 moverAt = movers[0]->target->Position(), sawAt = moving[0]->pivot->Position();
+    const glm::vec3 platformAt = platforms[0]->target->Position();
+    Frames(1);
+    const glm::vec3 spinAt = statics[0]->pivot->LocalEulerAngles();
+    const glm::vec3 turnAt = turning[0]->transform().LocalEulerAngles();
+    Frames(180); // three seconds
+    EXPECT_GT(glm::distance(movers[0]->target->Position(), moverAt), 0.05f);
+    EXPECT_GT(glm::distance(moving[0]->pivot->Position(), sawAt), 0.05f);
+    EXPECT_GT(glm::distance(platforms[0]->target->Position(), platformAt), 0.05f);
+    EXPECT_NE(statics[0]->pivot->LocalEulerAngles(), spinAt);
+    EXPECT_NE(turning[0]->transform().LocalEulerAngles(), turnAt);
+    EXPECT_EQ(moving[0]->pivot->gameObject()->Tag(), "Saw");
+    for (const FinishRope* f : finishes) {
+        EXPECT_GT(f->currentCount, 0) << "the mover's box passed through the trigger";
+        EXPECT_FALSE(f->isTorn);
+        ASSERT_NE(f->text, nullptr);
+        EXPECT_EQ(f->text->text, std::to_string(f->currentCount) + "/" + std::to_string(f->maxCount));
+    }
 }
 
 } // namespace

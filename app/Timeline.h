@@ -1,0 +1,39 @@
+// Timeline: the run's economy as CSV, one row per simulated second, for balancing.
+//
+//   Timeline timeline;
+//   if (!timeline.Open("run.csv", error)) ...;
+//   every frame: timeline.Sample(simTime);   // writes the rows of the whole seconds reached
+//
+// Columns: time, gold, gems, vault_coins, then per line i: line{i}_bought (0/1), line{i}_tubes,
+// line{i}_container, line{i}_sell (the stations' upgrade indices) and line{i}_sold (products sold).
+// Each row goes out in one write, so a killed run leaves whole rows. Cost: one row a second.
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+class Level;
+
+class Timeline {
+public:
+    Timeline() = default;
+    ~Timeline();
+    Timeline(const Timeline&) = delete;
+    Timeline& operator=(const Timeline&) = delete;
+
+    // Creates (or empties) the file; on failure `error` says why.
+    bool Open(const std::filesystem::path& file, std::string& error);
+    // The rows for every whole second up to `simTime` not written yet, from the running level.
+    void Sample(double simTime);
+    // The header and one row of `level` at `second`, as written (exposed for tests).
+    static std::string Header(const Level* level);
+    static std::string Row(const Level* level, long second);
+
+private:
+    void Write(const std::string& text);
+
+    int fd_ = -1;
+    long next_ = 0;       // the next whole second to write
+    bool header_ = false; // written once the level exists
+    std::filesystem::path file_;
+};
