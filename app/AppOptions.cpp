@@ -113,7 +113,8 @@ const std::vector<OptionRow>& Rows() {
          "scripted events, JSON lines {\"t\":1.25,\"type\":\"down\",\"x\":540,\"y\":900} (down, move, up; "
          "focus-lost without x, y)",
          Path(&AppOptions::inputScript)},
-        {"--bot", "", "play like a player", Flag(&AppOptions::bot)},
+        {"--bot", "", "a built-in player plays through the pointer (repeatable with --seed)",
+         Flag(&AppOptions::bot)},
         {"--report", "FILE", "write the state at the end as JSON", Path(&AppOptions::report)},
         {"--timeline", "FILE",
          "write CSV, one row per simulated second: time, gold, gems, vault coins, per line bought, "
