@@ -5,8 +5,8 @@
 #include "platform/debug/DebugGui.h"
 
 #include <algorithm>
-#include <backends/imgui_impl_opengl3.h>
 #include <backends/imgui_impl_sdl.h>
+#include <cstdint>
 #include <imgui.h>
 #include <string>
 
@@ -101,6 +101,143 @@ private:
 
 ImGuiDebugGui gGui;
 
+// Draws ImGui's lists with GL ES 3. It sets the state it needs and leaves it for the next frame's
+// passes to set again (the game's renderer sets all of its own each frame), so unlike ImGui's stock
+// GL backend it reads no GL state back: in a browser each read waits for the GPU process.
+class GuiDraw {
+public:
+    bool Init() {
+        static const char* vertex = R"(#version 300 es
+uniform mat4 uProjection;
+layout(location = 0) in vec2 aPosition;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 aColor;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+    vUv = aUv;
+    vColor = aColor;
+    gl_Position = uProjection * vec4(aPosition, 0.0, 1.0);
+})";
+        static const char* fragment = R"(#version 300 es
+precision mediump float;
+uniform sampler2D uTexture;
+in vec2 vUv;
+in vec4 vColor;
+out vec4 oColor;
+void main() { oColor = vColor * texture(uTexture, vUv); })";
+        std::string error;
+        program_ = GlUtil::BuildProgram(vertex, fragment, error);
+        if (!program_) {
+            Log::Warning("Debug GUI: ", error);
+            return false;
+        }
+        projection_ = glGetUniformLocation(program_, "uProjection");
+        const GLint texture = glGetUniformLocation(program_, "uTexture");
+        glUseProgram(program_);
+        glUniform1i(texture, 0);
+        glUseProgram(0);
+
+        glGenVertexArrays(1, &vao_);
+        glGenBuffers(1, &vbo_);
+        glGenBuffers(1, &ebo_);
+        glBindVertexArray(vao_);
+        glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ebo_);
+        GlUtil::SetAttributes(sizeof(ImDrawVert),
+                              {{GlLayout::Position, 2, offsetof(ImDrawVert, pos)},
+                               {GlLayout::Uv, 2, offsetof(ImDrawVert, uv)},
+                               {GlLayout::Color, 4, offsetof(ImDrawVert, col), GL_UNSIGNED_BYTE}});
+        glBindVertexArray(0);
+
+        unsigned char* pixels = nullptr;
+        int w = 0, h = 0;
+        ImGuiIO& io = ImGui::GetIO();
+        io.Fonts->GetTexDataAsRGBA32(&pixels, &w, &h);
+        glGenTextures(1, &font_);
+        glBindTexture(GL_TEXTURE_2D, font_);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+        glBindTexture(GL_TEXTURE_2D, 0);
+        io.Fonts->SetTexID(reinterpret_cast<ImTextureID>(static_cast<intptr_t>(font_)));
+        io.BackendRendererName = "jellyline_gles3";
+        return true;
+    }
+
+    void Shutdown() {
+        if (ImGui::GetCurrentContext()) ImGui::GetIO().Fonts->SetTexID(nullptr);
+        glDeleteTextures(1, &font_);
+        glDeleteBuffers(1, &vbo_);
+        glDeleteBuffers(1, &ebo_);
+        glDeleteVertexArrays(1, &vao_);
+        glDeleteProgram(program_);
+        font_ = vbo_ = ebo_ = vao_ = program_ = 0;
+    }
+
+    void Draw(const ImDrawData* d) {
+        const ImVec2 scale = d->FramebufferScale;
+        const int fbW = static_cast<int>(d->DisplaySize.x * scale.x);
+        const int fbH = static_cast<int>(d->DisplaySize.y * scale.y);
+        if (fbW <= 0 || fbH <= 0 || d->TotalIdxCount == 0) return;
+
+        glEnable(GL_BLEND);
+        glBlendEquation(GL_FUNC_ADD);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        glDisable(GL_CULL_FACE);
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_STENCIL_TEST);
+        glEnable(GL_SCISSOR_TEST);
+        glViewport(0, 0, fbW, fbH);
+
+        const float l = d->DisplayPos.x, r = l + d->DisplaySize.x;
+        const float t = d->DisplayPos.y, b = t + d->DisplaySize.y;
+        const float ortho[16] = {2 / (r - l), 0, 0, 0,  0, 2 / (t - b),       0,
+                                 0,           0, 0, -1, 0, (r + l) / (l - r), (t + b) / (b - t),
+                                 0,           1};
+        glUseProgram(program_);
+        glUniformMatrix4fv(projection_, 1, GL_FALSE, ortho);
+        glBindVertexArray(vao_);
+        glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+        glActiveTexture(GL_TEXTURE0);
+        constexpr GLenum IndexType = sizeof(ImDrawIdx) == 2 ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT;
+
+        for (int n = 0; n < d->CmdListsCount; ++n) {
+            const ImDrawList* list = d->CmdLists[n];
+            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list->VtxBuffer.Size) * sizeof(ImDrawVert),
+                         list->VtxBuffer.Data, GL_STREAM_DRAW);
+            glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                         static_cast<GLsizeiptr>(list->IdxBuffer.Size) * sizeof(ImDrawIdx),
+                         list->IdxBuffer.Data, GL_STREAM_DRAW);
+            for (const ImDrawCmd& cmd : list->CmdBuffer) {
+                if (cmd.UserCallback) continue; // the game's widgets register none
+                const float x0 = (cmd.ClipRect.x - l) * scale.x, y0 = (cmd.ClipRect.y - t) * scale.y;
+                const float x1 = (cmd.ClipRect.z - l) * scale.x, y1 = (cmd.ClipRect.w - t) * scale.y;
+                if (x1 <= x0 || y1 <= y0) continue;
+                glScissor(static_cast<GLint>(x0), static_cast<GLint>(fbH - y1), static_cast<GLsizei>(x1 - x0),
+                          static_cast<GLsizei>(y1 - y0));
+                glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(reinterpret_cast<intptr_t>(cmd.GetTexID())));
+                glDrawElements(
+                    GL_TRIANGLES, static_cast<GLsizei>(cmd.ElemCount), IndexType,
+                    reinterpret_cast<const void*>(static_cast<intptr_t>(cmd.IdxOffset * sizeof(ImDrawIdx))));
+            }
+        }
+        glDisable(GL_SCISSOR_TEST);
+        glDisable(GL_BLEND);
+        glBindTexture(GL_TEXTURE_2D, 0);
+        glBindVertexArray(0);
+        glUseProgram(0);
+    }
+
+private:
+    GLuint program_ = 0, vao_ = 0, vbo_ = 0, ebo_ = 0, font_ = 0;
+    GLint projection_ = -1;
+};
+
+GuiDraw gDraw;
+
 } // namespace
 
 bool ImGuiLayer::Init(SDL_Window* window, void* glContext) {
@@ -111,7 +248,7 @@ bool ImGuiLayer::Init(SDL_Window* window, void* glContext) {
     ImGui::StyleColorsDark();
     ImGui::GetStyle().FrameRounding = 6.f;
     ImGui::GetStyle().WindowRounding = 6.f;
-    if (!ImGui_ImplSDL2_InitForOpenGL(window, glContext) || !ImGui_ImplOpenGL3_Init("#version 300 es")) {
+    if (!ImGui_ImplSDL2_InitForOpenGL(window, glContext) || !gDraw.Init()) {
         Log::Warning("Debug GUI: could not start; the developer menu is unavailable");
         ImGui::DestroyContext();
         return false;
@@ -126,7 +263,7 @@ void ImGuiLayer::Shutdown() {
     if (!ready_) return;
     if (inFrame_) ImGui::EndFrame();
     DebugGui::SetImpl(nullptr);
-    ImGui_ImplOpenGL3_Shutdown();
+    gDraw.Shutdown();
     ImGui_ImplSDL2_Shutdown();
     ImGui::DestroyContext();
     ready_ = inFrame_ = false;
@@ -138,7 +275,6 @@ void ImGuiLayer::ProcessEvent(const SDL_Event& e) {
 
 void ImGuiLayer::BeginFrame() {
     if (!ready_ || inFrame_) return;
-    ImGui_ImplOpenGL3_NewFrame();
     ImGui_ImplSDL2_NewFrame();
     // Two frames within one clock tick (a browser under virtual time) would give a zero step.
     ImGuiIO& io = ImGui::GetIO();
@@ -150,12 +286,7 @@ void ImGuiLayer::BeginFrame() {
 void ImGuiLayer::Render() {
     if (!ready_ || !inFrame_) return;
     ImGui::Render();
-    ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
-#ifndef __EMSCRIPTEN__
-    // The desktop-GL calls it makes on an ES context are harmless no-ops. (Its WebGL build makes none,
-    // and there each glGetError waits for the GPU process.)
-    GlUtil::DrainErrors();
-#endif
+    gDraw.Draw(ImGui::GetDrawData());
     inFrame_ = false;
 }
 

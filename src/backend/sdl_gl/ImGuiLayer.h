@@ -6,7 +6,8 @@
 //   layer.BeginFrame();               // after the events, before the game's Update
 //   layer.Render();                   // after the scene is drawn
 //
-// Cost: ImGui's own (well under a millisecond for a few widgets).
+// Cost: ImGui's own (well under a millisecond for a few widgets); its lists are drawn by our own
+// GL ES 3 pass, which reads no GL state back.
 #pragma once
 
 #include <SDL.h>
