@@ -8,7 +8,9 @@
 // A piece template builds a root object with a Rigidbody (see TubesBuilder: a rounded box on the
 // "Piece" layer, tagged "Piece", with an IPiece marker and the line's jelly colour). The copy is a
 // child of the shredder, at the given x and y and the shredder's own depth.
-// Cost: gears are a few transforms per frame; a spawn is one template instantiation.
+// A piece that falls 10 m below the shredder (off the belt) is destroyed.
+// Cost: gears are a few transforms per frame; a spawn is one template instantiation; every 30th
+// frame one pass over the pieces on their way.
 #pragma once
 
 #include "line/IActivateable.h"
@@ -44,7 +46,13 @@ public:
 
     void LateUpdate() override;
 
+    static constexpr float FallLimit = 10;     // metres below the shredder
+    static constexpr int FallCheckFrames = 30; // frames between looks for fallen pieces
+
 private:
+    void DropFallenPieces();
+
     bool isActive_ = false;
     int spawned_ = 0;
+    int framesSinceFallCheck_ = 0;
 };

@@ -2,6 +2,7 @@
 
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
+#include "tube/MovingProps.h"
 
 #include <vector>
 
@@ -136,6 +137,26 @@ TEST_F(TubesFixture, NozzleGlowSettlesFromItsOwnColourBelowThreeQuartersToRedAtF
         scene.Destroy(tube->transform().Parent()->gameObject());
         Frame();
     }
+}
+
+// A piece that falls off the belt is gone once it is far below the shredder; the rest stay.
+TEST_F(TubesFixture, PiecesFallenFarBelowTheShredderAreDestroyed) {
+    Shredder* shredder = MakeShredder({0, 1, 0}, glm::vec3(0.2f));
+    const Template piece{"Piece", [](GameObject& root) {
+                             root.AddComponent<BoxCollider>()->SetSize(glm::vec3(0.05f));
+                             root.AddComponent<Rigidbody>()->SetMass(0.05f);
+                             root.AddComponent<IPiece>();
+                         }};
+    Rigidbody* kept = shredder->SpawnPiece(piece, {0, 1, 0});
+    Rigidbody* fallen = shredder->SpawnPiece(piece, {0, 1, 0});
+    kept->SetIsKinematic(true); // lying on the belt
+    fallen->transform().SetPosition({0, 1 - Shredder::FallLimit - 0.5f, 0});
+    fallen->SetIsKinematic(true);
+    Ref<GameObject> keptRef(kept->gameObject()), fallenRef(fallen->gameObject());
+    Frames(Shredder::FallCheckFrames + 1);
+    EXPECT_TRUE(keptRef);
+    EXPECT_FALSE(fallenRef);
+    EXPECT_EQ(shredder->SpawnedCount(), 2);
 }
 
 } // namespace
