@@ -3,6 +3,7 @@
 #include "app/Report.h"
 #include "app/Timeline.h"
 #include "backend/Backend.h"
+#include "devtools/Bot.h"
 #include "platform/audio/Audio.h"
 #ifdef __EMSCRIPTEN__
 #include "backend/web/WebPage.h"
@@ -150,6 +151,7 @@ public:
 
         FrameEvents ev;
         backend->PollEvents(ev, simTime + frameDt);
+        if (bot) bot->Update(simTime + frameDt); // its presses join the device's, as a finger's would
         Input::BeginFrame();
         scene.Tick(static_cast<float>(frameDt));
         Audio::Advance(static_cast<float>(frameDt));
@@ -199,6 +201,7 @@ private:
     void UpdateTimes() {
         stats.seconds = simTime;
         stats.wallSeconds = Seconds(Clock::now() - start);
+        stats.botActions = bot ? bot->Actions() : -1;
     }
 
     const AppOptions o;
@@ -206,6 +209,7 @@ private:
     const OpenAudio audio;
     Scene scene; // after the backend and the sound, so that it goes first
     RunStats stats;
+    const std::unique_ptr<Bot> bot = o.bot ? std::make_unique<Bot>(o.seed) : nullptr;
     Timeline timeline;
     const bool fixedDt = o.headless || o.dt.has_value();
     const double dt = o.dt.value_or(1.0 / 60.0);

@@ -21,6 +21,7 @@ nlohmann::json BuildReport(const RunStats& s) {
     j["gems"] = cc ? cc->Gems.Amount : 0;
     j["frame_ms"] = {{"p50", Round3(s.frameMs.Percentile(0.5))}, {"p99", Round3(s.frameMs.Percentile(0.99))}};
     j["sim_speed"] = s.wallSeconds > 0 ? std::round(s.seconds / s.wallSeconds * 10) / 10 : 0;
+    if (s.botActions >= 0) j["bot_actions"] = s.botActions;
     AddLevelReport(j);
     AddWindowsReport(j);
     return j;

@@ -8,9 +8,10 @@
 
 struct RunStats {
     int64_t frames = 0;
-    double seconds = 0;     // simulated
-    double wallSeconds = 0; // real time the run took
-    FrameTimes frameMs;     // CPU time of the frames
+    double seconds = 0;      // simulated
+    double wallSeconds = 0;  // real time the run took
+    FrameTimes frameMs;      // CPU time of the frames
+    int64_t botActions = -1; // taps and swipes the bot made; -1 without --bot
 };
 
 nlohmann::json BuildReport(const RunStats& stats);

@@ -1,7 +1,8 @@
 // The browser build in headless Chromium, held like a phone: a portrait viewport, touch, a device
 // pixel ratio of 2. One page plays through: it loads and shows the level, a tap buys line 0, a swipe
-// tears one of its tubes, and a reload finds the line and the gold again; then the canvas follows a
-// new size and pixel ratio, and a browser without WebGL 2 gets a message. Run through scripts/test-web.
+// tears one of its tubes, the first-run tutorial is played to its end, and a reload finds the line
+// and the gold again; then the canvas follows a new size and pixel ratio, and a browser without
+// WebGL 2 gets a message. Run through scripts/test-web.
 import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
@@ -89,20 +90,39 @@ test("a touch tap on line 0's placeholder buys it", async () => {
   assert.deepEqual(problems, []);
 });
 
-test('a touch swipe across a tube of line 0 tears it, and its haptic pulses vibrate', async () => {
-  const machine = await page.evaluate(() => Module.screenPointOf('ProductionLine 0/Main/TubesMachine'));
-  const selectedAt = (await report()).seconds;
-  await page.touchscreen.tap(machine.x, machine.y); // the tubes machine's view: the camera moves there
-  await page.waitForFunction((t) => report().seconds > t + 2.5, { timeout: 60_000, polling: 200 }, selectedAt);
-  const nozzle = 'ProductionLine 0/Main/TubesMachine/TubeExtruder 0';
-  const [from, to] = await page.evaluate((path) => [Module.screenPointOf(path, [-0.35, -0.55, 0]),
-                                                      Module.screenPointOf(path, [0.35, -0.55, 0])], nozzle);
+const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+const untilStep = (step) =>
+  page.waitForFunction((n) => report().tutorial_step >= n, { timeout: 60_000, polling: 100 }, step);
+const tapAt = async (path) => {
+  const at = await page.evaluate((p) => Module.screenPointOf(p), path);
+  assert.ok(at, `${path} is on screen`);
+  await page.touchscreen.tap(at.x, at.y);
+};
+const Line0 = 'ProductionLine 0/Main/';
+
+// A finger drawn across the first nozzle's tube, left to right or back.
+async function swipeTube(backwards = false) {
+  const nozzle = Line0 + 'TubesMachine/TubeExtruder 0';
+  let [from, to] = await page.evaluate((path) => [Module.screenPointOf(path, [-0.35, -0.55, 0]),
+                                                   Module.screenPointOf(path, [0.35, -0.55, 0])], nozzle);
+  if (backwards) [from, to] = [to, from];
   await page.touchscreen.touchStart(from.x, from.y);
   for (let i = 1; i <= 5; i++) {
-    await new Promise((resolve) => setTimeout(resolve, 40));
+    await sleep(40);
     await page.touchscreen.touchMove(from.x + (to.x - from.x) * i / 5, from.y + (to.y - from.y) * i / 5);
   }
   await page.touchscreen.touchEnd();
+}
+
+// A new player meets the tutorial: after the buy it lets only the tubes machine be picked, then asks
+// for cuts (steps 4 and 6 of its script).
+test('a touch swipe across a tube of line 0 tears it, and its haptic pulses vibrate', async () => {
+  await untilStep(4);
+  await tapAt(Line0 + 'TubesMachine'); // the tubes machine's view: the camera moves there
+  await untilStep(6);
+  const selectedAt = (await report()).seconds;
+  await page.waitForFunction((t) => report().seconds > t + 1.5, { timeout: 60_000, polling: 200 }, selectedAt);
+  await swipeTube();
   await page.waitForFunction(() => report().lines[0].tubes_torn > 0, { timeout: 30_000, polling: 100 });
   await page.screenshot({ path: path.join(outDir, 'torn.png') });
   // The game's haptic pulses (it had some for the buy and the cut) reach the browser's vibrate.
@@ -114,6 +134,30 @@ test('a touch swipe across a tube of line 0 tears it, and its haptic pulses vibr
   assert.deepEqual(problems, []);
 });
 
+// The rest of the tutorial by touch, as its hints ask: cut until the container is full, back, pick
+// the container and bake, back, pick the sell area and tap to speed it up, back. Nothing is saved
+// before its end, so the reload below needs it finished.
+test('the tutorial plays to its end by touch', async () => {
+  const deadline = Date.now() + 150_000;
+  let swipes = 0;
+  for (;;) {
+    const r = await report();
+    if (r.tutorial_finished) break;
+    if (Date.now() > deadline) {
+      await page.screenshot({ path: path.join(outDir, 'tutorial_stuck.png') });
+      assert.fail(`the tutorial is stuck at step ${r.tutorial_step}: ${JSON.stringify(r.lines[0])}`);
+    }
+    switch (r.tutorial_step) {
+      case 6: await swipeTube(swipes++ % 2 === 1); await sleep(150); break;
+      case 7: case 12: case 17: await tapAt('BackButton'); await sleep(500); break;
+      case 9: case 11: await tapAt(Line0 + 'Container'); await sleep(300); break;
+      case 14: case 16: await tapAt(Line0 + 'SellArea'); await sleep(300); break;
+      default: await sleep(200);
+    }
+  }
+  assert.deepEqual(problems, []);
+});
+
 test('after a reload the bought line and the gold are still there', async () => {
   const before = await report();
   await page.reload({ waitUntil: 'load', timeout: Timeout }); // the page is hidden: it saves
@@ -121,6 +165,7 @@ test('after a reload the bought line and the gold are still there', async () => 
   const again = await report();
   assert.deepEqual(again.lines_bought, before.lines_bought);
   assert.equal(again.gold, before.gold);
+  assert.equal(again.tutorial_finished, true);
   assert.deepEqual(problems, []);
 });
 

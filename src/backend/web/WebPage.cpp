@@ -4,6 +4,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "platform/physics/Collider.h"
+#include "platform/ui/RectTransform.h"
 
 #include <emscripten.h>
 
@@ -57,6 +58,15 @@ void SetScene(Scene* scene) {
 
 } // namespace WebPage
 
+namespace {
+const char* Print(glm::vec2 screen) {
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%.1f,%.1f", screen.x, screen.y);
+    gText = buffer;
+    return gText.c_str();
+}
+} // namespace
+
 // Called by the page (pre.js).
 extern "C" {
 
@@ -70,8 +80,8 @@ EMSCRIPTEN_KEEPALIVE const char* JlReportJson() {
 }
 
 // "x,y" in screen pixels (origin bottom left) of the object at `path` — the centre of its collider,
-// else its position — moved by the world offset (dx, dy, dz); "" when there is no such active object
-// or no camera.
+// else its position — moved by the world offset (dx, dy, dz); an interface object gives the centre
+// of its rectangle (no offset). "" when there is no such active object or no camera.
 EMSCRIPTEN_KEEPALIVE const char* JlScreenPointOf(const char* path, float dx, float dy, float dz) {
     gText.clear();
     Camera* camera = Camera::Main();
@@ -86,13 +96,14 @@ EMSCRIPTEN_KEEPALIVE const char* JlScreenPointOf(const char* path, float dx, flo
         go = child ? child->gameObject() : nullptr;
     }
     if (!go) return gText.c_str();
+    glm::vec2 corners[4];
+    if (const auto* rect = go->GetComponent<RectTransform>()) {
+        rect->GetScreenCorners(corners);
+        return Print((corners[0] + corners[2]) * 0.5f);
+    }
     const Collider* collider = go->GetComponent<Collider>();
     const glm::vec3 world = collider ? collider->GetBounds().center : go->transform().Position();
-    const glm::vec3 screen = camera->WorldToScreenPoint(world + glm::vec3(dx, dy, dz));
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.1f,%.1f", screen.x, screen.y);
-    gText = buffer;
-    return gText.c_str();
+    return Print(glm::vec2(camera->WorldToScreenPoint(world + glm::vec3(dx, dy, dz))));
 }
 
 } // extern "C"

@@ -1,0 +1,143 @@
+// The real binary, headless, on data/level.json: the bot plays a new save for a quarter of an hour
+// (tutorial, sales, line 1), a later run on the same save directory starts where it ended, and the
+// same seed with the same bot or input script gives the same report apart from the timings.
+#include "scene/SceneData.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <random>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+using Json = nlohmann::json;
+
+class BotRun : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        dir = fs::temp_directory_path() /
+              ("jl-e2e-bot-" + std::string(info->name()) + "-" + std::to_string(getpid()));
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+    void TearDown() override {
+        if (!getenv("JL_KEEP")) fs::remove_all(dir);
+    }
+
+    // Runs the game on `saveDir` with `args`; the report, or null when the run failed.
+    Json Run(const fs::path& saveDir, const std::string& args) {
+        const fs::path report = dir / "report.json";
+        fs::remove(report);
+        const std::string cmd = std::string(JL_BINARY) + " --headless " + args + " --save-dir '" +
+                                saveDir.string() + "' --report '" + report.string() + "' 2>>'" +
+                                (dir / "log.txt").string() + "'";
+        EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd;
+        std::ifstream in(report);
+        return Json::parse(in, nullptr, false);
+    }
+    std::string Log() const {
+        std::ifstream in(dir / "log.txt");
+        return std::string((std::istreambuf_iterator<char>(in)), {});
+    }
+
+    fs::path dir;
+};
+
+// What a save holds, as the report shows it. A loaded container's auto baker starts a bake in the
+// first frame, so the pieces and the sellables are compared as the jelly they hold together.
+Json SavedState(const Json& r, const SceneData& data) {
+    Json s = {{"gold", r["gold"]},
+              {"gems", r["gems"]},
+              {"vault_coins", r["vault_coins"]},
+              {"lines_bought", r["lines_bought"]},
+              {"selected_line", r["selected_line"]},
+              {"tutorial_finished", r["tutorial_finished"]}};
+    for (size_t i = 0; i < r["lines"].size() && i < data.lines.size(); ++i) {
+        const Json& line = r["lines"][i];
+        s["lines"].push_back(
+            {{"bought", line["bought"]},
+             {"stations", line["stations"]},
+             {"jelly", line["container_pieces"].get<int>() + data.lines[i].container.piecesPerSellable *
+                                                                 line["container_sellables"].get<int>()}});
+    }
+    return s;
+}
+
+TEST_F(BotRun, PlaysANewSaveForFifteenMinutesAndTheNextRunStartsWhereItEnded) {
+    SceneData data;
+    std::string error;
+    ASSERT_TRUE(LoadSceneData(fs::path(JL_SOURCE_DIR) / "data" / "level.json", data, error)) << error;
+    ASSERT_GE(data.lines.size(), 2u);
+    ASSERT_GT(data.lines[1].price, 0u) << "buying line 1 spends gold";
+
+    const fs::path save = dir / "save";
+    const Json r = Run(save, "--bot --seed 1 --seconds 900");
+    ASSERT_TRUE(r.is_object()) << Log();
+    EXPECT_EQ(r["tutorial_finished"], true) << "at step " << r["tutorial_step"];
+    ASSERT_GE(r["lines"].size(), 2u);
+    EXPECT_EQ(r["lines"][1]["bought"], true) << r["lines_bought"];
+    EXPECT_GT(r["products_sold"].get<int64_t>(), 0);
+    uint64_t earned = 0;
+    for (const Json& line : r["lines"])
+        earned += line["gold_earned"].get<uint64_t>();
+    EXPECT_GT(earned, data.lines[1].price) << "gold was earned";
+    EXPECT_GT(r["lines"][0]["stations"]["tubes"]["upgrade_index"].get<int>(), 0) << "an upgrade was bought";
+    EXPECT_GT(r["bot_actions"].get<int64_t>(), 900) << "an active player: about one action a second or more";
+    EXPECT_LT(r["bot_actions"].get<int64_t>(), 900 * 4) << "at a human pace";
+    EXPECT_EQ(Log().find("[error]"), std::string::npos) << Log();
+
+    // A frame later, without the bot, the same save shows the same state.
+    const Json again = Run(save, "--frames 1");
+    ASSERT_TRUE(again.is_object()) << Log();
+    EXPECT_EQ(again["tutorial_step"], 0) << "the finished tutorial does not run again";
+    const Json before = SavedState(r, data), after = SavedState(again, data);
+    EXPECT_EQ(before, after) << Json::diff(before, after).dump();
+}
+
+// A random tapper: its taps land anywhere, so they buy lines and upgrades, select and bake.
+void WriteTaps(const fs::path& file, double seconds) {
+    std::mt19937 rng(7);
+    std::uniform_real_distribution<float> x(40, 1040), y(80, 1840);
+    std::ofstream out(file);
+    for (double t = 0.3; t < seconds; t += 0.25) {
+        const float px = x(rng), py = y(rng);
+        out << Json{{"t", t}, {"type", "down"}, {"x", px}, {"y", py}}.dump() << "\n";
+        out << Json{{"t", t + 0.05}, {"type", "move"}, {"x", px + 120}, {"y", py}}.dump() << "\n";
+        out << Json{{"t", t + 0.1}, {"type", "up"}, {"x", px + 120}, {"y", py}}.dump() << "\n";
+    }
+}
+
+Json WithoutTimings(Json r) {
+    r.erase("frame_ms");
+    r.erase("sim_speed");
+    return r;
+}
+
+TEST_F(BotRun, TheSameSeedAndInputGiveTheSameReport) {
+    WriteTaps(dir / "taps.jsonl", 120);
+    const struct {
+        const char* name;
+        std::string args;
+    } cases[] = {
+        {"bot", "--bot --seed 5 --seconds 300"},
+        {"input script", "--seed 5 --seconds 120 --input '" + (dir / "taps.jsonl").string() + "'"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Json first = Run(dir / (std::string(c.name) + "-1"), c.args);
+        const Json second = Run(dir / (std::string(c.name) + "-2"), c.args);
+        ASSERT_TRUE(first.is_object() && second.is_object()) << Log();
+        EXPECT_GT(first["lines"][0]["pieces_spawned"].get<int64_t>(), 0) << "a run that plays";
+        const Json a = WithoutTimings(first), b = WithoutTimings(second);
+        EXPECT_EQ(a.dump(2), b.dump(2)) << Json::diff(a, b).dump();
+    }
+}
+
+} // namespace
