@@ -18,12 +18,15 @@
 #include "platform/save/SaveDirectory.h"
 #include "platform/save/SaveStore.h"
 #include "scene/GameScene.h"
+#include "scene/Presets.h"
 #include "scene/SceneData.h"
 
 #include <atomic>
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <fstream>
+#include <unistd.h>
 
 namespace {
 
@@ -54,12 +57,53 @@ private:
     void (*previousTerm)(int) = SIG_DFL;
 };
 
+constexpr std::string_view AppFolder = "jellyline";
+
+// Where a run with a preset keeps its progress: the --save-dir given, else a fresh temporary
+// directory that goes with the run. Never the player's own directory, whose progress it would replace.
+class PresetSaveDir {
+public:
+    // False with `error` set when no directory can be used.
+    bool Choose(const std::optional<std::filesystem::path>& given, std::string& error) {
+        namespace fs = std::filesystem;
+        std::error_code ec;
+        if (given) {
+            const fs::path own =
+                SaveDirectory::Choose(AppFolder, {}, std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
+            if (fs::weakly_canonical(*given, ec) == fs::weakly_canonical(own, ec)) {
+                error = "--preset would replace the player's own progress in " + own.string() +
+                        "; give another --save-dir";
+                return false;
+            }
+            dir = *given;
+            return true;
+        }
+        std::string pattern = (fs::temp_directory_path(ec) / "jellyline-preset-XXXXXX").string();
+        if (ec || !::mkdtemp(pattern.data())) {
+            error = "--preset: cannot make a temporary save directory from " + pattern;
+            return false;
+        }
+        dir = temporary = pattern;
+        Log::Info("preset: progress kept in ", temporary.string(), " for this run");
+        return true;
+    }
+    ~PresetSaveDir() {
+        std::error_code ec;
+        if (!temporary.empty()) std::filesystem::remove_all(temporary, ec);
+    }
+    const std::optional<std::filesystem::path>& Dir() const { return dir; }
+
+private:
+    std::optional<std::filesystem::path> dir;
+    std::filesystem::path temporary;
+};
+
 // The save and prefs stores, open while it lives.
 class OpenStores {
 public:
     explicit OpenStores(const std::optional<std::filesystem::path>& saveDir) {
         const std::filesystem::path dir =
-            SaveDirectory::Resolve("jellyline", saveDir.value_or(std::filesystem::path{}));
+            SaveDirectory::Resolve(AppFolder, saveDir.value_or(std::filesystem::path{}));
         SaveStore::Open(SaveDirectory::SaveFile(dir));
         PrefsStore::Open(SaveDirectory::PrefsFile(dir));
         PublisherSdk::Open(dir / "analytics.jsonl");
@@ -77,6 +121,7 @@ using Clock = std::chrono::steady_clock;
 double Seconds(Clock::duration d) {
     return std::chrono::duration<double>(d).count();
 }
+const Clock::time_point ProgramStart = Clock::now(); // static initialisation, just before main
 
 bool WriteReport(const std::filesystem::path& file, const RunStats& stats) {
     std::ofstream out(file);
@@ -135,7 +180,9 @@ public:
 class FrameLoop {
 public:
     FrameLoop(const AppOptions& options, std::unique_ptr<Backend> backend)
-        : o(options), backend(std::move(backend)), audio(*this->backend), start(Clock::now()), last(start) {}
+        : o(options), backend(std::move(backend)), audio(*this->backend), start(Clock::now()), last(start) {
+        scene.SetDrawn(this->backend->HasWindow());
+    }
 
     Scene& GameScene() { return scene; }
     bool OpenTimeline(std::string& error) { return o.timeline.empty() || timeline.Open(o.timeline, error); }
@@ -158,7 +205,7 @@ public:
         simTime += frameDt;
         quitting = ev.quit || QuitSignals::Raised();
         const bool notified = ev.focusLost || quitting;
-        if (notified) scene.NotifyFocusLost();
+        if (notified) NotifyFocusLost();
 
         bool shoot = !o.screenshot.empty() && simTime >= o.screenshotAt - 1e-9;
         backend->Render(scene);
@@ -171,11 +218,18 @@ public:
             } else {
                 Log::Info("screenshot written to ", o.screenshot.string());
             }
-            if (!notified) scene.NotifyFocusLost(); // the screenshot ends the run
+            if (!notified) NotifyFocusLost(); // the screenshot ends the run
             quitting = true;
         }
         backend->EndFrame();
-        stats.frameMs.Add(Seconds(Clock::now() - frameStart) * 1000);
+        const RenderStats rendered = backend->LastRenderStats();
+        if (rendered.drawCalls > stats.drawCalls) {
+            stats.drawCalls = rendered.drawCalls;
+            stats.triangles = rendered.triangles;
+        }
+        const auto frameEnd = Clock::now();
+        stats.frameMs.Add(Seconds(frameEnd - frameStart) * 1000);
+        if (stats.frames == 0) stats.startupMs = Seconds(frameEnd - ProgramStart) * 1000;
         stats.frames++;
         timeline.Sample(simTime);
         return true;
@@ -183,7 +237,7 @@ public:
 
     // After the last frame: the end of a run by its limits is a quit too. Gives the exit code.
     int Finish() {
-        if (!quitting) scene.NotifyFocusLost();
+        if (!quitting) NotifyFocusLost();
         UpdateTimes();
         if (!o.report.empty() && !WriteReport(o.report, stats)) {
             Log::Error("cannot write the report to ", o.report.string());
@@ -198,6 +252,11 @@ public:
     }
 
 private:
+    void NotifyFocusLost() {
+        const auto begin = Clock::now();
+        scene.NotifyFocusLost();
+        stats.focusLossMs.Add(Seconds(Clock::now() - begin) * 1000);
+    }
     void UpdateTimes() {
         stats.seconds = simTime;
         stats.wallSeconds = Seconds(Clock::now() - start);
@@ -236,7 +295,16 @@ int RunApp(const AppOptions& o, const std::function<void(Scene&)>& onSceneBuilt)
         Log::Error(error);
         return 3;
     }
-    const OpenStores stores(o.saveDir);
+    PresetSaveDir presetDir; // outlives the stores, so that a temporary one goes after they close
+    if (!o.preset.empty() && !presetDir.Choose(o.saveDir, error)) {
+        Log::Error(error);
+        return 2;
+    }
+    const OpenStores stores(o.preset.empty() ? o.saveDir : presetDir.Dir());
+    if (!o.preset.empty() && !WritePreset(o.preset, data, error)) {
+        Log::Error(error);
+        return 2;
+    }
     int exitCode = 0;
     std::unique_ptr<Backend> backend = StartBackend(o, exitCode);
     if (!backend) return exitCode;

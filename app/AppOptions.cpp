@@ -1,7 +1,10 @@
 #include "app/AppOptions.h"
 
+#include "scene/Presets.h"
+
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <functional>
@@ -110,7 +113,8 @@ const std::vector<OptionRow>& Rows() {
          "scripted events, JSON lines {\"t\":1.25,\"type\":\"down\",\"x\":540,\"y\":900} (down, move, up; "
          "focus-lost without x, y)",
          Path(&AppOptions::inputScript)},
-        {"--bot", "", "play like a player", Flag(&AppOptions::bot)},
+        {"--bot", "", "a built-in player plays through the pointer (repeatable with --seed)",
+         Flag(&AppOptions::bot)},
         {"--report", "FILE", "write the state at the end as JSON", Path(&AppOptions::report)},
         {"--timeline", "FILE",
          "write CSV, one row per simulated second: time, gold, gems, vault coins, per line bought, "
@@ -119,6 +123,20 @@ const std::vector<OptionRow>& Rows() {
         {"--screenshot", "FILE", "window mode: save a PNG of the frame at --at seconds, then stop",
          Path(&AppOptions::screenshot)},
         {"--at", "S", "time of the screenshot (default 1)", Seconds(&AppOptions::screenshotAt, nullptr)},
+        {"--preset", "NAME",
+         "start from ready-made progress: maxed (every line bought, every station at its last upgrade, "
+         "containers full); in a temporary save directory that the run removes, unless --save-dir",
+         [](const std::string& v, AppOptions& o) {
+             const std::vector<std::string_view>& names = PresetNames();
+             if (std::find(names.begin(), names.end(), v) == names.end()) {
+                 std::string known;
+                 for (std::string_view n : names)
+                     known += (known.empty() ? "" : ", ") + std::string(n);
+                 return "expected one of " + known + ", got '" + v + "'";
+             }
+             o.preset = v;
+             return std::string();
+         }},
         {"--level", "FILE", "scene data to load instead of data/level.json", Path(&AppOptions::levelData)},
         {"--verbose", "", "print debug lines too (each save commit with a digest of the store)",
          Flag(&AppOptions::verbose)},

@@ -25,6 +25,7 @@ struct AppOptions {
     std::filesystem::path screenshot;
     double screenshotAt = 1.0;
     std::filesystem::path levelData; // empty: the bundled data/level.json
+    std::string preset;              // ready-made progress (scene/Presets.h); empty: none
 };
 
 // Parses argv. On a bad option returns nullopt and sets `error` to one clear line.

@@ -16,6 +16,7 @@ public:
     // The nearest-rank percentile (p in 0..1), 0 when nothing was added.
     double Percentile(double p) const;
     int64_t Count() const { return count; }
+    double Max() const { return max; } // 0 when nothing was added
 
 private:
     static constexpr double Lowest = 1e-3, Growth = 1.01; // ms; each bin 1% wider than the last

@@ -21,6 +21,11 @@ nlohmann::json BuildReport(const RunStats& s) {
     j["gems"] = cc ? cc->Gems.Amount : 0;
     j["frame_ms"] = {{"p50", Round3(s.frameMs.Percentile(0.5))}, {"p99", Round3(s.frameMs.Percentile(0.99))}};
     j["sim_speed"] = s.wallSeconds > 0 ? std::round(s.seconds / s.wallSeconds * 10) / 10 : 0;
+    j["startup_ms"] = Round3(s.startupMs);
+    j["focus_loss_ms"] = {{"p50", Round3(s.focusLossMs.Percentile(0.5))},
+                          {"max", Round3(s.focusLossMs.Max())}};
+    j["draw_calls"] = s.drawCalls;
+    j["triangles"] = s.triangles;
     if (s.botActions >= 0) j["bot_actions"] = s.botActions;
     AddLevelReport(j);
     AddWindowsReport(j);

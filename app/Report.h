@@ -11,7 +11,14 @@ struct RunStats {
     double seconds = 0;      // simulated
     double wallSeconds = 0;  // real time the run took
     FrameTimes frameMs;      // CPU time of the frames
+    double startupMs = 0;    // from the program's start to the end of its first frame
+    FrameTimes focusLossMs;  // the focus-loss callbacks (the save)
+    int drawCalls = 0;       // the most in one frame (window only)
+    int triangles = 0;       // in that frame
     int64_t botActions = -1; // taps and swipes the bot made; -1 without --bot
 };
 
 nlohmann::json BuildReport(const RunStats& stats);
+
+// The report's fields that measure time: two runs of the same seed and input differ only in these.
+inline constexpr const char* TimingKeys[] = {"frame_ms", "sim_speed", "startup_ms", "focus_loss_ms"};

@@ -29,7 +29,10 @@
 
 namespace {
 
-constexpr float WakeRadius = 0.2f;   // resting pieces this close (across) above a taken one fall again
+// Resting pieces whose centre lies over a taken one (within about a piece's width) fall again; those
+// beside it still stand on their other neighbours. Twice that woke the columns around every hole too,
+// and each woken piece in a dense pile touches a dozen others: most of the maxed level's physics.
+constexpr float WakeRadius = 0.1f;
 constexpr float LoadSpacing = 0.14f; // loaded pieces are laid out on this grid, a little apart
 constexpr glm::vec4 Red{1, 0, 0, 1};
 constexpr glm::vec4 White{1, 1, 1, 1};
@@ -347,7 +350,9 @@ void Container::Save() {
 }
 
 // Loaded pieces are laid out on a grid over the pile box rather than dropped into one spot, where
-// hundreds of overlapping bodies would burst out of the container.
+// hundreds of overlapping bodies would burst out of the container. Each stands on the floor or on the
+// layer below (layers as tall as the tallest piece) and rests at once: a full save then loads without
+// half a second of hundreds of bodies settling, each of those steps several times a frame's budget.
 void Container::Load() {
     ProductionSegment::Load(); // the upgrade in force sets the limits before anything is added
 
@@ -362,6 +367,7 @@ void Container::Load() {
     const glm::vec3 size = pileBox.Size();
     const int columns = std::max(1, static_cast<int>(size.x / LoadSpacing));
     const int rows = std::max(1, static_cast<int>(size.z / LoadSpacing));
+    float layerHeight = 0;
     for (int i = 0; i < n; ++i) {
         const Template* piece = tubes ? tubes->RandomPiecePrefab() : nullptr;
         if (!piece) {
@@ -373,11 +379,18 @@ void Container::Load() {
             continue;
         }
         const int layer = i / (columns * rows), inLayer = i % (columns * rows);
-        const glm::vec3 local =
-            pileBox.Min() + glm::vec3((static_cast<float>(inLayer % columns) + 0.5f) * LoadSpacing,
-                                      (static_cast<float>(layer) + 0.5f) * LoadSpacing,
+        glm::vec3 local =
+            pileBox.Min() + glm::vec3((static_cast<float>(inLayer % columns) + 0.5f) * LoadSpacing, 0,
                                       (static_cast<float>(inLayer / columns) + 0.5f) * LoadSpacing);
-        SpawnPieceAt(*piece, transform().TransformPoint(local));
+        Rigidbody* body = SpawnPieceAt(*piece, transform().TransformPoint(local));
+        const Collider* shape = body ? body->gameObject()->GetComponent<Collider>() : nullptr;
+        if (!shape) continue;
+        const float height = shape->GetBounds().Size().y;
+        layerHeight = std::max(layerHeight, height);
+        local.y += static_cast<float>(layer) * layerHeight + height * 0.5f;
+        body->transform().SetPosition(transform().TransformPoint(local));
+        body->SetEnabled(false);
+        pieces.back().resting = true;
     }
     containerInfoPanel.SetPiecesCount(PiecesCount(), maxPiecesCount);
 

@@ -66,7 +66,7 @@ public:
 
     static constexpr float RestSpeed = 0.05f; // m/s under which a piece counts as still
     static constexpr float RestSpin = 0.3f;   // rad/s: small boxes rock a little on their neighbours
-    static constexpr int RestSteps = 25;      // steps in a row (0.5 s at 50 Hz) before it rests
+    static constexpr int RestSteps = 10;      // steps in a row (0.2 s at 50 Hz) before it rests
 
     std::vector<Template> sellablePrefabs; // each builds a root with a Sellable and its BackpackItem
     Transform* PickPoint = nullptr;        // where workers stand to pick up
@@ -116,8 +116,10 @@ public:
 
     void FixedUpdate() override;
 
+    static constexpr std::string_view SavePrefix = "CR";
+
 protected:
-    std::string_view KeyPrefix() const override { return "CR"; }
+    std::string_view KeyPrefix() const override { return SavePrefix; }
 
 private:
     struct Gliding {

@@ -31,5 +31,6 @@ public:
     void Load();
     void Save();
 
-    std::string SaveKey() const { return "PL_" + std::to_string(id); }
+    std::string SaveKey() const { return SaveKeyFor(id); }
+    static std::string SaveKeyFor(int levelId) { return "PL_" + std::to_string(levelId); }
 };

@@ -142,8 +142,16 @@ Routine LevelController::TutorialScript() {
     tutorialStep = 11; // bake
     if (Container* c = line()->container)
         Overlay([c](TutorialWindow& t) { t.ShowTapWorld(c->transform().Position()); });
-    co_await WaitUntil{
-        [line] { return line()->container && line()->container->SellablesCount() >= SellablesToBake; }};
+    {
+        // Five bakes also pass: workers may carry jellies off faster than a slow player bakes them, and
+        // once the pieces run out no five would ever wait together, with no way back to the machine.
+        int baked = 0;
+        const ScopedConnection counting = Container::OnBaked.Subscribe([&baked] { ++baked; });
+        co_await WaitUntil{[line, &baked] {
+            return baked >= SellablesToBake ||
+                   (line()->container && line()->container->SellablesCount() >= SellablesToBake);
+        }};
+    }
 
     tutorialStep = 12;
     Overlay([](TutorialWindow& t) {

@@ -30,7 +30,7 @@
 
 namespace {
 
-// Pacing: a quick human, never a machine (about two taps or one and a half swipes a second at most).
+// Pacing: a quick human, never a machine (at most about three taps or one and a half swipes a second).
 // Seconds of simulated time unless named otherwise.
 constexpr double ReactionMin = 0.15, ReactionMax = 0.35; // from deciding to touching
 constexpr double TapHold = 0.08;                         // finger down to up
@@ -287,8 +287,8 @@ bool Bot::GoToLine(double now, int index) {
     return true;
 }
 
-// One step towards buying the station's next upgrade on the current line. False when it cannot be
-// reached from here (the caller looks for another).
+// One step towards buying the station's next upgrade on the current line. False when the station or
+// its button is out of reach, or the last press bought nothing.
 bool Bot::BuyUpgrade(double now, ProductionSegment* selected, ProductionSegment* station) {
     HUD* hud = HUD::Instance;
     if (!hud) return false;

@@ -190,15 +190,19 @@ void ProductionSegment::Load() {
     UpdateLabel();
 }
 
-std::string ProductionSegment::SaveKey(std::string_view prefix, std::string_view suffix) const {
-    const int lineId = productionLine ? productionLine->Id() : 0;
+std::string ProductionSegment::SaveKeyFor(std::string_view prefix, int lineId, int stationId,
+                                          std::string_view suffix) {
     std::string key(prefix);
     key += '_';
     key += std::to_string(lineId);
     key += '_';
-    key += std::to_string(id);
+    key += std::to_string(stationId);
     key += suffix;
     return key;
+}
+
+std::string ProductionSegment::SaveKey(std::string_view prefix, std::string_view suffix) const {
+    return SaveKeyFor(prefix, productionLine ? productionLine->Id() : 0, id, suffix);
 }
 
 void ProductionSegment::LoadUpgradeState(std::string_view prefix) {

@@ -45,6 +45,11 @@ public:
     // Raised after every completed upgrade of any station.
     static inline Event<IUpgradeable*> OnUpgrade;
 
+    // "{prefix}_{line id}_{station id}{suffix}", e.g. SaveKeyFor("TM", 0, 1, "_Progress") =
+    // "TM_0_1_Progress".
+    static std::string SaveKeyFor(std::string_view prefix, int lineId, int stationId,
+                                  std::string_view suffix = {});
+
     // Overridable steps, in slot order. OnCreate (the creation step) finds the line; every station
     // calls it first, then hands over its list with Initialize.
     void OnCreate() override;
@@ -94,7 +99,7 @@ public:
 protected:
     // The station's part of its save keys: "TM", "CR", "SA".
     virtual std::string_view KeyPrefix() const = 0;
-    // "{prefix}_{line id}_{station id}{suffix}", e.g. SaveKey("TM", "_Progress") = "TM_0_1_Progress".
+    // SaveKeyFor with this station's line and id.
     std::string SaveKey(std::string_view prefix, std::string_view suffix = {}) const;
     // Reads the index under SaveKey(prefix) and, unless fully upgraded, the progress of the next
     // upgrade under SaveKey(prefix, "_Progress"). A saved index outside the list, or a progress outside

@@ -41,6 +41,12 @@ GameObject* Part(Scene& scene, Transform& parent, const char* name, glm::vec3 po
     return go;
 }
 
+// Small details on or inside a larger part: their shadow would fall on that part, and each shape
+// that casts costs the shadow map a draw call of its own.
+void NoShadow(GameObject* part) {
+    if (auto* r = part->GetComponent<MeshRenderer>()) r->castShadows = false;
+}
+
 // Shared by every figure of one look, so a crowd draws as a few instanced batches.
 struct Paints {
     std::shared_ptr<Material> body, head, limbs, hat, eyes;
@@ -69,7 +75,8 @@ void BuildFigure(GameObject& root, Character& c, const CharacterLookData& look, 
     rig->head = &Part(scene, m, "Neck", {0, 1.18f, 0})->transform();
     Part(scene, *rig->head, "Head", {0, 0.2f, 0}, ProceduralMesh::Sphere(0.21f), paints.head);
     for (float x : {-0.075f, 0.075f})
-        Part(scene, *rig->head, "Eye", {x, 0.24f, 0.18f}, ProceduralMesh::Sphere(0.035f, 8), paints.eyes);
+        NoShadow(Part(scene, *rig->head, "Eye", {x, 0.24f, 0.18f}, ProceduralMesh::Sphere(0.035f, 8),
+                      paints.eyes));
     if (look.hasHat)
         Part(scene, *rig->head, "Hat", {0, 0.38f, 0.02f}, ProceduralMesh::Cylinder(0.19f, 0.1f), paints.hat);
     rig->leftArm = &Part(scene, m, "LeftArm", {-0.31f, 1.06f, 0})->transform();
@@ -137,6 +144,8 @@ CashRegister* BuildRegister(Scene& scene, Transform& parent, const CashRegisterD
     GameObject* display = Part(scene, box->transform(), "Screen", {0, 0.16f, -0.04f},
                                ProceduralMesh::RoundedBox({0.28f, 0.14f, 0.04f}, 0.015f), screen);
     display->transform().SetLocalEulerAngles({-25, 0, 0});
+    NoShadow(box);
+    NoShadow(display);
     r->WorkerPosition = &Part(scene, go->transform(), "WorkerPosition", d.workerPosition)->transform();
     r->CostumerPosition = &Part(scene, go->transform(), "CostumerPosition", d.costumerPosition)->transform();
     return r;

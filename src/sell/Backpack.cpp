@@ -41,8 +41,12 @@ bool Backpack::UnloadingData::IsAllUnloaded() const {
 
 // ---- Grid ----
 
+int Backpack::Capacity(int width, int height, int depth) {
+    return std::max(width, 1) * std::max(height, 1) * std::max(depth, 1);
+}
+
 int Backpack::MaxItemsCount() const {
-    return std::max(widthCount, 1) * std::max(heightCount, 1) * std::max(depthCount, 1);
+    return Capacity(widthCount, heightCount, depthCount);
 }
 
 Transform& Backpack::Holder() const {

@@ -63,6 +63,8 @@ public:
     Event<> OnFull;
 
     int MaxItemsCount() const;
+    // The slots of a grid of that many items wide, high and deep (each at least 1).
+    static int Capacity(int width, int height, int depth);
     int CurrentItemsCount() const { return static_cast<int>(items.size()); }
     bool IsFull() const { return CurrentItemsCount() >= MaxItemsCount(); }
     const std::vector<Ref<BackpackItem>>& Items() const { return items; }

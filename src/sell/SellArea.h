@@ -46,8 +46,10 @@ public:
     void DeactivateSpeedUp();
     bool IsDetectingSpeedUp() const;
 
+    static constexpr std::string_view SavePrefix = "SA";
+
 protected:
-    std::string_view KeyPrefix() const override { return "SA"; }
+    std::string_view KeyPrefix() const override { return SavePrefix; }
 
 private:
     Routine SpeedUpDetection();

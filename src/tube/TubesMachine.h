@@ -80,8 +80,10 @@ public:
     int PiecesSpawned() const;
     int PinsPulled() const;
 
+    static constexpr std::string_view SavePrefix = "TM";
+
 protected:
-    std::string_view KeyPrefix() const override { return "TM"; }
+    std::string_view KeyPrefix() const override { return SavePrefix; }
 
 private:
     Routine AutoSpawn(float period);

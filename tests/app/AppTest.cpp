@@ -112,6 +112,7 @@ TEST(AppOptions, BadOptionsNameTheProblem) {
                                          {{"--dt", "1e308"}, "--dt"},
                                          {{"--size", "12x"}, "--size"},
                                          {{"--seed", "abc"}, "--seed"},
+                                         {{"--preset", "max"}, "--preset"},
                                          {{"--headless", "--screenshot", "a.png"}, "--screenshot"},
                                          {{"--whatever"}, "unknown option"}}) {
         std::string error;
@@ -142,14 +143,33 @@ TEST(AppOptions, EveryOptionInTheUsageTextIsAccepted) {
         words >> names >> second;
         if (!names.starts_with("-")) continue;
         std::vector<std::string> args{names.substr(names.rfind(',') + 1)};
-        // Value names are capitalised (N, S, FILE, WxH); a flag's help text is not. "1" suits every value.
+        // Value names are capitalised (N, S, FILE, WxH, NAME); a flag's help text is not. "1" suits the
+        // numbers and paths.
         if (!second.empty() && std::isupper(static_cast<unsigned char>(second[0])))
-            args.push_back(second == "WxH" ? "100x200" : "1");
+            args.push_back(second == "WxH" ? "100x200" : second == "NAME" ? "maxed" : "1");
         std::string error;
         EXPECT_TRUE(ParseAppOptions(args, error)) << line << "\n" << error;
         ++listed;
     }
     EXPECT_GE(listed, 15);
+}
+
+// The README's option list is the reader's --help: every option the parser takes is in it.
+TEST(AppOptions, TheReadmeListsEveryOption) {
+    std::ifstream in(std::filesystem::path(JL_SOURCE_DIR) / "README.md");
+    const std::string readme((std::istreambuf_iterator<char>(in)), {});
+    const size_t begin = readme.find("### Options");
+    ASSERT_NE(begin, std::string::npos);
+    const std::string section = readme.substr(begin, readme.find("\n#", begin + 1) - begin);
+    std::istringstream usage(AppUsage());
+    for (std::string line; std::getline(usage, line);) {
+        std::istringstream words(line);
+        std::string names;
+        words >> names;
+        if (!names.starts_with("-")) continue;
+        const std::string name = names.substr(names.rfind(',') + 1);
+        EXPECT_NE(section.find("`" + name), std::string::npos) << name << " is missing from the README";
+    }
 }
 
 // The real binary, as a player's machine runs it.

@@ -119,6 +119,33 @@ TEST_F(ContainerTest, LoadingThreePiecesAndTwoSellablesRestoresTheCountersAndThe
     EXPECT_EQ(SaveStore::Load("CR_0_1_SellablesCount", int32_t{0}), 2);
 }
 
+// A full save's pieces are laid out at rest: switched on again they stay where they lie, so the load
+// costs no settling (each of those steps took many frames' budget with 300 pieces per line).
+TEST_F(ContainerTest, LoadedPiecesLieAtRestOnTheFloorOrTheLayerBelow) {
+    SaveStore::Save("CR_0_1", int32_t{3}); // the last upgrade: 300 pieces, two layers of the pile box
+    SaveStore::Save("CR_0_1_PiecesCount", int32_t{300});
+    Build([](leveltest::Json& j) { // nothing bakes the pile away
+        for (leveltest::Json& u : j["lines"][0]["container"]["upgrades"])
+            u["enableAutoBaker"] = false;
+    });
+    ASSERT_TRUE(Line(0)->TryToBuy());
+    Line(0)->tubesMachine->Deactivate();
+    Container* c = Line(0)->container;
+    ASSERT_EQ(c->PiecesCount(), 300);
+    EXPECT_EQ(c->RestingPiecesCount(), 300);
+    std::vector<glm::vec3> laid;
+    for (const Container::Piece& p : c->pieces) {
+        laid.push_back(p.body->transform().Position());
+        p.body->SetEnabled(true);
+        p.body->WakeUp();
+    }
+    Frames(60);
+    float moved = 0;
+    for (size_t i = 0; i < laid.size(); ++i)
+        moved = std::max(moved, glm::length(c->pieces[i].body->transform().Position() - laid[i]));
+    EXPECT_LT(moved, 0.02f) << "a loaded piece fell or was pushed";
+}
+
 TEST_F(ContainerTest, AutoBakerWaitsForPiecesThenSucksPulsesAndPushesTheJellyOut) {
     BuildRunning();
     AutoBaker* baker = container->autoBaker;

@@ -4,7 +4,9 @@
 #include "LevelControllerFixture.h"
 
 #include "container/Container.h"
+#include "container/Sellable.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/save/SaveStore.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
@@ -119,16 +121,24 @@ TEST_F(TutorialTest, EveryStepWaitsForItsConditionAndOnlyItsStationCanBePicked) 
     Tap(station(container));
     ASSERT_EQ(controller->CurrentSelectable, container);
 
-    // 11: taps bake until five jellies wait.
+    // 11: taps bake until five were baked, though a worker carried two off meanwhile (a slow baker's
+    // five never wait together).
     ASSERT_TRUE(FramesUntil([&] { return Step() == 11; }, 120));
+    int carried = 0;
     for (int taps = 0; taps < 40 && Step() == 11; ++taps) {
         Tap(station(container));
         Frames(20);
-        if (Step() == 11) {
-            EXPECT_LT(container->SellablesCount(), 5);
-        }
+        if (Step() != 11) break;
+        EXPECT_LT(container->SellablesCount(), 5);
+        if (carried < 2)
+            if (Sellable* s = container->TryGetSellable()) {
+                scene->Destroy(s->gameObject());
+                ++carried;
+            }
     }
-    EXPECT_GE(container->SellablesCount(), 5);
+    EXPECT_EQ(carried, 2);
+    EXPECT_EQ(Step(), 12);
+    EXPECT_LT(container->SellablesCount(), 5);
 
     // 12: back; 14: the sell area, not the tubes machine.
     ASSERT_EQ(Step(), 12);
@@ -176,6 +186,26 @@ TEST_F(TutorialTest, EveryStepWaitsForItsConditionAndOnlyItsStationCanBePicked) 
     EXPECT_FALSE(TutorialPopupWindow::Instance->gameObject()->ActiveSelf());
     Tap(station(container));
     EXPECT_EQ(controller->CurrentSelectable, container);
+}
+
+TEST_F(TutorialTest, AFocusLossMidTutorialSavesNothingAndARestartBeginsAgainWithTheLastSavedGold) {
+    SaveStore::Save<uint64_t>("GoldAmount", 120); // saved before, say by the debug menu
+    const auto allowTutorial = [](leveltest::Json& j) { j["levelController"]["isTutorialAllowed"] = true; };
+    Build(allowTutorial);
+    EXPECT_EQ(Gold().Amount, 120u);
+    Tap(BoxCenter(Line(0)->placeholder.container));
+    ASSERT_TRUE(Line(0)->IsBought);
+    ASSERT_TRUE(FramesUntil([&] { return Step() == 4; }, 120));
+    Gold().Add(500);
+    scene->NotifyFocusLost();
+    EXPECT_EQ(SaveStore::Load("GoldAmount", uint64_t{0}), 120u);
+    EXPECT_EQ(SaveStore::Load("PL_0", std::vector<int32_t>{}), std::vector<int32_t>{});
+    EXPECT_FALSE(SaveStore::Load("IsTutorialFinished", false));
+
+    Build(allowTutorial); // a restart
+    EXPECT_EQ(Step(), 1);
+    EXPECT_FALSE(Line(0)->IsBought);
+    EXPECT_EQ(Gold().Amount, 120u);
 }
 
 } // namespace

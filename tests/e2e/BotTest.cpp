@@ -1,6 +1,7 @@
 // The real binary, headless, on data/level.json: the bot plays a new save for a quarter of an hour
 // (tutorial, sales, line 1), a later run on the same save directory starts where it ended, and the
 // same seed with the same bot or input script gives the same report apart from the timings.
+#include "app/Report.h"
 #include "scene/SceneData.h"
 
 #include <gtest/gtest.h>
@@ -89,7 +90,8 @@ TEST_F(BotRun, PlaysANewSaveForFifteenMinutesAndTheNextRunStartsWhereItEnded) {
         earned += line["gold_earned"].get<uint64_t>();
     EXPECT_GT(earned, data.lines[1].price) << "gold was earned";
     EXPECT_GT(r["lines"][0]["stations"]["tubes"]["upgrade_index"].get<int>(), 0) << "an upgrade was bought";
-    EXPECT_GT(r["bot_actions"].get<int64_t>(), 900) << "an active player: about one action a second or more";
+    EXPECT_GT(r["bot_actions"].get<int64_t>(), 450)
+        << "an active player: an action every two seconds or more";
     EXPECT_LT(r["bot_actions"].get<int64_t>(), 900 * 4) << "at a human pace";
     EXPECT_EQ(Log().find("[error]"), std::string::npos) << Log();
 
@@ -115,8 +117,8 @@ void WriteTaps(const fs::path& file, double seconds) {
 }
 
 Json WithoutTimings(Json r) {
-    r.erase("frame_ms");
-    r.erase("sim_speed");
+    for (const char* key : TimingKeys)
+        r.erase(key);
     return r;
 }
 

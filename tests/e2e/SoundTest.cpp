@@ -29,14 +29,18 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -191,6 +195,71 @@ TEST_F(GameSoundTest, TheRunReportCountsEverySound) {
     for (GameSound s : GameSounds::All)
         expected[std::string(GameSounds::Name(s))] = 0;
     EXPECT_EQ(r["sounds"], expected);
+}
+
+std::string ReadFile(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), {});
+}
+
+// The real binary in a window (SDL's offscreen video driver): a click on the HUD's settings button is
+// heard through SDL's audio device — here its file-writing driver, whose output is read back — and
+// where no device opens, the game says so in one line and plays on silently.
+TEST_F(GameSoundTest, AWindowRunIsHeardThroughTheSdlDeviceOrSaysOnceThatThereIsNone) {
+    Build(); // where the settings button is on the headless 1080×1920 screen
+    const glm::vec2 button = OnScreen(*HUD::Instance->settingsButton) / 3.f; // on a 360×640 window
+    scene.reset();
+    SaveStore::Close();
+    {
+        std::ofstream script(dir / "click.jsonl");
+        script << Json{{"t", 0.8}, {"type", "down"}, {"x", button.x}, {"y", button.y}}.dump() << "\n"
+               << Json{{"t", 0.9}, {"type", "up"}, {"x", button.x}, {"y", button.y}}.dump() << "\n";
+    }
+    struct Case {
+        const char* driver;
+        bool heard;
+    };
+    for (const Case c : {Case{"disk", true}, Case{"none-such", false}}) {
+        SCOPED_TRACE(c.driver);
+        const fs::path out = dir / "out.raw", log = dir / "log.txt", report = dir / "report.json";
+        fs::remove(out);
+        const std::string cmd =
+            std::string("SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=") + c.driver + " SDL_DISKAUDIOFILE='" +
+            out.string() + "' " + JL_BINARY + " --size 360x640 --seconds 1.2 --level '" + LevelFile.string() +
+            "' --save-dir '" + dir.string() + "' --input '" + (dir / "click.jsonl").string() +
+            "' --report '" + report.string() + "' 2>'" + log.string() + "'";
+        const int rc = std::system(cmd.c_str());
+        const std::string text = ReadFile(log);
+        if (rc != 0 && text.find("Window ") == std::string::npos)
+            GTEST_SKIP() << "no offscreen window: " << text;
+        ASSERT_EQ(rc, 0) << text;
+        std::ifstream in(report);
+        const Json r = Json::parse(in, nullptr, false);
+        ASSERT_FALSE(r.is_discarded()) << text;
+        EXPECT_EQ(r["sounds"]["click"], 1) << "the settings button";
+
+        size_t warnings = 0;
+        for (size_t at = text.find("no sound output"); at != std::string::npos;
+             at = text.find("no sound output", at + 1))
+            ++warnings;
+        if (c.heard) {
+            if (warnings) GTEST_SKIP() << "this SDL has no disk driver: " << text;
+            const std::string raw = ReadFile(out);
+            ASSERT_GE(raw.size(), sizeof(float) * Mixer::Channels * Mixer::SampleRate / 2) << "half a second";
+            std::vector<float> samples(raw.size() / sizeof(float));
+            std::memcpy(samples.data(), raw.data(), samples.size() * sizeof(float));
+            float peak = 0;
+            for (float x : samples)
+                peak = std::max(peak, std::abs(x));
+            EXPECT_GT(peak, 0.05f) << "the click reached the device";
+            EXPECT_LE(peak, 1.f);
+        } else {
+            EXPECT_EQ(warnings, 1u) << text;
+            std::istringstream lines(text);
+            for (std::string line; std::getline(lines, line);)
+                EXPECT_EQ(line.rfind('[', 0), 0u) << "only the game's own lines: " << line;
+        }
+    }
 }
 
 } // namespace

@@ -1,18 +1,14 @@
 // On the real scene data: a pin under a tube holds that tube's torn part until it is pulled out.
+#include "TestState.h"
 #include "core/Level.h"
 #include "core/LevelController.h"
 #include "input/CameraAgent.h"
 #include "input/CameraController.h"
 #include "line/ProductionLine.h"
-#include "platform/core/Layers.h"
-#include "platform/core/Log.h"
 #include "platform/core/Scene.h"
-#include "platform/core/Time.h"
 #include "platform/input/Input.h"
-#include "platform/physics/Physics.h"
 #include "platform/rope/RopeSimulation.h"
 #include "platform/rope/scene/Rope.h"
-#include "platform/tween/Tween.h"
 #include "scene/GameScene.h"
 #include "scene/SceneData.h"
 #include "tube/Pin.h"
@@ -29,14 +25,11 @@
 namespace {
 
 TEST(PinOnTheLevel, HoldsItsTubesTornPartUntilPulledOut) {
-    Log::SetQuiet(true);
+    ResetProcessState();
     SceneData data;
     std::string error;
     ASSERT_TRUE(LoadSceneData(std::filesystem::path(JL_SOURCE_DIR) / "data" / "level.json", data, error))
         << error;
-    Tweens::KillAll();
-    Time::Reset();
-    Input::Reset();
     Input::SetScreenSize(1080, 1920);
     {
         Scene scene;
@@ -95,9 +88,7 @@ TEST(PinOnTheLevel, HoldsItsTubesTornPartUntilPulledOut) {
         EXPECT_EQ(machine->PinsPulled(), 1);
         EXPECT_GT(machine->PiecesSpawned(), before + 5);
     }
-    Tweens::KillAll();
-    Layers::ResetToDefaults();
-    Physics::ResetLayerCollisions();
+    ResetProcessState();
 }
 
 } // namespace

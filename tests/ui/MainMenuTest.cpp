@@ -17,6 +17,7 @@
 #include "scene/MainMenuBuilder.h"
 #include "scene/UiKit.h"
 #include "ui/widgets/HyperCasualButton.h"
+#include "ui/widgets/LayoutGroupHandlers.h"
 #include "ui/widgets/MapView.h"
 #include "ui/windows/HUD.h"
 #include "ui/windows/UI.h"
@@ -127,6 +128,43 @@ TEST_F(MainMenuTest, MapShowsUpToFourFinishedLevelsTheCurrentOneAndEightComingCe
     }
     EXPECT_EQ(scene->FindObjectsOfType<MapCurrentLevelPointer>().size(), 1u) << "one pointer, reused";
     EXPECT_EQ(map->GetLevelItem(42), nullptr);
+}
+
+// The vertical strip, on the menu's own item templates: a column that centres the current level.
+TEST_F(MainMenuTest, TheVerticalMapCentresTheCurrentLevelInItsColumn) {
+    MapViewVertical* column = nullptr;
+    {
+        Scene::BuildScope build(*scene);
+        RectTransform* strip = UiKit::Rect(*scene, &menu->transform(), "Column", {0.5f, 0.5f}, {0.5f, 0.5f},
+                                           {-300, 0}, {200, 1400});
+        column = strip->gameObject()->AddComponent<MapViewVertical>();
+        // Zero high and centred: the items run down from its pivot until the map centres them.
+        RectTransform* items = UiKit::Rect(*scene, &strip->transform(), "Items", {0.5f, 0.5f}, {0.5f, 0.5f},
+                                           {0, 0}, {MainMenuLayout::Item, 0});
+        auto* layout = items->gameObject()->AddComponent<VerticalLayoutGroupHandler>();
+        layout->childAlignment = TextAnchor::UpperCenter;
+        layout->childForceExpandWidth = layout->childForceExpandHeight = false;
+        layout->spacing = MainMenuLayout::ItemGap;
+        column->itemsContainer = items;
+        column->verticalLayoutGroupHandler = layout;
+        column->mapLevelItemPrefab = map->mapLevelItemPrefab;
+        column->mapCurrentLevelPointerPrefab = map->mapCurrentLevelPointerPrefab;
+        column->mapLevelIconsViewPrefab = map->mapLevelIconsViewPrefab;
+    }
+    menu->OpenNow();
+    for (int level : {1, 10}) {
+        SCOPED_TRACE("level " + std::to_string(level));
+        column->Initialize(level, 0);
+        Frames(2);
+        EXPECT_FALSE(column->isContentUpdatePending);
+        ASSERT_NE(column->CurrentLevelItem, nullptr);
+        const RectTransform& strip = *column->gameObject()->GetComponent<RectTransform>();
+        const glm::vec2 current = Centre(*column->CurrentLevelItem->bg->rectTransform());
+        EXPECT_NEAR(current.y, Centre(strip).y, 1.f) << "the current level in the middle of the column";
+        EXPECT_NEAR(current.x, Centre(strip).x, 1.f);
+        const glm::vec2 next = Centre(*column->GetLevelItem(level + 1)->bg->rectTransform());
+        EXPECT_LT(next.y, current.y) << "the coming levels below";
+    }
 }
 
 TEST_F(MainMenuTest, IconRowsAttachToALevelItemAndAMissingLevelOnlyWarns) {

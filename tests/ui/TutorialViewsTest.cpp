@@ -15,6 +15,7 @@
 #include "ui/windows/UI.h"
 
 #include <cmath>
+#include <functional>
 
 namespace {
 
@@ -127,6 +128,61 @@ TEST(TutorialPaths, CatmullRomPassesThroughEveryPointInEqualShares) {
     }
     EXPECT_EQ(CatmullRomPoint({{5, 5, 0}}, 0.7f), glm::vec3(5, 5, 0));
     EXPECT_EQ(CatmullRomPoint({}, 0.7f), glm::vec3(0));
+}
+
+// The path hints on points (0, 0), (100, 0), (100, 100) with a stroke of 1 s: where the finger is
+// after each span of time, frame by frame from Play.
+struct PathCase {
+    const char* name;
+    std::function<TutorialPathView*(GameObject*)> add;
+    std::vector<std::pair<float, glm::vec2>> fingerAt; // seconds since Play → local position
+};
+
+TEST_F(TutorialViewsTest, ThePathHintsLoopTheirFingerAlongTheirPoints) {
+    const std::vector<PathCase> cases = {
+        {"cut: first to last in a stroke, then a jump back",
+         [](GameObject* go) { return go->AddComponent<TutorialViewCut>(); },
+         {{0, {0, 0}}, {0.5f, {50, 50}}, {1, {100, 100}}, {1.01f + 0.25f, {25, 25}}}},
+        {"slide: first to last and back, back and forth",
+         [](GameObject* go) { return go->AddComponent<TutorialViewSlideHorizontal>(); },
+         {{0.25f, {25, 25}}, {1, {100, 100}}, {1.25f, {75, 75}}, {2, {0, 0}}, {2.5f, {50, 50}}}},
+        {"move: a smooth path through every point, then again",
+         [](GameObject* go) { return go->AddComponent<TutorialViewMove>(); },
+         {{0, {0, 0}}, {0.5f, {100, 0}}, {1, {100, 100}}, {1.5f, {100, 0}}}},
+    };
+    for (const PathCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        TutorialPathView* view = nullptr;
+        {
+            Scene::BuildScope build(*scene);
+            GameObject* go = scene->CreateObject(c.name);
+            go->transform().SetLocalPosition({300, 400, 0});
+            view = c.add(go);
+            view->autoPlay = false;
+            for (glm::vec3 p : {glm::vec3(0, 0, 0), glm::vec3(100, 0, 0), glm::vec3(100, 100, 0)}) {
+                GameObject* point = scene->CreateObject("Point", &go->transform());
+                point->transform().SetLocalPosition(p);
+                view->points.push_back(&point->transform());
+            }
+            view->finger = &scene->CreateObject("Finger", &go->transform())->transform();
+        }
+        ASSERT_EQ(view->path.size(), 3u) << "the points in the view's own space";
+        view->Play();
+        EXPECT_TRUE(view->IsPlaying());
+        float now = 0;
+        for (const auto& [seconds, expected] : c.fingerAt) {
+            Frames(static_cast<int>(std::lround((seconds - now) * 60)));
+            now = seconds;
+            const glm::vec2 at(view->finger->LocalPosition());
+            EXPECT_NEAR(glm::distance(at, expected), 0, 3.f)
+                << "at " << seconds << " s: (" << at.x << ", " << at.y << ")";
+        }
+        view->Stop();
+        EXPECT_FALSE(view->IsPlaying());
+        const glm::vec3 stopped = view->finger->LocalPosition();
+        Frames(10);
+        EXPECT_EQ(view->finger->LocalPosition(), stopped);
+    }
 }
 
 TEST_F(TutorialViewsTest, TheLoaderTurnsAFullClockwiseTurnPerCycle) {

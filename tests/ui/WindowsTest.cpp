@@ -2,14 +2,18 @@
 // window, the completed window with its needle and leaderboard, and the settings window.
 #include "../core/LevelControllerFixture.h"
 
+#include "effects/Fireworks.h"
+#include "effects/ParticlesController.h"
 #include "effects/SoundController.h"
 #include "effects/VibrationController.h"
 #include "platform/publisher/PublisherSdk.h"
 #include "platform/save/PrefsStore.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "sell/SellArea.h"
 #include "ui/widgets/CurrencyView.h"
 #include "ui/widgets/HyperCasualButton.h"
 #include "ui/widgets/SettingsCasualButton.h"
@@ -19,7 +23,9 @@
 #include "ui/windows/LoadingWindow.h"
 #include "ui/windows/SettingsWindow.h"
 #include "ui/windows/TapOnTimeView.h"
+#include "ui/windows/TutorialPopupWindow.h"
 #include "ui/windows/UI.h"
+#include "ui/windows/WindowsReport.h"
 
 #include <algorithm>
 
@@ -58,6 +64,11 @@ protected:
                                      static_cast<ProductionSegment*>(line->sellArea)})
             while (!s->IsFullyUpgraded())
                 s->TryToUpgrade();
+    }
+    static Json Report() {
+        Json r = Json::object();
+        AddWindowsReport(r);
+        return r;
     }
     std::vector<std::string> JournalLines() const {
         std::ifstream in(dir / "analytics.jsonl");
@@ -155,14 +166,29 @@ TEST_F(WindowsTest, ACompletedLevelOpensTheRewardAfterTheLeaderboardAndNextPaysT
     CompletedWindow* w = CompletedWindow::Instance;
     ASSERT_NE(w, nullptr);
     EXPECT_FALSE(w->IsOpen());
+    const CurrencyController* cc = CurrencyController::Instance;
+    EXPECT_EQ(cc->LevelReward, 0u);
+    Tap(leveltest::BoxCenter(Line(0)->sellArea->gameObject())); // upgrades on the station's panel
+    Frames(40);
+    ASSERT_EQ(HUD::Instance->CurrentGroupIndex(), HUD::StationGroup);
     UpgradeLineFully();
     ASSERT_TRUE(Line(0)->IsFullyUpgraded());
-    Frames(30); // fireworks still bursting
-    EXPECT_FALSE(w->IsOpen());
-    Frames(120);
+    Frames(1);
+    const Fireworks* fireworks = ParticlesController::Instance->Fireworks.Get();
+    ASSERT_NE(fireworks, nullptr);
+    EXPECT_TRUE(scene->Routines().IsRunning(fireworks->fireworksCor)) << "the completing upgrade's fireworks";
+    int frames = 1;
+    for (; frames < 300 && !w->IsOpen(); ++frames) {
+        Frames(1);
+        if (!w->IsOpen()) {
+            EXPECT_EQ(cc->LevelReward, 0u) << "drawn only when it opens";
+        }
+    }
     ASSERT_TRUE(w->IsOpen());
+    EXPECT_GT(frames, 30);
+    EXPECT_FALSE(scene->Routines().IsRunning(fireworks->fireworksCor)) << "opens after the fireworks";
     EXPECT_FALSE(HUD::Instance->IsOpen());
-    const CurrencyController* cc = CurrencyController::Instance;
+    EXPECT_EQ(Report()["windows_open"], Json::array({w->gameObject()->Name()}));
     EXPECT_GE(cc->LevelReward, 30u); // drawn for level 1 before opening: never 0
     EXPECT_GE(cc->AdRewardMultiplier, 2u);
     EXPECT_EQ(w->CurrentGroupIndex(), CompletedWindow::LeaderboardGroup);
@@ -195,7 +221,9 @@ TEST_F(WindowsTest, TheRankStartsRandomClimbsStopsAtOneAndSurvivesARestart) {
     Build();
     FakeLeaderboard* lb = CompletedWindow::Instance->FakeLeaderboard;
     const LeaderBoardData& d = lb->data;
+    EXPECT_TRUE(Report()["leaderboard_rank"].is_null()) << "never shown";
     lb->Initialize(true);
+    EXPECT_EQ(Report()["leaderboard_rank"], lb->CurrentRank());
     EXPECT_GE(lb->PreviousRank, d.minInitialRankPosition);
     EXPECT_LT(lb->PreviousRank, d.maxInitialRankPosition);
     const int climbed = lb->PreviousRank - lb->CurrentRank();
@@ -210,6 +238,7 @@ TEST_F(WindowsTest, TheRankStartsRandomClimbsStopsAtOneAndSurvivesARestart) {
     Build();
     lb = CompletedWindow::Instance->FakeLeaderboard;
     EXPECT_EQ(lb->CurrentRank(), stored);
+    EXPECT_EQ(Report()["leaderboard_rank"], stored);
 
     struct Case {
         int from, toRank, playerRow;
@@ -290,6 +319,34 @@ TEST_F(WindowsTest, EachToggleFlipsItsIconAtOnceAndSurvivesARestart) {
         EXPECT_FALSE(t.enabled());
         EXPECT_EQ(icon(t), SettingsWindow::Instance->*t.off);
     }
+}
+
+TEST_F(WindowsTest, HowToPlayOpensThePopupOverTheSettingsAndItsCloseButtonClosesIt) {
+    Build();
+    SettingsWindow* s = SettingsWindow::Instance;
+    TutorialPopupWindow* popup = TutorialPopupWindow::Instance;
+    ASSERT_NE(popup, nullptr);
+    EXPECT_FALSE(popup->gameObject()->ActiveSelf());
+    TapUi(*HUD::Instance->settingsButton);
+    Frames(30);
+    TapUi(*s->tutorialButton);
+    Frames(30);
+    EXPECT_TRUE(popup->gameObject()->ActiveSelf());
+    EXPECT_FLOAT_EQ(popup->canvasGroup->alpha, 1);
+    EXPECT_TRUE(s->IsOpen()) << "the popup is no window of the one-open-window rule";
+    const Json open = Report()["windows_open"];
+    EXPECT_NE(std::find(open.begin(), open.end(), s->gameObject()->Name()), open.end()) << open.dump();
+    EXPECT_NE(std::find(open.begin(), open.end(), popup->gameObject()->Name()), open.end()) << open.dump();
+
+    TapUi(*popup->closeButton);
+    Frames(30);
+    EXPECT_FALSE(popup->gameObject()->ActiveSelf());
+    EXPECT_TRUE(s->IsOpen());
+    TapUi(*s->tutorialButton); // again: its close button works again too
+    Frames(30);
+    TapUi(*popup->closeButton);
+    Frames(30);
+    EXPECT_FALSE(popup->gameObject()->ActiveSelf());
 }
 
 } // namespace

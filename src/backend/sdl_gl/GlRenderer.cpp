@@ -104,7 +104,7 @@ bool GlRenderer::BuildPrograms(std::string& error) {
     quadTexture_ = U(quadProg_, "uTexture");
     quadAdditive_ = U(quadProg_, "uAdditive");
     quadAlphaClip_ = U(quadProg_, "uAlphaClip");
-    quadSdf_ = U(quadProg_, "uSdf");
+    quadGlyphs_ = U(quadProg_, "uGlyphs");
     return true;
 }
 
@@ -131,10 +131,12 @@ void GlRenderer::CreateStreams() {
                                        {L::Color, 4, offsetof(LineVertex, color)}});
     make(world_);
     SetAttributes(sizeof(WorldVertex), {{L::Position, 3, offsetof(WorldVertex, position)},
+                                        {L::Normal, 3, offsetof(WorldVertex, source)},
                                         {L::Uv, 2, offsetof(WorldVertex, uv)},
                                         {L::Color, 4, offsetof(WorldVertex, color)}});
     make(ui_);
     SetAttributes(sizeof(Vertex2D), {{L::Position, 2, offsetof(Vertex2D, position)},
+                                     {L::Normal, 3, offsetof(Vertex2D, source)},
                                      {L::Uv, 2, offsetof(Vertex2D, uv)},
                                      {L::Color, 4, offsetof(Vertex2D, color)}});
     glBindVertexArray(0);
@@ -547,12 +549,23 @@ void GlRenderer::LinePass(const RenderFrame& f) {
     glBindVertexArray(0);
 }
 
+// The image texture on unit 0 and the glyph atlas on unit 1 (white for what the command lacks).
+void GlRenderer::BindQuadTextures(const std::shared_ptr<const Bitmap>& texture,
+                                  const std::shared_ptr<const Bitmap>& glyphs) {
+    const GLuint image = texture ? textures_.Get(texture) : 0, atlas = glyphs ? textures_.Get(glyphs) : 0;
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, atlas ? atlas : whiteTex_);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, image ? image : whiteTex_);
+}
+
 void GlRenderer::WorldQuadPass(const RenderFrame& f) {
     const auto& cmds = f.worldQuads.Commands();
     if (cmds.empty()) return;
     glUseProgram(quadProg_);
     glUniformMatrix4fv(quadMatrix_, 1, GL_FALSE, glm::value_ptr(f.viewProjection));
     glUniform1i(quadTexture_, 0);
+    glUniform1i(quadGlyphs_, 1);
     glUniform1f(quadAlphaClip_, -1.f);
     glDisable(GL_CULL_FACE);
     glDisable(GL_STENCIL_TEST);
@@ -561,11 +574,9 @@ void GlRenderer::WorldQuadPass(const RenderFrame& f) {
     glActiveTexture(GL_TEXTURE0);
     glBindVertexArray(world_.vao);
     for (const WorldQuadCmd& c : cmds) {
-        const GLuint tex = textures_.Get(c.texture);
-        glBindTexture(GL_TEXTURE_2D, tex ? tex : whiteTex_);
+        BindQuadTextures(c.texture, c.glyphs);
         SetBlend(c.blend == BlendMode::Opaque ? BlendMode::Alpha : c.blend);
         glUniform1i(quadAdditive_, c.blend == BlendMode::Additive ? 1 : 0);
-        glUniform2f(quadSdf_, c.sdf.edge, c.sdf.valuePerPixel);
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(c.indexCount), GL_UNSIGNED_INT,
                        Offset(static_cast<size_t>(c.firstIndex) * 4));
         ++stats_.drawCalls;
@@ -583,6 +594,7 @@ void GlRenderer::UiPass(const RenderFrame& f, int width, int height) {
         glm::ortho(0.f, static_cast<float>(width), 0.f, static_cast<float>(height), -1.f, 1.f);
     glUniformMatrix4fv(quadMatrix_, 1, GL_FALSE, glm::value_ptr(pixels));
     glUniform1i(quadTexture_, 0);
+    glUniform1i(quadGlyphs_, 1);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glDepthMask(GL_FALSE);
@@ -590,15 +602,13 @@ void GlRenderer::UiPass(const RenderFrame& f, int width, int height) {
     glActiveTexture(GL_TEXTURE0);
     glBindVertexArray(ui_.vao);
     for (const DrawCmd2D& c : cmds) {
-        const GLuint tex = textures_.Get(c.texture);
-        glBindTexture(GL_TEXTURE_2D, tex ? tex : whiteTex_);
+        BindQuadTextures(c.texture, c.glyphs);
         SetBlend(c.blend == BlendMode::Opaque ? BlendMode::Alpha : c.blend);
         glUniform1i(quadAdditive_, c.blend == BlendMode::Additive ? 1 : 0);
         const GLenum op = c.stencil.op == Stencil2D::Op::Increment   ? GL_INCR
                           : c.stencil.op == Stencil2D::Op::Decrement ? GL_DECR
                                                                      : GL_KEEP;
         SetStencil(c.stencil.compare, c.stencil.ref, op);
-        glUniform2f(quadSdf_, c.sdf.edge, c.sdf.valuePerPixel);
         // Mask shapes write the stencil only where they are visible (rounded corners stay round).
         glUniform1f(quadAlphaClip_, op == GL_KEEP ? -1.f : 0.01f);
         const GLboolean write = c.stencil.colorWrite ? GL_TRUE : GL_FALSE;

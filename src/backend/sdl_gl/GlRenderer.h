@@ -66,7 +66,7 @@ private:
     GLint shadowViewProj_ = -1, lineViewProj_ = -1, lineBlend_ = -1;
     GLint skyInvViewProj_ = -1, skyCamera_ = -1, skyTop_ = -1, skyHorizon_ = -1, skyBottom_ = -1,
           skySun_ = -1, skySunColor_ = -1;
-    GLint quadMatrix_ = -1, quadTexture_ = -1, quadAdditive_ = -1, quadAlphaClip_ = -1, quadSdf_ = -1;
+    GLint quadMatrix_ = -1, quadTexture_ = -1, quadAdditive_ = -1, quadAlphaClip_ = -1, quadGlyphs_ = -1;
     GLuint skyVao_ = 0;
     GLuint instanceVbo_ = 0;
     Stream dynamic_, lines_, world_, ui_;
@@ -79,6 +79,8 @@ private:
     GlMeshCache meshes_;
     GlTextureCache textures_;
     RenderStats stats_;
+    void BindQuadTextures(const std::shared_ptr<const Bitmap>& texture,
+                          const std::shared_ptr<const Bitmap>& glyphs);
     uint32_t currentKey_ = ~0u;
     int frameCount_ = 0;
     bool reportedError_ = false;

@@ -224,17 +224,21 @@ void main() {
 )";
 
 // Textured quads: world space (uMatrix = view-projection) or screen pixels (uMatrix maps pixels
-// to clip space). Textures are premultiplied; colours straight.
+// to clip space). Textures are premultiplied; colours straight. Each vertex samples the image
+// texture, white or the glyph atlas (TexelSource: kind, distance-field edge, value per raster pixel).
 inline constexpr const char* QuadVertex = R"(#version 300 es
 layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aSource;
 layout(location = 2) in vec2 aUV;
 layout(location = 3) in vec4 aColor;
 uniform mat4 uMatrix;
 out vec2 vUV;
 out vec4 vColor;
+flat out vec3 vSource;
 void main() {
     vUV = aUV;
     vColor = aColor;
+    vSource = aSource;
     gl_Position = uMatrix * vec4(aPos, 1.0);
 }
 )";
@@ -243,17 +247,21 @@ inline constexpr const char* QuadFragment = R"(#version 300 es
 precision mediump float;
 in vec2 vUV;
 in vec4 vColor;
+flat in vec3 vSource;
 uniform sampler2D uTexture;
+uniform sampler2D uGlyphs;
 uniform int uAdditive;
 uniform float uAlphaClip;
-uniform vec2 uSdf; // edge, value per raster pixel; y = 0: a plain texture
 out vec4 fragColor;
 void main() {
+    // Both sampled and the derivative taken outside any branch, where it is defined.
     vec4 t = texture(uTexture, vUV);
-    if (uSdf.y > 0.0) { // distance field: one screen pixel of anti-aliasing at any scale
-        float d = (t.r - uSdf.x) / uSdf.y;
-        float a = clamp(d / max(fwidth(d), 1e-4) + 0.5, 0.0, 1.0);
-        t = vec4(a);
+    float d = (texture(uGlyphs, vUV).r - vSource.y) / max(vSource.z, 1e-6);
+    float w = fwidth(d);
+    if (vSource.x > 1.5) { // distance field: one screen pixel of anti-aliasing at any scale
+        t = vec4(clamp(d / max(w, 1e-4) + 0.5, 0.0, 1.0));
+    } else if (vSource.x > 0.5) {
+        t = vec4(1.0);
     }
     vec4 c = t * vec4(vColor.rgb * vColor.a, vColor.a);
     if (c.a < uAlphaClip) discard;

@@ -69,6 +69,10 @@ public:
     void Tick(float unscaledDt);
     void EndFrame();
     void NotifyFocusLost(); // OnFocusLost on every active component
+    // Whether its frames are drawn (true unless told): without a window, systems skip the work that
+    // only feeds the renderer.
+    void SetDrawn(bool drawn) { drawn_ = drawn; }
+    bool IsDrawn() const { return drawn_; }
 
     // Systems.
     template <class T> T* AddSystem(std::unique_ptr<T> s);
@@ -110,6 +114,7 @@ private:
     uint64_t sequence_ = 0;
     double fixedAccumulator_ = 0;
     Scene* previous_ = nullptr;
+    bool drawn_ = true;
 };
 
 template <class T> T* Scene::AddSystem(std::unique_ptr<T> s) {

@@ -48,18 +48,18 @@ Stencil2D DrawList2D::CurrentStencil(StencilCompare override) const {
     return s;
 }
 
-void DrawList2D::Emit(const std::shared_ptr<const Bitmap>& texture, BlendMode blend, const Stencil2D& stencil,
-                      uint32_t firstIndex, uint32_t count, SdfParams sdf) {
-    if (count == 0) return;
+void DrawList2D::Emit(const DrawCmd2D& piece) {
+    if (piece.indexCount == 0) return;
     if (!commands_.empty()) {
         DrawCmd2D& last = commands_.back();
-        if (last.texture == texture && last.blend == blend && last.stencil == stencil && last.sdf == sdf &&
-            last.firstIndex + last.indexCount == firstIndex) {
-            last.indexCount += count;
+        if (last.blend == piece.blend && last.stencil == piece.stencil &&
+            last.firstIndex + last.indexCount == piece.firstIndex &&
+            JoinTextures(last.texture, last.glyphs, piece.texture, piece.glyphs)) {
+            last.indexCount += piece.indexCount;
             return;
         }
     }
-    commands_.push_back({texture, blend, stencil, sdf, firstIndex, count});
+    commands_.push_back(piece);
 }
 
 void DrawList2D::AddGlyph(const glm::vec2 (&corners)[4], const glm::vec4& uvRect, const glm::vec4& color,
@@ -74,16 +74,28 @@ void DrawList2D::Append(const Vertex2D* vertices, size_t vertexCount, const uint
                         const Stencil2D& stencil, SdfParams sdf) {
     if (!vertices || !indices || vertexCount == 0 || indexCount < 3) return;
     const uint32_t base = static_cast<uint32_t>(vertices_.size());
+    const bool glyph = sdf.Active() && texture;
+    const TexelSource source{glyph     ? TexelGlyph
+                             : texture ? TexelTexture
+                                       : TexelWhite,
+                             sdf.edge, sdf.valuePerPixel};
     for (size_t i = 0; i < vertexCount; ++i) {
         Vertex2D v = vertices[i];
         v.color = Tint(v.color);
+        v.source = source;
         vertices_.push_back(v);
     }
     const uint32_t first = static_cast<uint32_t>(indices_.size());
     const size_t usable = indexCount - indexCount % 3;
     for (size_t i = 0; i < usable; ++i)
         indices_.push_back(base + std::min<uint32_t>(indices[i], static_cast<uint32_t>(vertexCount - 1)));
-    Emit(texture, blend, stencil, first, static_cast<uint32_t>(usable), sdf);
+    DrawCmd2D piece;
+    piece.blend = blend;
+    piece.stencil = stencil;
+    piece.firstIndex = first;
+    piece.indexCount = static_cast<uint32_t>(usable);
+    (glyph ? piece.glyphs : piece.texture) = texture;
+    Emit(piece);
 }
 
 void DrawList2D::AddTriangles(const Vertex2D* vertices, size_t vertexCount, const uint32_t* indices,
@@ -195,7 +207,8 @@ void DrawList2D::EndMask() {
     const size_t endCmd = m.shapeEndCmd;
     for (size_t c = m.shapeFirstCmd; c < endCmd; ++c) {
         DrawCmd2D cmd = commands_[c];
-        Emit(cmd.texture, cmd.blend, undo, cmd.firstIndex, cmd.indexCount, cmd.sdf);
+        cmd.stencil = undo;
+        Emit(cmd);
     }
     --depth_;
 }

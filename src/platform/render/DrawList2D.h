@@ -10,8 +10,10 @@
 //   ui.EndMask();
 //   ui.PushAlpha(0.5f); ... ui.PopAlpha();    // canvas group
 //
-// Positions are pixels with the origin at the bottom left (as Input). Commands break only when the
-// texture, blend or stencil state changes, so images on the generated atlas draw in one call.
+// Positions are pixels with the origin at the bottom left (as Input). A command holds an image
+// texture and a glyph atlas, and each vertex says which it samples (TexelSource), so images and the
+// texts over them share a call; commands break only when the blend or stencil state changes or a
+// second image texture or glyph atlas comes in.
 // Cost: a few vertices per image; no allocation once the vectors are warm.
 #pragma once
 
@@ -31,10 +33,18 @@ struct Rect2D {
     float x = 0, y = 0, width = 0, height = 0; // bottom left corner and size
 };
 
+// What a vertex of a quad list samples; the lists set it from what was added.
+struct TexelSource {
+    float kind = 0;                    // 0: the command's texture, 1: white, 2: its glyph atlas
+    float edge = 0, valuePerPixel = 0; // glyphs: the distance field's SdfParams
+};
+inline constexpr float TexelTexture = 0, TexelWhite = 1, TexelGlyph = 2;
+
 struct Vertex2D {
     glm::vec2 position;
     glm::vec2 uv;
-    glm::vec4 color; // straight alpha; the shader premultiplies
+    glm::vec4 color;      // straight alpha; the shader premultiplies
+    TexelSource source{}; // set by the list
 };
 
 struct Stencil2D {
@@ -55,12 +65,23 @@ struct SdfParams {
 };
 
 struct DrawCmd2D {
-    std::shared_ptr<const Bitmap> texture; // null: white
+    std::shared_ptr<const Bitmap> texture; // what the image vertices sample; null: none of them do
+    std::shared_ptr<const Bitmap> glyphs;  // what the glyph vertices sample; null: none in it
     BlendMode blend = BlendMode::Alpha;
     Stencil2D stencil;
-    SdfParams sdf;
     uint32_t firstIndex = 0, indexCount = 0;
 };
+
+// Whether a piece sampling `texture` and `glyphs` (null: nothing of that kind) can share the call of a
+// command holding `held` and `heldGlyphs`; when it can, the command takes the piece's textures.
+inline bool JoinTextures(std::shared_ptr<const Bitmap>& held, std::shared_ptr<const Bitmap>& heldGlyphs,
+                         const std::shared_ptr<const Bitmap>& texture,
+                         const std::shared_ptr<const Bitmap>& glyphs) {
+    if ((texture && held && held != texture) || (glyphs && heldGlyphs && heldGlyphs != glyphs)) return false;
+    if (texture) held = texture;
+    if (glyphs) heldGlyphs = glyphs;
+    return true;
+}
 
 enum class ImageDrawType : uint8_t { Simple, Sliced, Filled };
 
@@ -129,8 +150,7 @@ private:
     void Append(const Vertex2D* vertices, size_t vertexCount, const uint32_t* indices, size_t indexCount,
                 const std::shared_ptr<const Bitmap>& texture, BlendMode blend, const Stencil2D& stencil,
                 SdfParams sdf);
-    void Emit(const std::shared_ptr<const Bitmap>& texture, BlendMode blend, const Stencil2D& stencil,
-              uint32_t firstIndex, uint32_t count, SdfParams sdf = {});
+    void Emit(const DrawCmd2D& piece);
     glm::vec4 Tint(const glm::vec4& c) const;
 
     std::vector<Vertex2D> vertices_;

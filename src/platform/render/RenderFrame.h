@@ -71,12 +71,14 @@ struct WorldVertex {
     glm::vec3 position;
     glm::vec2 uv;
     glm::vec4 color;
+    TexelSource source{}; // set by the list
 };
 
+// Like DrawCmd2D: images and glyphs share a call until a second texture or atlas comes in.
 struct WorldQuadCmd {
-    std::shared_ptr<const Bitmap> texture; // null: white
+    std::shared_ptr<const Bitmap> texture; // what the image vertices sample; null: none of them do
+    std::shared_ptr<const Bitmap> glyphs;  // what the glyph vertices sample; null: none in it
     BlendMode blend = BlendMode::Alpha;
-    SdfParams sdf; // glyphs
     uint32_t firstIndex = 0, indexCount = 0;
 };
 
@@ -96,8 +98,6 @@ public:
     const std::vector<WorldQuadCmd>& Commands() const { return commands_; }
 
 private:
-    void Emit(const std::shared_ptr<const Bitmap>& texture, BlendMode blend, SdfParams sdf, uint32_t first,
-              uint32_t count);
     std::vector<WorldVertex> vertices_;
     std::vector<uint32_t> indices_;
     std::vector<WorldQuadCmd> commands_;

@@ -9,36 +9,56 @@
 #include "platform/rope/ColliderDistance.h"
 #include "platform/rope/ParticlePool.h"
 
+namespace {
+
+// How close a collider must be to matter this step: radius, report offset, gravity's pull and the
+// particle's own speed (bounded by its 1-norm: no sqrt)
+float ReachOf(float radius, glm::vec4 v, float stepTime, float gravity, float contactOffset) {
+    const float fall = 0.5f * gravity * stepTime * stepTime;
+    return radius + contactOffset + fall + (std::abs(v.x) + std::abs(v.y) + std::abs(v.z)) * stepTime;
+}
+
+bool Overlaps(const ColliderBound& bound, const ReachBox& box) {
+    return glm::all(glm::lessThanEqual(bound.min - box.farthest, box.high)) &&
+           glm::all(glm::lessThanEqual(box.low, bound.max + box.farthest));
+}
+
+} // namespace
+
+void AddReach(const ParticlePool& pool, std::span<const int> particles, float stepTime, float gravity,
+              float contactOffset, ReachBox& box) {
+    for (int p : particles) {
+        if (p < 0) continue;
+        const glm::vec3 x(pool.positions[size_t(p)]);
+        box.low = glm::min(box.low, x);
+        box.high = glm::max(box.high, x);
+        box.farthest = std::max(box.farthest, ReachOf(pool.radius[size_t(p)], pool.velocities[size_t(p)],
+                                                      stepTime, gravity, contactOffset));
+    }
+}
+
+void KeepNear(std::span<const ColliderBound> bounds, const ReachBox& box, std::vector<ColliderBound>& out) {
+    for (const ColliderBound& bound : bounds)
+        if (Overlaps(bound, box)) out.push_back(bound);
+}
+
 void FindContacts(const ParticlePool& pool, std::span<const int> particles,
                   std::span<const RopeCollider> colliders, std::span<const ColliderBound> bounds,
                   float stepTime, float gravity, float contactOffset, std::vector<ColliderBound>& near,
                   std::vector<ParticleContact>& out) {
     if (bounds.empty()) return;
 
-    // How close a collider must be to matter this step: radius, report offset, gravity's pull and the
-    // particle's own speed (bounded by its 1-norm: no sqrt)
-    const float fall = 0.5f * gravity * stepTime * stepTime;
-    const auto reachOf = [&](float radius, glm::vec4 v) {
-        return radius + contactOffset + fall + (std::abs(v.x) + std::abs(v.y) + std::abs(v.z)) * stepTime;
-    };
-
     // The box around the whole rope, grown by the farthest reach, picks the colliders near it
-    glm::vec3 low(1e30f), high(-1e30f);
-    float farthest = 0.0f;
-    for (int p : particles) {
-        if (p < 0) continue;
-        const glm::vec3 x(pool.positions[size_t(p)]);
-        low = glm::min(low, x);
-        high = glm::max(high, x);
-        farthest = std::max(farthest, reachOf(pool.radius[size_t(p)], pool.velocities[size_t(p)]));
-    }
+    ReachBox box;
+    AddReach(pool, particles, stepTime, gravity, contactOffset, box);
     near.clear();
-    for (const ColliderBound& bound : bounds) {
-        const ColliderBound grown{bound.index, bound.min - farthest, bound.max + farthest};
-        if (glm::all(glm::lessThanEqual(grown.min, high)) && glm::all(glm::lessThanEqual(low, grown.max)))
-            near.push_back(grown);
-    }
+    for (const ColliderBound& bound : bounds)
+        if (Overlaps(bound, box))
+            near.push_back({bound.index, bound.min - box.farthest, bound.max + box.farthest});
     if (near.empty()) return;
+    const auto reachOf = [&](float radius, glm::vec4 v) {
+        return ReachOf(radius, v, stepTime, gravity, contactOffset);
+    };
 
     for (int p : particles) {
         if (p < 0) continue;

@@ -32,6 +32,16 @@ struct ColliderBound {
     glm::vec3 max{0.0f};
 };
 
+// The box around some particles grown by the farthest any of them can reach this step.
+struct ReachBox {
+    glm::vec3 low{1e30f}, high{-1e30f};
+    float farthest = 0;
+};
+void AddReach(const ParticlePool& pool, std::span<const int> particles, float stepTime, float gravity,
+              float contactOffset, ReachBox& box);
+// Appends the bounds that the box's particles may touch this step (as they are, not grown).
+void KeepNear(std::span<const ColliderBound> bounds, const ReachBox& box, std::vector<ColliderBound>& out);
+
 // Appends the contacts of one rope's particles (simulation indices; -1 is skipped). The colliders
 // are first culled against the box around the whole rope, kept in `near`.
 void FindContacts(const ParticlePool& pool, std::span<const int> particles,

@@ -123,8 +123,15 @@ void RopeSimulation::FindContacts(float dt) {
         }
     contacts_.clear();
     const float gravity = glm::length(settings_.gravity);
+    // One pass over every collider keeps those any rope may reach; each rope then looks among those
+    // (a scene's colliders are mostly far from its ropes: a container's pile holds hundreds).
+    ReachBox all;
     for (const RopeActor* actor : actors_)
-        ::FindContacts(particles_, actor->slots_, colliders_, colliderBounds_, dt, gravity,
+        AddReach(particles_, actor->slots_, dt, gravity, settings_.contactOffset, all);
+    reachable_.clear();
+    KeepNear(colliderBounds_, all, reachable_);
+    for (const RopeActor* actor : actors_)
+        ::FindContacts(particles_, actor->slots_, colliders_, reachable_, dt, gravity,
                        settings_.contactOffset, nearColliders_, contacts_);
 }
 

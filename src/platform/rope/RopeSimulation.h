@@ -116,6 +116,7 @@ private:
     std::vector<uint8_t> colliderUsed_;
     std::vector<ColliderBound> colliderBounds_;
     std::vector<ColliderBound> nearColliders_;
+    std::vector<ColliderBound> reachable_; // near any rope this step
 
     std::vector<ParticleContact> contacts_;
     std::vector<RopeContact> reported_;

@@ -90,8 +90,26 @@ float TotalDuration(const Node& n) {
 
 void Goto(Node& n, float local, bool forwards);
 
+// A restarted loop plays its steps again, completions included.
+void ClearCompleted(Node& n) {
+    for (Child& c : n.children)
+        if (c.node != 0xffffffffu) {
+            Node& child = *M().nodes[c.node];
+            child.completed = false;
+            ClearCompleted(child);
+        }
+}
+
 void GotoSequence(Node& n, float local, bool forwards) {
     float eased = n.duration > 0 ? Evaluate(n.ease, local / n.duration, n.overshoot) * n.duration : local;
+    // Steps ahead of the playhead go back to their start first, the latest first, so that the step
+    // the playhead is in (or the last one behind it) writes last where steps share a value.
+    for (auto c = n.children.rbegin(); c != n.children.rend(); ++c) {
+        if (c->node == 0xffffffffu || eased - c->start >= 0) continue;
+        Node& child = *M().nodes[c->node];
+        if (child.started) Goto(child, 0, forwards);
+        child.completed = false;
+    }
     for (Child& c : n.children) {
         if (c.node == 0xffffffffu) {
             // Callbacks fire when playing forwards past their time.
@@ -100,10 +118,7 @@ void GotoSequence(Node& n, float local, bool forwards) {
         }
         Node& child = *M().nodes[c.node];
         float childLocal = eased - c.start;
-        if (childLocal < 0) {
-            if (child.started) Goto(child, 0, forwards);
-            continue;
-        }
+        if (childLocal < 0) continue;
         float total = TotalDuration(child);
         if (childLocal > total) {
             if (child.completed) continue;
@@ -137,7 +152,10 @@ void Goto(Node& n, float position, bool forwards) {
                 GotoSequence(n, end, !prevBack);
             else if (n.apply)
                 n.apply(Evaluate(n.ease, end / n.duration, n.overshoot));
-            if (n.loopType == LoopType::Restart) n.prevLocal = -1;
+            if (n.loopType == LoopType::Restart) {
+                n.prevLocal = -1;
+                ClearCompleted(n);
+            }
             n.lastLoop = loop;
         }
         if (n.loopType == LoopType::Yoyo && loop % 2 == 1) {

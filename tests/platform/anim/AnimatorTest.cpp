@@ -1,9 +1,8 @@
 #include "platform/anim/Animator.h"
+#include "TestState.h"
 #include "platform/anim/PoseRig.h"
 #include "platform/anim/Wobble.h"
-#include "platform/core/Log.h"
 #include "platform/core/Scene.h"
-#include "platform/core/Time.h"
 
 #include <cmath>
 #include <gtest/gtest.h>
@@ -11,11 +10,8 @@
 namespace {
 
 struct AnimatorTest : ::testing::Test {
-    AnimatorTest() {
-        Log::SetQuiet(true);
-        Time::Reset();
-        Time::SetTimeScale(1);
-    }
+    AnimatorTest() { ResetProcessState(); }
+    ~AnimatorTest() override { ResetProcessState(); }
     void Frames(int n) {
         for (int i = 0; i < n; ++i) {
             scene.Tick(1 / 60.f);

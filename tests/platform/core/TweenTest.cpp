@@ -129,6 +129,37 @@ TEST_F(TweenFixture, YoyoLoopsAndEndlessRestart) {
     EXPECT_TRUE(Tweens::IsTweening(&id));
 }
 
+// A looped sequence that moves one value there and back (a pulse, a hint's stroke): in every loop the
+// value follows the step the playhead is in, not a later step rewound to its start.
+TEST_F(TweenFixture, ALoopedSequenceOfStepsOnOneValueFollowsTheCurrentStepInEveryLoop) {
+    struct Case {
+        const char* name;
+        LoopType loops;
+        std::vector<std::pair<float, float>> valueAt; // seconds → value
+    };
+    const Case cases[] = {
+        {"restart", LoopType::Restart, {{0.25f, 0.25f}, {0.75f, 0.75f}, {1.25f, 0.75f}, {2.25f, 0.25f}}},
+        {"yoyo", LoopType::Yoyo, {{0.25f, 0.25f}, {1.25f, 0.75f}, {2.25f, 0.25f}, {3.25f, 0.75f}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        float v = 0;
+        int id = 0;
+        const auto to = [&](float target) {
+            return Tweens::To<float>([&] { return v; }, [&](float x) { v = x; }, target, 1.f)
+                .SetEase(Ease::Linear);
+        };
+        Tweens::Sequence().SetId(&id).Append(to(1)).Append(to(0)).SetLoops(-1, c.loops);
+        float now = 0;
+        for (const auto& [seconds, value] : c.valueAt) {
+            Run(seconds - now);
+            now = seconds;
+            EXPECT_NEAR(v, value, 0.02f) << "at " << seconds << " s";
+        }
+        Tweens::Kill(&id);
+    }
+}
+
 TEST_F(TweenFixture, PunchReturnsToStartAndDelayedCallFires) {
     glm::vec3 rot{0};
     Tweens::Punch([&] { return rot; }, [&](const glm::vec3& r) { rot = r; }, {0, 0, 10}, 0.5f, 7, 1);

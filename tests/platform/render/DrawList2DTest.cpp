@@ -1,5 +1,6 @@
 #include "platform/render/DrawList2D.h"
 #include "platform/render/GeneratedSprites.h"
+#include "platform/render/RenderFrame.h"
 
 #include <glm/geometric.hpp>
 #include <gtest/gtest.h>
@@ -111,6 +112,51 @@ TEST(DrawList2D, GroupAlphaMultiplies) {
     list.PopAlpha();
     EXPECT_FLOAT_EQ(list.Vertices()[0].color.a, 0.2f);
     EXPECT_FLOAT_EQ(list.Vertices()[4].color.a, 0.5f);
+}
+
+// Labels are an image with a text over it: both lists keep them in one call while only one image
+// texture and one glyph atlas are in play, and each vertex says which of them it samples.
+TEST(QuadLists, ImagesAndGlyphsShareACallUntilASecondTextureComesIn) {
+    const auto atlas = std::make_shared<Bitmap>(4, 4, Bitmap::Format::Rgba8);
+    const auto glyphs = std::make_shared<Bitmap>(4, 4, Bitmap::Format::Rgba8);
+    const auto other = std::make_shared<Bitmap>(4, 4, Bitmap::Format::Rgba8);
+    const SdfParams sdf{0.5f, 0.1f};
+    const glm::vec2 c2[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    const glm::vec3 c3[4] = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}};
+    DrawList2D ui;
+    WorldQuadList world;
+    const auto add = [&](const std::shared_ptr<const Bitmap>& texture, SdfParams s) {
+        if (s.Active())
+            ui.AddGlyph(c2, {0, 0, 1, 1}, glm::vec4(1), texture, s);
+        else
+            ui.AddQuad(c2, {0, 0, 1, 1}, glm::vec4(1), texture);
+        world.AddQuad(c3, {0, 0, 1, 1}, glm::vec4(1), texture, BlendMode::Alpha, s);
+    };
+    for (int label = 0; label < 3; ++label) {
+        add(atlas, {});
+        add(glyphs, sdf);
+        add(nullptr, {}); // white
+    }
+    add(other, {}); // a second image texture
+    add(glyphs, sdf);
+
+    ASSERT_EQ(ui.Commands().size(), 2u);
+    ASSERT_EQ(world.Commands().size(), 2u);
+    EXPECT_EQ(ui.Commands()[0].texture, atlas);
+    EXPECT_EQ(ui.Commands()[0].glyphs, glyphs);
+    EXPECT_EQ(ui.Commands()[0].indexCount, 9u * 6);
+    EXPECT_EQ(world.Commands()[0].texture, atlas);
+    EXPECT_EQ(world.Commands()[0].glyphs, glyphs);
+    EXPECT_EQ(ui.Commands()[1].texture, other);
+    EXPECT_EQ(world.Commands()[1].glyphs, glyphs);
+    const float kinds[3] = {TexelTexture, TexelGlyph, TexelWhite};
+    for (size_t quad = 0; quad < 9; ++quad) {
+        const TexelSource a = ui.Vertices()[quad * 4].source, b = world.Vertices()[quad * 4].source;
+        EXPECT_EQ(a.kind, kinds[quad % 3]) << quad;
+        EXPECT_EQ(b.kind, kinds[quad % 3]) << quad;
+        EXPECT_EQ(a.valuePerPixel, quad % 3 == 1 ? sdf.valuePerPixel : 0.f);
+        EXPECT_EQ(b.edge, quad % 3 == 1 ? sdf.edge : 0.f);
+    }
 }
 
 } // namespace

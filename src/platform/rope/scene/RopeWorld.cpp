@@ -131,7 +131,9 @@ void RopeWorld::GatherColliders() {
     }
 }
 
+// The meshes only feed the renderer; without it they are rebuilt from the ropes once it comes.
 void RopeWorld::AfterLateUpdate() {
+    if (!scene_->IsDrawn()) return;
     for (Rope* rope : ropes_)
         rope->RebuildMesh();
 }
