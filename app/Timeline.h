@@ -25,7 +25,7 @@ public:
     bool Open(const std::filesystem::path& file, std::string& error);
     // The rows for every whole second up to `simTime` not written yet, from the running level.
     void Sample(double simTime);
-    // The header and one row of `level` at `second`, as written (exposed for tests).
+    // The header and the row of `level` at `second`, as Sample writes them.
     static std::string Header(const Level* level);
     static std::string Row(const Level* level, long second);
 

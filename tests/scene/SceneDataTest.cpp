@@ -292,6 +292,8 @@ TEST_F(SceneBuildTest, DefaultLevelBuildsIntoLinesWithStationsAndReports) {
         EXPECT_FALSE(line->sellArea->workersController->workerPrefabs.empty());
         ASSERT_NE(line->sellArea->costumersController, nullptr);
         EXPECT_FALSE(line->sellArea->costumersController->costumerPrefabs.empty());
+        for (int j = 0; j < i; ++j) // each line's jelly has its own colour
+            EXPECT_NE(data.lines[size_t(i)].tubes.jellyColor, data.lines[size_t(j)].tubes.jellyColor);
         if (i > 0) { // each later line sells dearer and costs more than the one before
             EXPECT_GT(line->initialPrice, level->ProductionLines[size_t(i - 1)]->initialPrice);
             EXPECT_GT(line->price, level->ProductionLines[size_t(i - 1)]->price);
