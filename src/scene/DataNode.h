@@ -135,6 +135,13 @@ public:
     }
 };
 
+// A number that must be > 0 (sizes, radii, distances).
+inline float Positive(const Node& n) {
+    const float v = n.Number(true);
+    if (!(v > 0)) n.Fail("a number > 0");
+    return v;
+}
+
 inline Bounds ReadBox(const Node& n) {
     n.Object();
     const glm::vec3 center = n["center"].Vec3(), size = n["size"].Vec3(true);

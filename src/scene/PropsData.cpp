@@ -4,15 +4,10 @@
 #include "scene/DataNode.h"
 
 using scenedata::Node;
+using scenedata::Positive;
 using scenedata::ReadBox;
 
 namespace {
-
-float Positive(const Node& n) {
-    const float v = n.Number(true);
-    if (!(v > 0)) n.Fail("a number > 0");
-    return v;
-}
 
 std::vector<glm::vec3> Points(const Node& n) {
     const size_t count = n.List("a list of at least one point", 1);

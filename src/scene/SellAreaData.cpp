@@ -4,14 +4,9 @@
 #include "scene/DataNode.h"
 
 using scenedata::Node;
+using scenedata::Positive;
 
 namespace {
-
-float Positive(const Node& n) {
-    const float v = n.Number(true);
-    if (!(v > 0)) n.Fail("a number > 0");
-    return v;
-}
 
 CharacterLookData ReadCharacter(const Node& n, const std::string& name) {
     n.Object();

@@ -5,15 +5,10 @@
 #include "scene/SceneData.h"
 
 using scenedata::Node;
+using scenedata::Positive;
 using scenedata::ReadBox;
 
 namespace {
-
-float Positive(const Node& n) {
-    const float v = n.Number(true);
-    if (!(v > 0)) n.Fail("a number > 0");
-    return v;
-}
 
 std::vector<Bounds> Boxes(const Node& n, const char* expected, size_t minCount) {
     const size_t count = n.List(expected, minCount);
