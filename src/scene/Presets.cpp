@@ -49,11 +49,6 @@ void WriteMaxed(const SceneData& data) {
 
 } // namespace
 
-const std::vector<std::string_view>& PresetNames() {
-    static const std::vector<std::string_view> names{"maxed"};
-    return names;
-}
-
 bool WritePreset(std::string_view name, const SceneData& data, std::string& error) {
     if (name == "maxed") {
         WriteMaxed(data);

@@ -14,7 +14,10 @@
 
 struct SceneData;
 
-// The names WritePreset knows.
-const std::vector<std::string_view>& PresetNames();
+// The names WritePreset knows (here, so that option parsing needs none of the game).
+inline const std::vector<std::string_view>& PresetNames() {
+    static const std::vector<std::string_view> names{"maxed"};
+    return names;
+}
 // False with `error` set for a name it does not know; nothing is written then.
 bool WritePreset(std::string_view name, const SceneData& data, std::string& error);
