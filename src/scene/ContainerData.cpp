@@ -5,16 +5,9 @@
 
 using scenedata::Node;
 using scenedata::ReadBox;
+using scenedata::ReadBoxes;
 
 namespace {
-
-std::vector<Bounds> Boxes(const Node& n, const char* expected, size_t minCount) {
-    const size_t count = n.List(expected, minCount);
-    std::vector<Bounds> boxes;
-    for (size_t i = 0; i < count; ++i)
-        boxes.push_back(ReadBox(n.At(i)));
-    return boxes;
-}
 
 glm::vec3 Size(const Node& n) {
     const glm::vec3 s = n.Vec3(true);
@@ -52,7 +45,7 @@ ConveyorData ReadConveyorData(const Node& n) {
     n.Object();
     ConveyorData c;
     c.belt = ReadBox(n["belt"]);
-    if (n.Has("rails")) c.rails = Boxes(n["rails"], "a list of boxes", 0);
+    if (n.Has("rails")) c.rails = ReadBoxes(n["rails"], "a list of boxes", 0);
     c.speed = n["speed"].Number(false);
     const Node wind = n["windZone"];
     wind.Object();
@@ -65,7 +58,7 @@ ContainerPartsData ReadContainerParts(const Node& n) {
     ContainerPartsData p;
     p.intake = ReadBox(n["intake"]);
     p.pile = ReadBox(n["pile"]);
-    p.bin = Boxes(n["bin"], "a list of boxes", 0);
+    p.bin = ReadBoxes(n["bin"], "a list of boxes", 0);
     p.pickPoint = n["pickPoint"].Vec3();
     p.backpack = ReadBackpack(n["backpack"]);
     const Node list = n["sellables"];

@@ -13,6 +13,7 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
@@ -92,39 +93,20 @@ public:
         if (!v || !v->is_string()) Fail("a text");
         return v->get<std::string>();
     }
-    glm::vec2 Pair() const {
-        const char* expected = "[x, y] with two numbers ≥ 0";
-        if (!v || !v->is_array() || v->size() != 2) Fail(expected);
-        glm::vec2 r;
-        for (int i = 0; i < 2; ++i) {
-            const Json& e = v->at(static_cast<size_t>(i));
-            if (!e.is_number() || !std::isfinite(e.get<double>()) || e.get<double>() < 0 ||
-                e.get<double>() > std::numeric_limits<float>::max())
-                Fail(expected);
-            r[i] = e.get<float>();
-        }
-        return r;
-    }
+    glm::vec2 Pair() const { return Numbers<2>("[x, y] with two numbers ≥ 0", true); }
     // [r, g, b, a], each ≥ 0 (a glow may exceed 1).
-    glm::vec4 Color() const {
-        const char* expected = "[r, g, b, a] with four numbers ≥ 0";
-        if (!v || !v->is_array() || v->size() != 4) Fail(expected);
-        glm::vec4 r;
-        for (int i = 0; i < 4; ++i) {
-            const Json& e = v->at(static_cast<size_t>(i));
-            if (!e.is_number() || !std::isfinite(e.get<double>()) || e.get<double>() < 0 ||
-                e.get<double>() > std::numeric_limits<float>::max())
-                Fail(expected);
-            r[i] = e.get<float>();
-        }
-        return r;
-    }
+    glm::vec4 Color() const { return Numbers<4>("[r, g, b, a] with four numbers ≥ 0", true); }
     glm::vec3 Vec3(bool nonNegative = false) const {
-        const char* expected =
-            nonNegative ? "[x, y, z] with three numbers ≥ 0" : "[x, y, z] with three numbers";
-        if (!v || !v->is_array() || v->size() != 3) Fail(expected);
-        glm::vec3 r;
-        for (int i = 0; i < 3; ++i) {
+        return Numbers<3>(nonNegative ? "[x, y, z] with three numbers ≥ 0" : "[x, y, z] with three numbers",
+                          nonNegative);
+    }
+
+private:
+    // An array of N finite numbers that fit a float (each ≥ 0 when asked).
+    template <int N> glm::vec<N, float> Numbers(const char* expected, bool nonNegative) const {
+        if (!v || !v->is_array() || v->size() != N) Fail(expected);
+        glm::vec<N, float> r;
+        for (int i = 0; i < N; ++i) {
             const Json& e = v->at(static_cast<size_t>(i));
             if (!e.is_number() || !std::isfinite(e.get<double>()) || (nonNegative && e.get<double>() < 0) ||
                 std::fabs(e.get<double>()) > std::numeric_limits<float>::max())
@@ -146,6 +128,15 @@ inline Bounds ReadBox(const Node& n) {
     n.Object();
     const glm::vec3 center = n["center"].Vec3(), size = n["size"].Vec3(true);
     return Bounds{center, size * 0.5f};
+}
+
+// A list of at least `minCount` boxes.
+inline std::vector<Bounds> ReadBoxes(const Node& n, const char* expected, size_t minCount) {
+    const size_t count = n.List(expected, minCount);
+    std::vector<Bounds> boxes;
+    for (size_t i = 0; i < count; ++i)
+        boxes.push_back(ReadBox(n.At(i)));
+    return boxes;
 }
 
 } // namespace scenedata

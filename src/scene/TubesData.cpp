@@ -7,16 +7,9 @@
 using scenedata::Node;
 using scenedata::Positive;
 using scenedata::ReadBox;
+using scenedata::ReadBoxes;
 
 namespace {
-
-std::vector<Bounds> Boxes(const Node& n, const char* expected, size_t minCount) {
-    const size_t count = n.List(expected, minCount);
-    std::vector<Bounds> boxes;
-    for (size_t i = 0; i < count; ++i)
-        boxes.push_back(ReadBox(n.At(i)));
-    return boxes;
-}
 
 ExtruderData ReadExtruder(const Node& n) {
     n.Object();
@@ -41,8 +34,8 @@ ShredderData ReadShredder(const Node& n) {
         g.Object();
         s.gears.push_back({g["position"].Vec3(), Positive(g["radius"])});
     }
-    s.shredderColliders = Boxes(n["shredderColliders"], "a list of boxes", 0);
-    s.destroyerColliders = Boxes(n["destroyerColliders"], "a list of at least one box", 1);
+    s.shredderColliders = ReadBoxes(n["shredderColliders"], "a list of boxes", 0);
+    s.destroyerColliders = ReadBoxes(n["destroyerColliders"], "a list of at least one box", 1);
     return s;
 }
 
