@@ -217,6 +217,64 @@ void Container::WakePiecesAbove(const std::vector<glm::vec3>& holes) {
     }
 }
 
+// The pile grid: slot i stands on the floor or on the layer below (layers as tall as the tallest
+// piece so far), row by row over the pile box.
+glm::vec3 Container::PileSlot(int index, float height) const {
+    const glm::vec3 size = pileBox.Size();
+    const int columns = std::max(1, static_cast<int>(size.x / LoadSpacing));
+    const int rows = std::max(1, static_cast<int>(size.z / LoadSpacing));
+    const int layer = index / (columns * rows), inLayer = index % (columns * rows);
+    const glm::vec3 local =
+        pileBox.Min() + glm::vec3((static_cast<float>(inLayer % columns) + 0.5f) * LoadSpacing,
+                                  static_cast<float>(layer) * pileLayerHeight + height * 0.5f,
+                                  (static_cast<float>(inLayer / columns) + 0.5f) * LoadSpacing);
+    return transform().TransformPoint(local);
+}
+
+bool Container::AddPieceToPile(const Template& piece) {
+    const glm::vec3 size = pileBox.Size();
+    if (size.x <= 0 || size.z <= 0) return SpawnPiece(piece) != nullptr;
+    Rigidbody* body = SpawnPieceAt(piece, PileSlot(PiecesCount(), 0));
+    const Collider* shape = body ? body->gameObject()->GetComponent<Collider>() : nullptr;
+    if (!shape) return body != nullptr;
+    const float height = shape->GetBounds().Size().y;
+    pileLayerHeight = std::max(pileLayerHeight, height);
+    body->transform().SetPosition(PileSlot(PiecesCount() - 1, height));
+    body->SetEnabled(false);
+    pieces.back().resting = true;
+    return true;
+}
+
+void Container::ReceiveCarriedPiece(const Template& piece) {
+    if (PiecesCount() < maxPiecesCount && AddPieceToPile(piece)) {
+        pileUntidy = true; // laid on the grid, maybe through a pile that settled by itself
+        return;
+    }
+    if (PiecesCount() >= maxPiecesCount) containerInfoPanel.PopupPiecesText();
+    if (MoneyVault::Instance) MoneyVault::Instance->AddOne();
+}
+
+void Container::SetSummarised(bool summarised) {
+    if (summarised_ == summarised) return;
+    summarised_ = summarised;
+    if (!summarised_ && pileUntidy) TidyPile();
+}
+
+// The resting pieces back onto the grid in their order: the holes bakes left and the carried pieces
+// laid over a settled pile close up at once, with no bodies falling.
+void Container::TidyPile() {
+    pileUntidy = false;
+    if (pileBox.Size().x <= 0 || pileBox.Size().z <= 0) return;
+    for (size_t i = 0; i < pieces.size(); ++i) {
+        Rigidbody* body = pieces[i].body.Get();
+        if (!pieces[i].resting || !body) continue;
+        const Collider* shape = body->gameObject()->GetComponent<Collider>();
+        const float height = shape ? shape->GetBounds().Size().y : 0;
+        body->transform().SetPosition(PileSlot(static_cast<int>(i), height));
+        body->transform().SetRotation(glm::quat(1, 0, 0, 0));
+    }
+}
+
 void Container::FreezeAllPieces() {
     for (Piece& p : pieces)
         if (Rigidbody* body = p.body.Get()) {
@@ -277,7 +335,10 @@ Routine Container::Baking(glm::vec3 mergePoint, glm::vec3 spawnPoint,
         }
     }
     pieces.erase(pieces.begin(), pieces.begin() + count);
-    WakePiecesAbove(holes);
+    if (summarised_)
+        pileUntidy = true; // nobody sees the holes: no bodies fall into them
+    else
+        WakePiecesAbove(holes);
     containerInfoPanel.SetPiecesCount(PiecesCount(), maxPiecesCount);
 
     Ref<Sellable> sellable = CreateSellable(spawnPoint);
@@ -349,10 +410,10 @@ void Container::Save() {
     SaveStore::Save(SaveKey(KeyPrefix(), "_SellablesCount"), int32_t{SellablesCount()});
 }
 
-// Loaded pieces are laid out on a grid over the pile box rather than dropped into one spot, where
-// hundreds of overlapping bodies would burst out of the container. Each stands on the floor or on the
-// layer below (layers as tall as the tallest piece) and rests at once: a full save then loads without
-// half a second of hundreds of bodies settling, each of those steps several times a frame's budget.
+// Loaded pieces are laid out on the pile grid rather than dropped into one spot, where hundreds of
+// overlapping bodies would burst out of the container, and rest at once: a full save then loads
+// without half a second of hundreds of bodies settling, each of those steps several times a frame's
+// budget.
 void Container::Load() {
     ProductionSegment::Load(); // the upgrade in force sets the limits before anything is added
 
@@ -364,33 +425,13 @@ void Container::Load() {
         n = kept;
     }
     const TubesMachine* tubes = productionLine ? productionLine->tubesMachine : nullptr;
-    const glm::vec3 size = pileBox.Size();
-    const int columns = std::max(1, static_cast<int>(size.x / LoadSpacing));
-    const int rows = std::max(1, static_cast<int>(size.z / LoadSpacing));
-    float layerHeight = 0;
     for (int i = 0; i < n; ++i) {
         const Template* piece = tubes ? tubes->RandomPiecePrefab() : nullptr;
         if (!piece) {
             Log::Warning("Container ", id, ": no piece template; ", n - i, " saved pieces are not restored");
             break;
         }
-        if (size.x <= 0 || size.z <= 0) {
-            SpawnPiece(*piece);
-            continue;
-        }
-        const int layer = i / (columns * rows), inLayer = i % (columns * rows);
-        glm::vec3 local =
-            pileBox.Min() + glm::vec3((static_cast<float>(inLayer % columns) + 0.5f) * LoadSpacing, 0,
-                                      (static_cast<float>(inLayer / columns) + 0.5f) * LoadSpacing);
-        Rigidbody* body = SpawnPieceAt(*piece, transform().TransformPoint(local));
-        const Collider* shape = body ? body->gameObject()->GetComponent<Collider>() : nullptr;
-        if (!shape) continue;
-        const float height = shape->GetBounds().Size().y;
-        layerHeight = std::max(layerHeight, height);
-        local.y += static_cast<float>(layer) * layerHeight + height * 0.5f;
-        body->transform().SetPosition(transform().TransformPoint(local));
-        body->SetEnabled(false);
-        pieces.back().resting = true;
+        AddPieceToPile(*piece);
     }
     containerInfoPanel.SetPiecesCount(PiecesCount(), maxPiecesCount);
 

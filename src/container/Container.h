@@ -114,6 +114,13 @@ public:
     void FreezeAllPieces();
     void UnfreezeAllPieces();
 
+    // While its line is off screen pieces come without bodies (BeltTransit): each is laid on the pile
+    // grid at rest, or pays the vault a coin when the container is full; bakes leave their holes. Back
+    // on screen the resting pile is laid out on the grid again, once.
+    void SetSummarised(bool summarised);
+    bool IsSummarised() const { return summarised_; }
+    void ReceiveCarriedPiece(const Template& piece);
+
     void FixedUpdate() override;
 
     static constexpr std::string_view SavePrefix = "CR";
@@ -129,6 +136,13 @@ private:
     Routine Baking(glm::vec3 mergePoint, glm::vec3 spawnPoint, std::function<void(Sellable*)> onComplete);
     Rigidbody* SpawnPieceAt(const Template& piece, glm::vec3 position);
     void WakePiecesAbove(const std::vector<glm::vec3>& holes);
+    glm::vec3 PileSlot(int index, float height) const; // world centre of a piece `height` tall
+    bool AddPieceToPile(const Template& piece);        // at the next slot, at rest
+    void TidyPile();
+
+    bool summarised_ = false;
+    bool pileUntidy = false;
+    float pileLayerHeight = 0; // the tallest piece laid on the grid so far
     void Haptic() const;
 };
 

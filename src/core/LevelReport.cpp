@@ -65,6 +65,7 @@ void AddLevelReport(nlohmann::json& report, const Level* level, int selectedLine
             const Container* container = line->container;
             slot["container_pieces"] = container ? container->PiecesCount() : 0;
             slot["container_sellables"] = container ? container->SellablesCount() : 0;
+            slot["belt_spilled"] = line->Transit().Spilled();
             const SellArea* sell = line->sellArea;
             const CostumersController* costumers = sell ? sell->costumersController : nullptr;
             const WorkersController* workers = sell ? sell->workersController : nullptr;

@@ -13,7 +13,8 @@
 class Level;
 
 // Writes "lines_bought", "selected_line", "haptics", and per line "id", "bought", "fully_upgraded",
-// "stations", "tubes_torn", "pieces_spawned", "pins_pulled", "products_sold", "gold_earned", "workers"
+// "stations", "tubes_torn", "pieces_spawned", "pins_pulled", "belt_spilled" (pieces a full belt of
+// the line off screen dropped), "products_sold", "gold_earned", "workers"
 // and "customers", and "products_sold" of all lines, into the report, keeping fields others put into
 // the same line objects. Without a level the line fields are left empty lists.
 void AddLevelReport(nlohmann::json& report, const Level* level, int selectedLine = -1);

@@ -12,8 +12,11 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Layers.h"
 #include "platform/core/Log.h"
+#include "platform/core/Random.h"
+#include "platform/core/Time.h"
 #include "platform/physics/Collider.h"
 #include "sell/SellArea.h"
+#include "tube/Shredder.h"
 #include "tube/TubesMachine.h"
 #include "util/Utilities.h"
 
@@ -147,6 +150,9 @@ bool ProductionLine::IsAnyUpgradeAvailable(const ISelectable* exclude) const {
 void ProductionLine::LateUpdate() {
     if (tubesMachine && container) tubesMachine->SetFill(container->Fill());
     DetectVisibility();
+    if (!onScreen && container)
+        transit.Deliver(Time::TimeSinceStart(),
+                        [this](const Template& p) { container->ReceiveCarriedPiece(p); });
 }
 
 // The rig's camera when there is a rig, else the main camera.
@@ -161,6 +167,7 @@ void ProductionLine::DetectVisibility() {
     if (!cam || !visibilityCollider) return;
     const bool inView =
         CameraMath::TestPlanesAABB(CameraMath::FrustumPlanes(cam->View()), visibilityCollider->GetBounds());
+    SetOnScreen(inView);
     if (inView && !isVisible)
         ShowProductionLine();
     else if (!inView && isVisible)
@@ -179,6 +186,31 @@ void ProductionLine::HideProductionLine() {
     isVisible = false;
     StartFakeProduction();
     upgradeCheck.Disconnect();
+}
+
+void ProductionLine::SetOnScreen(bool on) {
+    if (on == onScreen) return;
+    onScreen = on;
+    Shredder* shredder = tubesMachine ? tubesMachine->shredder : nullptr;
+    if (!shredder || !conveyor || !container) return;
+    container->SetSummarised(!on);
+    if (!on) {
+        transit.Configure(conveyor->transitSeconds, conveyor->maxPiecesInTransit, conveyor->transitRate);
+        shredder->carry = [this](const Template& piece) { return CarryOffScreen(piece); };
+        return;
+    }
+    shredder->carry = nullptr;
+    // What was on its way lies on the belt as far along as it had come, spread across its width.
+    transit.Unload(Time::TimeSinceStart(), [&](const Template& piece, float along) {
+        shredder->Release(piece, conveyor->PointAlong(along, Random::Range(-0.6f, 0.6f)));
+    });
+}
+
+// A stopped belt carries nothing: the piece then falls onto it as a body, as on screen.
+bool ProductionLine::CarryOffScreen(const Template& piece) {
+    if (!conveyor->IsActive()) return false;
+    transit.Carry(piece, Time::TimeSinceStart());
+    return true;
 }
 
 void ProductionLine::StartFakeProduction() {

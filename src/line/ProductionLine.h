@@ -7,9 +7,13 @@
 //   ProductionLine::OnFullyUpgraded.Subscribe([](ProductionLine* l) { ... });
 //
 // Every frame in LateUpdate, after the game's other late work (order 1000), it tests its visibility
-// collider's bounds against the camera's frustum (six planes, one box). Cost: O(1) per frame.
+// collider's bounds against the camera's frustum (six planes, one box). Whenever that test fails the
+// line runs cheaply: its pieces skip the belt (BeltTransit) and the container's pile (laid out at
+// rest); both take bodies again when it passes. That is apart from IsVisible, which only changes on
+// the transitions the game's rules name. Cost: O(1) per frame plus the pieces arriving.
 #pragma once
 
+#include "line/BeltTransit.h"
 #include "line/Building.h"
 #include "line/IActivateable.h"
 #include "line/ILookable.h"
@@ -63,6 +67,8 @@ public:
     int Id() const { return id; }
     int Index() const; // position in the level's array; -1 outside a level
     bool IsVisible() const { return isVisible; }
+    bool IsOnScreen() const { return onScreen; } // the last frustum test; true without a camera
+    const BeltTransit& Transit() const { return transit; }
     bool IsFullyUpgraded() const { return isFullyUpgraded; }
 
     // initialPrice plus the three stations' extra incomes, wrapping modulo 2^64.
@@ -91,6 +97,8 @@ private:
     void DetectVisibility();
     void ShowProductionLine();
     void HideProductionLine();
+    void SetOnScreen(bool on);
+    bool CarryOffScreen(const Template& piece);
     void StartFakeProduction();
     void StopFakeProduction();
     void OnUpgrade(IUpgradeable* upgradeable); // the full-upgrade check
@@ -98,6 +106,8 @@ private:
     bool isActive = false;
     bool isSelected = false;
     bool isVisible = false;
+    bool onScreen = true;
+    BeltTransit transit;
     bool isFullyUpgraded = false;
     Connection upgradeCheck;
 };

@@ -93,6 +93,9 @@ void BuildConveyor(Scene& scene, ProductionLine& line, const ConveyorData& data)
     GameObject* go = scene.CreateObject("Conveyor", &parent);
     auto* conveyor = go->AddComponent<Conveyor>();
     conveyor->speed = data.speed;
+    conveyor->transitSeconds = data.transitSeconds;
+    conveyor->maxPiecesInTransit = data.maxPiecesInTransit;
+    conveyor->transitRate = data.transitRate;
 
     auto frame = Paint("ConveyorFrame", {0.42f, 0.45f, 0.52f, 1}, 0.2f);
     auto belt = Paint("ConveyorBelt", {0.3f, 0.32f, 0.38f, 1}, 0.15f);

@@ -51,6 +51,9 @@ ConveyorData ReadConveyorData(const Node& n) {
     wind.Object();
     c.windZone = ReadBox(wind["box"]);
     c.force = wind["force"].Vec3();
+    if (n.Has("transitSeconds")) c.transitSeconds = scenedata::Positive(n["transitSeconds"]);
+    if (n.Has("maxPiecesInTransit")) c.maxPiecesInTransit = n["maxPiecesInTransit"].Int32(1);
+    if (n.Has("transitRate")) c.transitRate = scenedata::Positive(n["transitRate"]);
     return c;
 }
 

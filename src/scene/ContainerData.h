@@ -3,7 +3,9 @@
 // In a line (line-local; optional — a line without one has no conveyor):
 //   "conveyor": { "belt": box (solid, drawn with the belt texture), "rails": [box] (solid),
 //                 "speed": 0.5 (texture offset per second),
-//                 "windZone": { "box": box (the trigger), "force": [x, y, z] (newtons per body) } }
+//                 "windZone": { "box": box (the trigger), "force": [x, y, z] (newtons per body) },
+//                 "transitSeconds": 0.8, "maxPiecesInTransit": 64, "transitRate": 20 (optional: the
+//                 belt of a line off screen, where pieces skip the bodies; see Conveyor.h) }
 // In a line's "container" (container-local; optional as a whole, keyed by "intake"):
 //   "intake": box (the trigger pieces fall through), "pile": box (where loaded pieces are laid out),
 //   "bin": [box] (solid floor and walls, drawn), "pickPoint": [x, y, z],
@@ -36,6 +38,9 @@ struct ConveyorData {
     float speed = 0;
     Bounds windZone;
     glm::vec3 force{0.f};
+    float transitSeconds = 0.8f;
+    int maxPiecesInTransit = 64;
+    float transitRate = 20;
 };
 
 struct BackpackData {

@@ -12,12 +12,18 @@ glm::vec3 Shredder::RandomPoint() const {
 
 Rigidbody* Shredder::SpawnPiece(const Template& piece, glm::vec3 position) {
     if (!piece) return nullptr;
-    GameObject* go = scene().Instantiate(piece, &transform());
-    go->transform().SetPosition({position.x, position.y, transform().Position().z});
+    Rigidbody* body = nullptr;
+    if (!carry || !carry(piece)) body = Release(piece, {position.x, position.y, transform().Position().z});
     ++spawned_;
-    Rigidbody* body = go->GetComponent<Rigidbody>();
     OnSpawned.Raise(body);
     return body;
+}
+
+Rigidbody* Shredder::Release(const Template& piece, glm::vec3 position) {
+    if (!piece) return nullptr;
+    GameObject* go = scene().Instantiate(piece, &transform());
+    go->transform().SetPosition(position);
+    return go->GetComponent<Rigidbody>();
 }
 
 // A piece that fell off the belt would fall for good, awake and costing a body each step: one

@@ -9,6 +9,8 @@
 // "Piece" layer, tagged "Piece", with an IPiece marker and the line's jelly colour). The copy is a
 // child of the shredder, at the given x and y and the shredder's own depth.
 // A piece that falls 10 m below the shredder (off the belt) is destroyed.
+// While `carry` is set (its line is off screen) it is offered every piece first; a piece it takes is
+// counted and announced without a body, and Release later gives such a piece its body.
 // Cost: gears are a few transforms per frame; a spawn is one template instantiation; every 30th
 // frame one pass over the pieces on their way.
 #pragma once
@@ -18,6 +20,7 @@
 #include "platform/core/Event.h"
 #include "platform/core/Scene.h"
 
+#include <functional>
 #include <vector>
 
 #include <glm/vec3.hpp>
@@ -30,7 +33,8 @@ public:
     std::vector<Transform*> gears; // scene data
     float gearsSpeed = 10;         // degrees per second
 
-    Event<Rigidbody*> OnSpawned; // with the new piece's body (null if the template made none)
+    Event<Rigidbody*> OnSpawned;                // with the new piece's body (null if none was made)
+    std::function<bool(const Template&)> carry; // true: it took the piece, no body is made
 
     Shredder() { executionOrder = 1000; }
 
@@ -42,6 +46,8 @@ public:
     // The world position of a random gear (the shredder's own without gears).
     glm::vec3 RandomPoint() const;
     Rigidbody* SpawnPiece(const Template& piece, glm::vec3 position);
+    // A piece spawned earlier without a body gets one at `position` (world), without counting again.
+    Rigidbody* Release(const Template& piece, glm::vec3 position);
     int SpawnedCount() const { return spawned_; }
 
     void LateUpdate() override;
