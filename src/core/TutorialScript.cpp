@@ -3,7 +3,7 @@
 // workers up — covering the screen except for the one thing to press at each step.
 //
 //   step  shows                                   waits until
-//    1    tap hint below the centre               the line is bought
+//    1    tap hint below the centre; Back greyed   the line is bought
 //    4    cover, tubes machine cut-out, tap        the tubes machine is selected
 //    6    cut hint                                 the container is full (Fill > 0.99)
 //    7    back-button step                         a line selection
@@ -77,6 +77,7 @@ Routine LevelController::TutorialScript() {
     Hud([](HUD& h) {
         h.DeactivateSettingsButton();
         h.ArrowButtons.Hide();
+        h.DeactivateBackButton(); // pressable only in the steps that ask for it
     });
     Overlay([](TutorialWindow& t) {
         t.Show();

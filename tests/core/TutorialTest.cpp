@@ -80,7 +80,13 @@ TEST_F(TutorialTest, EveryStepWaitsForItsConditionAndOnlyItsStationCanBePicked) 
     EXPECT_FALSE(tw->tutorialViewTap->IsHidden());
     EXPECT_FALSE(HUD::Instance->settingsButton->gameObject()->ActiveSelf());
     EXPECT_FALSE(HUD::Instance->ArrowButtons.arrowUp->gameObject()->ActiveSelf());
+    // The back button is there, greyed and deaf, until a step asks for it.
+    int lineSelections = 0;
+    const ScopedConnection counting = LevelController::OnLineSelected.Subscribe([&] { ++lineSelections; });
     Frames(60);
+    EXPECT_FALSE(HUD::Instance->backButton->isInteractive);
+    tapBack();
+    EXPECT_EQ(lineSelections, 0);
     EXPECT_EQ(Step(), 1);
     Tap(BoxCenter(line->placeholder.container));
     ASSERT_TRUE(line->IsBought);

@@ -6,6 +6,7 @@
 #include "platform/ui/Text.h"
 #include "ui/widgets/AttractableParticlesSystemUI.h"
 #include "ui/widgets/MoneyVaultView.h"
+#include "ui/windows/HUD.h"
 #include "ui/windows/UI.h"
 
 namespace {
@@ -37,6 +38,25 @@ TEST_F(MoneyVaultTest, TheTwoHundredthCoinPaysTwoHundredGoldEmptiesTheGaugeAndCo
     EXPECT_EQ(income->receivedAmount, 200u);
     EXPECT_EQ(income->count, 1);
     EXPECT_NE(income->incomeTextField->GetText().find('\n'), std::string::npos); // gold/s, then adds/s
+}
+
+TEST_F(MoneyVaultTest, APayoutWhileTheHudIsClosedAddsTheGoldWithoutABurstOrAWarning) {
+    Build();
+    HUD::Instance->CloseNow(); // as under the reward card
+    const uint64_t gold = Gold().Amount;
+    const int64_t warnings = Log::Count(LogLevel::Warning);
+    for (int i = 0; i < 200; ++i)
+        Vault().AddOne();
+    EXPECT_EQ(Gold().Amount, gold + 200);
+    EXPECT_EQ(Gauge(), 0.f);
+    EXPECT_EQ(Log::Count(LogLevel::Warning), warnings);
+    AttractableParticlesSystemUI& coins = *UI::Instance->AttractableParticlesSystemUI;
+    EXPECT_TRUE(coins.activeParticles.empty());
+    HUD::Instance->OpenNow();
+    EXPECT_TRUE(coins.activeParticles.empty()); // nothing left over to fly in late
+    for (int i = 0; i < 200; ++i)
+        Vault().AddOne();
+    EXPECT_EQ(coins.activeParticles.size(), 10u);
 }
 
 TEST_F(MoneyVaultTest, TheLevelControllerSavesTheVaultAndAnOverfullSaveLoadsAsIsThenPaysOnTheNextCoin) {

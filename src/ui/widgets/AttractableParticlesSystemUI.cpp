@@ -85,6 +85,9 @@ void AttractableParticlesSystemUI::Play(glm::vec3 from, glm::vec3 to, int amount
 }
 
 void AttractableParticlesSystemUI::PlayBurst(glm::vec2 a, glm::vec2 b, int amount, float duration) {
+    // Hidden with its window (the HUD under a reward card or the settings): nothing to show, as a
+    // burst in flight is stopped by the same deactivation.
+    if (!gameObject()->ActiveInHierarchy()) return;
     if (!(duration > 0)) {
         Log::Warning("AttractableParticlesSystemUI: burst duration ", duration, " is not positive; using ",
                      splashDuration);

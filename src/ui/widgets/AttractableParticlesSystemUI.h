@@ -6,7 +6,8 @@
 //
 // Icons come from a pool that grows without limit; overlapping bursts use disjoint icons. Each burst
 // is a routine of the system: deactivating the system's object stops them, and enabling it returns
-// every icon in flight to the pool. Motion runs on game time.
+// every icon in flight to the pool; a burst asked of an inactive system is dropped. Motion runs on
+// game time.
 #pragma once
 
 #include "platform/core/Component.h"
