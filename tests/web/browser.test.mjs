@@ -47,7 +47,8 @@ before(async () => {
   const log = fs.createWriteStream(path.join(outDir, 'console.log'));
   page.on('console', (m) => {
     log.write(`${m.type()}: ${m.text()}\n`);
-    if (m.type() === 'error') problems.push(`console: ${m.text()}`);
+    // The game logs to stderr (console warnings); a character missing from the page's fonts is a fault.
+    if (m.type() === 'error' || /No font has/.test(m.text())) problems.push(`console: ${m.text()}`);
   });
   page.on('pageerror', (e) => problems.push(`page error: ${e.message}`));
   // Chromium now and then reports a finished download as aborted; a missing file fails the test.
