@@ -69,6 +69,10 @@ function(jl_web_app target)
     -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB -sEXIT_RUNTIME=0
     -sEXPORTED_FUNCTIONS=_main,_JlReportJson,_JlPageHidden,_JlScreenPointOf -sEXPORTED_RUNTIME_METHODS=ccall,FS
     --pre-js ${web}/pre.js ${preload})
+  # SDL's Web Audio driver calls these from its JavaScript; emscripten's own SDL port adds them the same
+  # way. LINK_FLAGS goes to the command line as written, so the quotes keep the shell off the $.
+  set_property(TARGET ${target} APPEND_STRING PROPERTY LINK_FLAGS
+               " '-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=$autoResumeAudioContext,$dynCall'")
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${web}/pre.js ${CMAKE_SOURCE_DIR}/data/level.json)
 endfunction()
 
