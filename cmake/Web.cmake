@@ -52,10 +52,27 @@ function(jl_web_app target)
   foreach(font ${JL_WEB_FONTS})
     list(APPEND preload "SHELL:--preload-file ${font}@${font}")
   endforeach()
+  # The CJK face only with the characters of the game's texts, made again when a source or scene file
+  # changes; the game finds it at the full face's path.
+  if(JL_WEB_CJK_FONT)
+    set(cjk ${CMAKE_BINARY_DIR}/web-font/cjk.ttf)
+    file(GLOB_RECURSE texts CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/*.cpp ${CMAKE_SOURCE_DIR}/src/*.h
+         ${CMAKE_SOURCE_DIR}/data/*.json)
+    add_custom_command(OUTPUT ${cjk} COMMAND ${CMAKE_SOURCE_DIR}/scripts/web-font --from ${JL_WEB_CJK_FONT} ${cjk}
+                       DEPENDS ${CMAKE_SOURCE_DIR}/scripts/web-font ${JL_WEB_CJK_FONT} ${texts} VERBATIM)
+    add_custom_target(jl_web_font DEPENDS ${cjk})
+    add_dependencies(${target} jl_web_font)
+    list(APPEND preload "SHELL:--preload-file ${cjk}@${JL_WEB_CJK_FONT}")
+    set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${cjk})
+  endif()
   target_link_options(${target} PRIVATE
     -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB -sEXIT_RUNTIME=0
     -sEXPORTED_FUNCTIONS=_main,_JlReportJson,_JlPageHidden,_JlScreenPointOf -sEXPORTED_RUNTIME_METHODS=ccall,FS
     --pre-js ${web}/pre.js ${preload})
+  # SDL's Web Audio driver calls these from its JavaScript; emscripten's own SDL port adds them the same
+  # way. LINK_FLAGS goes to the command line as written, so the quotes keep the shell off the $.
+  set_property(TARGET ${target} APPEND_STRING PROPERTY LINK_FLAGS
+               " '-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=$autoResumeAudioContext,$dynCall'")
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${web}/pre.js ${CMAKE_SOURCE_DIR}/data/level.json)
 endfunction()
 

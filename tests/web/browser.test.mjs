@@ -1,8 +1,8 @@
 // The browser build in headless Chromium, held like a phone: a portrait viewport, touch, a device
 // pixel ratio of 2. One page plays through: it loads and shows the level, a tap buys line 0, a swipe
 // tears one of its tubes, the first-run tutorial is played to its end, and a reload finds the line
-// and the gold again; then the canvas follows a new size and pixel ratio, and a browser without
-// WebGL 2 gets a message. Run through scripts/test-web.
+// and the gold again; then the canvas follows a new size and pixel ratio, a fresh page's audio waits
+// for its first tap, and a browser without WebGL 2 gets a message. Run through scripts/test-web.
 import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
@@ -47,7 +47,8 @@ before(async () => {
   const log = fs.createWriteStream(path.join(outDir, 'console.log'));
   page.on('console', (m) => {
     log.write(`${m.type()}: ${m.text()}\n`);
-    if (m.type() === 'error') problems.push(`console: ${m.text()}`);
+    // The game logs to stderr (console warnings); a character missing from the page's fonts is a fault.
+    if (m.type() === 'error' || /No font has/.test(m.text())) problems.push(`console: ${m.text()}`);
   });
   page.on('pageerror', (e) => problems.push(`page error: ${e.message}`));
   // Chromium now and then reports a finished download as aborted; a missing file fails the test.
@@ -178,6 +179,43 @@ test('the canvas follows a resize and a new device pixel ratio', async () => {
   await page.waitForFunction((n) => report().frames > n + 5, { timeout: 30_000, polling: 100 }, frames);
   await page.setViewport(Phone);
   assert.deepEqual(problems, []);
+});
+
+// Browsers keep a page's audio suspended until a gesture; on a phone the first one is a touch, whose
+// start does not count (its end does). Headless Chromium lets any audio start, whatever its
+// --autoplay-policy and its user activation say, so here the page gets the rule: a context starts
+// suspended, and resume() works only in the 5 s after an event that activates a page (HTML's list).
+// A fresh profile: no tap of the other page counts.
+test('audio is suspended until the first touch tap and runs after it', async () => {
+  const context = await chromium.browser.createBrowserContext();
+  const fresh = await context.newPage();
+  await fresh.setViewport(Phone);
+  await fresh.evaluateOnNewDocument(() => {
+    let activated = -Infinity;
+    const activates = { keydown: () => true, mousedown: () => true, touchend: () => true,
+                        pointerdown: (e) => e.pointerType === 'mouse', pointerup: (e) => e.pointerType !== 'mouse' };
+    for (const [type, counts] of Object.entries(activates))
+      window.addEventListener(type, (e) => { if (counts(e)) activated = performance.now(); }, true);
+    const active = () => performance.now() - activated < 5000;
+    const Real = window.AudioContext;
+    window.AudioContext = class extends Real {
+      constructor(...args) {
+        super(...args);
+        if (!active()) super.suspend();
+      }
+      resume() { return active() ? super.resume() : Promise.resolve(); }
+    };
+  });
+  const errors = [];
+  fresh.on('pageerror', (e) => errors.push(e.message));
+  await fresh.goto(server.url, { waitUntil: 'load', timeout: Timeout });
+  await waitFor(fresh, 30, Timeout);
+  assert.equal(await fresh.evaluate(() => Module.audioState()), 'suspended');
+  await fresh.touchscreen.tap(Phone.width / 2, Phone.height - 40); // the floor: nothing to press there
+  await fresh.waitForFunction(() => Module.audioState() === 'running', { timeout: 10_000, polling: 100 })
+    .catch(async () => assert.fail(`audio after a tap: ${await fresh.evaluate(() => Module.audioState())}`));
+  assert.deepEqual(errors, []);
+  await context.close();
 });
 
 test('a browser without WebGL 2 gets a clear message instead of the game', async () => {

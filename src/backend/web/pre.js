@@ -1,4 +1,5 @@
-// Runs inside the module before the game starts: persistent saves, the page's hooks and report().
+// Runs inside the module before the game starts: persistent saves, the page's hooks, report() and the
+// audio unlock.
 //
 // The save directory ($XDG_DATA_HOME/jellyline) is read back from IndexedDB before main() runs, and
 // written out when the page is hidden (the game saves first), when the game asks, and within a
@@ -112,3 +113,27 @@ Module.screenPointOf = function (path, offset) {
   return { x: rect.left + xy[0] * rect.width / canvas.width,
            y: rect.top + (canvas.height - xy[1]) * rect.height / canvas.height };
 };
+
+// SDL's audio context (Web Audio), once the game has opened its sound.
+function audioContext() {
+  var sdl = Module['SDL2'];
+  return sdl && sdl.audioContext;
+}
+
+// The state of the page's audio ('suspended' until a gesture, 'running'), or 'none' without any.
+Module.audioState = function () {
+  var context = audioContext();
+  return context ? context.state : 'none';
+};
+
+// Browsers start audio suspended and let a page resume it only after a gesture: a touch's end (not
+// its start, which is all emscripten's own unlock listens to, once), a pointer's release, a mouse
+// press, a key. Every such event resumes it while it is not running, so a phone that suspended it
+// later (a call, the lock screen) gets it back with the next tap.
+['touchend', 'pointerup', 'mousedown', 'keydown', 'click'].forEach(function (type) {
+  window.addEventListener(type, function () {
+    var context = audioContext();
+    if (context && context.state !== 'running' && context.state !== 'closed')
+      context.resume().catch(function () {});
+  }, true);
+});
