@@ -131,8 +131,8 @@ float Container::Fill() const {
 }
 
 int Container::RestingPiecesCount() const {
-    return static_cast<int>(
-        std::count_if(pieces.begin(), pieces.end(), [](const Piece& p) { return p.resting && p.body; }));
+    return static_cast<int>(std::count_if(pieces.begin(), pieces.end(),
+                                          [](const Piece& p) { return p.resting && (p.body || p.kind); }));
 }
 
 void Container::Haptic() const {
@@ -234,15 +234,28 @@ glm::vec3 Container::PileSlot(int index, float height) const {
 bool Container::AddPieceToPile(const Template& piece) {
     const glm::vec3 size = pileBox.Size();
     if (size.x <= 0 || size.z <= 0) return SpawnPiece(piece) != nullptr;
+    if (summarised_) {
+        if (PiecesCount() >= maxPiecesCount) return false;
+        pieces.push_back({{}, 0, true, &piece});
+        pileUntidy = true;
+        containerInfoPanel.SetPiecesCount(PiecesCount(), maxPiecesCount);
+        return true;
+    }
     Rigidbody* body = SpawnPieceAt(piece, PileSlot(PiecesCount(), 0));
-    const Collider* shape = body ? body->gameObject()->GetComponent<Collider>() : nullptr;
-    if (!shape) return body != nullptr;
-    const float height = shape->GetBounds().Size().y;
-    pileLayerHeight = std::max(pileLayerHeight, height);
-    body->transform().SetPosition(PileSlot(PiecesCount() - 1, height));
-    body->SetEnabled(false);
+    if (!body) return false;
+    LayAtRest(*body, PiecesCount() - 1);
     pieces.back().resting = true;
+    pieces.back().kind = &piece;
     return true;
+}
+
+void Container::LayAtRest(Rigidbody& body, int index) {
+    const Collider* shape = body.gameObject()->GetComponent<Collider>();
+    const float height = shape ? shape->GetBounds().Size().y : 0;
+    pileLayerHeight = std::max(pileLayerHeight, height);
+    body.transform().SetPosition(PileSlot(index, height));
+    body.transform().SetRotation(glm::quat(1, 0, 0, 0));
+    body.SetEnabled(false);
 }
 
 void Container::ReceiveCarriedPiece(const Template& piece) {
@@ -257,7 +270,17 @@ void Container::ReceiveCarriedPiece(const Template& piece) {
 void Container::SetSummarised(bool summarised) {
     if (summarised_ == summarised) return;
     summarised_ = summarised;
-    if (!summarised_ && pileUntidy) TidyPile();
+    if (!summarised_) {
+        if (pileUntidy) TidyPile();
+        return;
+    }
+    // Hundreds of resting colliders nobody sees: the pieces laid on the grid keep only their entry.
+    for (Piece& p : pieces)
+        if (Rigidbody* body = p.body.Get(); body && p.resting && p.kind) {
+            scene().Destroy(body->gameObject());
+            p.body = {};
+            pileUntidy = true;
+        }
 }
 
 // The resting pieces back onto the grid in their order: the holes bakes left and the carried pieces
@@ -266,12 +289,14 @@ void Container::TidyPile() {
     pileUntidy = false;
     if (pileBox.Size().x <= 0 || pileBox.Size().z <= 0) return;
     for (size_t i = 0; i < pieces.size(); ++i) {
-        Rigidbody* body = pieces[i].body.Get();
-        if (!pieces[i].resting || !body) continue;
-        const Collider* shape = body->gameObject()->GetComponent<Collider>();
-        const float height = shape ? shape->GetBounds().Size().y : 0;
-        body->transform().SetPosition(PileSlot(static_cast<int>(i), height));
-        body->transform().SetRotation(glm::quat(1, 0, 0, 0));
+        Piece& p = pieces[i];
+        if (!p.resting) continue;
+        if (!p.body && p.kind) {
+            GameObject* go = scene().Instantiate(*p.kind, &transform());
+            go->SetLayer(defaultLayer);
+            p.body = go->GetComponent<Rigidbody>();
+        }
+        if (Rigidbody* body = p.body.Get()) LayAtRest(*body, static_cast<int>(i));
     }
 }
 

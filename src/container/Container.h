@@ -58,10 +58,12 @@ public:
     };
 
     // A held piece. The body is not owned: a destroyed piece reads as empty and still counts.
+    // Pieces laid on the pile grid know their template; off screen they are kept without a body.
     struct Piece {
         Ref<Rigidbody> body;
         int stillSteps = 0;   // physics steps in a row it has been slow
         bool resting = false; // its body is off: a static collider where it lies
+        const Template* kind = nullptr;
     };
 
     static constexpr float RestSpeed = 0.05f; // m/s under which a piece counts as still
@@ -114,9 +116,10 @@ public:
     void FreezeAllPieces();
     void UnfreezeAllPieces();
 
-    // While its line is off screen pieces come without bodies (BeltTransit): each is laid on the pile
-    // grid at rest, or pays the vault a coin when the container is full; bakes leave their holes. Back
-    // on screen the resting pile is laid out on the grid again, once.
+    // While its line is off screen pieces come without bodies (BeltTransit): each joins the pile as an
+    // entry without a body, or pays the vault a coin when the container is full, and the grid-laid
+    // pieces give up their bodies; bakes leave their holes. Back on screen the resting pile is laid
+    // out on the grid again, bodies and all, once.
     void SetSummarised(bool summarised);
     bool IsSummarised() const { return summarised_; }
     void ReceiveCarriedPiece(const Template& piece);
@@ -138,6 +141,7 @@ private:
     void WakePiecesAbove(const std::vector<glm::vec3>& holes);
     glm::vec3 PileSlot(int index, float height) const; // world centre of a piece `height` tall
     bool AddPieceToPile(const Template& piece);        // at the next slot, at rest
+    void LayAtRest(Rigidbody& body, int index);        // in slot `index`, body off
     void TidyPile();
 
     bool summarised_ = false;

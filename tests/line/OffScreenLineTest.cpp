@@ -1,5 +1,5 @@
-// A line off screen: its pieces ride a counted belt instead of bodies, land in the pile at rest, and
-// take bodies again when the line comes back into view.
+// A line off screen: its pieces ride a counted belt instead of bodies and join the pile as entries
+// without bodies; they take bodies again when the line comes back into view.
 #include "../container/ContainerFixture.h"
 
 #include "line/BeltTransit.h"
@@ -44,7 +44,7 @@ protected:
     glm::vec3 home{0.f};
 };
 
-TEST_F(OffScreenLineTest, APieceMadeOffScreenIsCountedWithoutABodyAndLiesInThePileAtRestOnArrival) {
+TEST_F(OffScreenLineTest, APieceMadeOffScreenIsCountedWithoutABodyAndTakesOneInThePileWhenTheLineIsBack) {
     OffScreen(true);
     const int spawned = shredder->SpawnedCount();
     EXPECT_EQ(Spawn(), nullptr);
@@ -57,14 +57,37 @@ TEST_F(OffScreenLineTest, APieceMadeOffScreenIsCountedWithoutABodyAndLiesInThePi
     Seconds(0.2f);
     ASSERT_EQ(container->PiecesCount(), 1);
     EXPECT_EQ(container->RestingPiecesCount(), 1);
+    EXPECT_FALSE(container->pieces[0].body);
     EXPECT_EQ(line->Transit().Count(), 0);
-    const glm::vec3 at =
-        container->transform().InverseTransformPoint(container->pieces[0].body->transform().Position());
+    EXPECT_EQ(container->containerInfoPanel.piecesText->GetText(), "1 / 100");
+
+    OffScreen(false);
+    Rigidbody* body = container->pieces[0].body.Get();
+    ASSERT_NE(body, nullptr);
+    EXPECT_FALSE(body->Enabled()); // at rest where it lies
+    const glm::vec3 at = container->transform().InverseTransformPoint(body->transform().Position());
     const Bounds& pile = container->pileBox;
     EXPECT_TRUE(glm::all(glm::greaterThanEqual(at, pile.Min())) &&
                 glm::all(glm::lessThanEqual(at, pile.Max())))
         << at.x << ", " << at.y << ", " << at.z;
-    EXPECT_EQ(container->containerInfoPanel.piecesText->GetText(), "1 / 100");
+}
+
+// Pieces laid on the grid give up their bodies off screen; one that fell in by itself keeps its own.
+TEST_F(OffScreenLineTest, GoingOffScreenDropsTheBodiesOfTheGridLaidPiecesOnly) {
+    ASSERT_TRUE(container->AddPiece(DropPiece(BeltStart())));
+    Seconds(1);
+    OffScreen(true);
+    for (int i = 0; i < 3; ++i)
+        Spawn();
+    Seconds(2);
+    OffScreen(false);
+    ASSERT_EQ(container->PiecesCount(), 4);
+    OffScreen(true);
+    Frames(1); // destroyed at the end of the frame
+    EXPECT_TRUE(container->pieces[0].body);
+    for (size_t i = 1; i < 4; ++i)
+        EXPECT_FALSE(container->pieces[i].body) << i;
+    EXPECT_EQ(container->PiecesCount(), 4);
 }
 
 TEST_F(OffScreenLineTest, AFullContainerOffScreenPaysTheVaultACoinForEachArrivingPiece) {
@@ -101,15 +124,16 @@ TEST_F(OffScreenLineTest, ABakeOffScreenWakesNothingAndThePileIsLaidOutAgainWhen
         Spawn();
     Seconds(4);
     ASSERT_EQ(container->RestingPiecesCount(), 30);
+    OffScreen(false);
     const glm::vec3 firstSlot = container->pieces[0].body->transform().Position();
+    OffScreen(true);
     container->StartBaking(container->transform().Position(), container->transform().Position(), nullptr);
     const int left = container->PiecesCount();
     ASSERT_LT(left, 30);
     EXPECT_EQ(container->RestingPiecesCount(), left);
     OffScreen(false);
     EXPECT_EQ(container->RestingPiecesCount(), left);
-    EXPECT_LT(glm::length(container->pieces[0].body->transform().Position() - firstSlot),
-              0.2f);                                      // the grid's first slot
+    EXPECT_LT(glm::length(container->pieces[0].body->transform().Position() - firstSlot), 0.01f);
     for (size_t i = 1; i < container->pieces.size(); ++i) // one piece per slot
         EXPECT_GT(glm::length(container->pieces[i].body->transform().Position() -
                               container->pieces[i - 1].body->transform().Position()),
