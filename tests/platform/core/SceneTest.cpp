@@ -217,4 +217,25 @@ TEST(TransformTest, ReparentKeepsWorldPoseAndEulerOrder) {
     EXPECT_NEAR(glm::distance(a->transform().Forward(), glm::vec3(1, 0, 0)), 0, 1e-5);
 }
 
+TEST(TransformTest, WorldRotationFollowsAncestorsAfterItWasRead) {
+    Scene scene;
+    Transform& a = scene.CreateObject("a")->transform();
+    Transform& b = scene.CreateObject("b", &a)->transform();
+    Transform& c = scene.CreateObject("c", &b)->transform();
+    c.SetLocalEulerAngles({0, 30, 0});
+    const auto yawOf = [](const Transform& t) { return t.EulerAngles().y; };
+    EXPECT_NEAR(yawOf(c), 30, 1e-3); // read once, so the world rotation is cached
+    a.SetLocalEulerAngles({0, 20, 0});
+    EXPECT_NEAR(yawOf(c), 50, 1e-3);
+    b.SetRotation(Transform::QuatFromEuler({0, 100, 0})); // world: b's local becomes 80
+    EXPECT_NEAR(yawOf(c), 130, 1e-3);
+    c.SetParent(nullptr, true);
+    a.SetLocalEulerAngles({0, 0, 0});
+    EXPECT_NEAR(yawOf(c), 130, 1e-3); // no longer below a
+    c.SetParent(&a, false);
+    EXPECT_NEAR(yawOf(c), 130, 1e-3); // keeps its local rotation under an unrotated parent
+    a.SetLocalEulerAngles({0, 10, 0});
+    EXPECT_NEAR(yawOf(c), 140, 1e-3);
+}
+
 } // namespace
