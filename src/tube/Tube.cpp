@@ -14,6 +14,9 @@
 #include "util/Utilities.h"
 
 #include <algorithm>
+#include <string_view>
+
+using namespace std::string_view_literals;
 
 RopeActor* Tube::Actor() const {
     return rope ? rope->Actor() : nullptr;
@@ -114,13 +117,14 @@ void Tube::OnContacts(const RopeSimulation& simulation, std::span<const RopeCont
         if (!collider) continue;
         const int p = simulation.SimplexParticle(contact.simplexIndex);
         if (p < 0) continue;
-        const std::string& tag = collider->gameObject()->Tag();
-        if (tag == "Shredder") {
+        // Every tube reads every contact of the step: views compare the length before any byte
+        const std::string_view tag = collider->gameObject()->Tag();
+        if (tag == "Shredder"sv) {
             GetShredded(p);
             continue;
         }
-        const bool destroyer = tag == "Destroyer";
-        if (!destroyer && tag != "Saw") continue;
+        const bool destroyer = tag == "Destroyer"sv;
+        if (!destroyer && tag != "Saw"sv) continue;
         if (rope->Actor()->IndexInRope(p) < 0) continue; // another tube's: it eats its own
         const std::pair<int, RopeElement> element = GetRopeElement(p);
         if (element.first < 0) continue;
