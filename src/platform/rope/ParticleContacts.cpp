@@ -37,9 +37,10 @@ void AddReach(const ParticlePool& pool, std::span<const int> particles, float st
     }
 }
 
-void KeepNear(std::span<const ColliderBound> bounds, const ReachBox& box, std::vector<ColliderBound>& out) {
-    for (const ColliderBound& bound : bounds)
-        if (Overlaps(bound, box)) out.push_back(bound);
+void KeepNear(std::span<const ColliderBound> bounds, std::span<const uint8_t> used, const ReachBox& box,
+              std::vector<ColliderBound>& out) {
+    for (size_t i = 0; i < bounds.size(); ++i)
+        if (used[i] && Overlaps(bounds[i], box)) out.push_back(bounds[i]);
 }
 
 void FindContacts(const ParticlePool& pool, std::span<const int> particles,

@@ -46,19 +46,27 @@ int RopeSimulation::SimplexParticle(int simplexIndex) const {
 int RopeSimulation::AddCollider(const RopeCollider& collider) {
     for (size_t i = 0; i < colliderUsed_.size(); ++i)
         if (!colliderUsed_[i]) {
-            colliders_[i] = collider;
+            StoreCollider(i, collider);
             colliderUsed_[i] = 1;
             return int(i);
         }
-    colliders_.push_back(collider);
+    colliders_.emplace_back();
+    colliderBounds_.emplace_back();
     colliderUsed_.push_back(1);
+    StoreCollider(colliders_.size() - 1, collider);
     return int(colliders_.size()) - 1;
+}
+
+void RopeSimulation::StoreCollider(size_t index, const RopeCollider& collider) {
+    colliders_[index] = collider;
+    const ColliderBox box = BoundsOf(collider);
+    colliderBounds_[index] = {int(index), box.min, box.max};
 }
 
 void RopeSimulation::SetCollider(int index, const RopeCollider& collider) {
     JL_ASSERT(Collider(index), "RopeSimulation::SetCollider: no collider ", index);
     if (!Collider(index)) return;
-    colliders_[size_t(index)] = collider;
+    StoreCollider(size_t(index), collider);
 }
 
 void RopeSimulation::RemoveCollider(int index) {
@@ -74,9 +82,10 @@ void RopeSimulation::PlaceCollider(int index, const RopeCollider& collider) {
     if (index < 0) return;
     if (size_t(index) >= colliders_.size()) {
         colliders_.resize(size_t(index) + 1);
+        colliderBounds_.resize(size_t(index) + 1);
         colliderUsed_.resize(size_t(index) + 1, 0);
     }
-    colliders_[size_t(index)] = collider;
+    StoreCollider(size_t(index), collider);
     colliderUsed_[size_t(index)] = 1;
 }
 
@@ -115,12 +124,6 @@ void RopeSimulation::Step(float dt) {
 }
 
 void RopeSimulation::FindContacts(float dt) {
-    colliderBounds_.clear();
-    for (size_t i = 0; i < colliders_.size(); ++i)
-        if (colliderUsed_[i]) {
-            const ColliderBox box = BoundsOf(colliders_[i]);
-            colliderBounds_.push_back({int(i), box.min, box.max});
-        }
     contacts_.clear();
     const float gravity = glm::length(settings_.gravity);
     // One pass over every collider keeps those any rope may reach; each rope then looks among those
@@ -129,7 +132,7 @@ void RopeSimulation::FindContacts(float dt) {
     for (const RopeActor* actor : actors_)
         AddReach(particles_, actor->slots_, dt, gravity, settings_.contactOffset, all);
     reachable_.clear();
-    KeepNear(colliderBounds_, all, reachable_);
+    KeepNear(colliderBounds_, colliderUsed_, all, reachable_);
     for (const RopeActor* actor : actors_)
         ::FindContacts(particles_, actor->slots_, colliders_, reachable_, dt, gravity,
                        settings_.contactOffset, nearColliders_, contacts_);

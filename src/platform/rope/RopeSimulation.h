@@ -112,9 +112,11 @@ private:
     ParticlePool particles_;
     std::vector<RopeActor*> actors_;
 
+    void StoreCollider(size_t index, const RopeCollider& collider);
+
     std::vector<RopeCollider> colliders_;
     std::vector<uint8_t> colliderUsed_;
-    std::vector<ColliderBound> colliderBounds_;
+    std::vector<ColliderBound> colliderBounds_; // by index, kept with the collider
     std::vector<ColliderBound> nearColliders_;
     std::vector<ColliderBound> reachable_; // near any rope this step
 
