@@ -132,6 +132,36 @@ TEST_F(SceneLifecycle, ComponentAddedMidFrameStartsNextFrame) {
     EXPECT_EQ(gLog, (std::vector<std::string>{"late.start", "late.update"}));
 }
 
+TEST_F(SceneLifecycle, ComponentParkedBeforeItsStartStartsWhenActiveAgainInItsPlace) {
+    GameObject* a = scene.CreateObject("a");
+    a->AddComponent<Probe>("a");
+    a->SetActive(false); // enabled, then inactive before its first frame: it waits
+    Probe* b = scene.CreateObject("b")->AddComponent<Probe>("b");
+    b->SetEnabled(false); // disabled before its start: waits too
+    for (int i = 0; i < 3; ++i)
+        scene.Tick(1 / 60.f);
+    EXPECT_EQ(
+        std::count(gLog.begin(), gLog.end(), "a.start") + std::count(gLog.begin(), gLog.end(), "b.start"), 0);
+
+    // Woken in the same frame as a newer one: the older starts first, as it was queued first
+    scene.CreateObject("c")->AddComponent<Probe>("c");
+    a->SetActive(true);
+    gLog.clear();
+    scene.Tick(1 / 60.f);
+    EXPECT_EQ(gLog, (std::vector<std::string>{"a.start", "c.start", "a.update", "c.update"}));
+
+    // Woken by another's start: starts in that same pass
+    struct Waker : Component {
+        Component* sleeper = nullptr;
+        void OnStart() override { sleeper->SetEnabled(true); }
+    };
+    scene.CreateObject("w")->AddComponent<Waker>()->sleeper = b;
+    gLog.clear();
+    scene.Tick(1 / 60.f);
+    EXPECT_EQ(std::count(gLog.begin(), gLog.end(), "b.start"), 1);
+    EXPECT_EQ(std::count(gLog.begin(), gLog.end(), "b.update"), 1);
+}
+
 TEST_F(SceneLifecycle, ExecutionOrderRunsLowerFirst) {
     struct Ordered : Probe {
         Ordered(std::string n, int order) : Probe(std::move(n)) { executionOrder = order; }
