@@ -46,8 +46,8 @@ void KeepNear(std::span<const ColliderBound> bounds, std::span<const uint8_t> us
               std::vector<ColliderBound>& out);
 
 // Appends the contacts of one rope's particles (simulation indices; -1 is skipped). The colliders
-// are first culled against the box around the whole rope, kept in `near`.
-void FindContacts(const ParticlePool& pool, std::span<const int> particles,
+// are first culled against `box`, the particles' AddReach, kept in `near`.
+void FindContacts(const ParticlePool& pool, std::span<const int> particles, const ReachBox& box,
                   std::span<const RopeCollider> colliders, std::span<const ColliderBound> bounds,
                   float stepTime, float gravity, float contactOffset, std::vector<ColliderBound>& near,
                   std::vector<ParticleContact>& out);

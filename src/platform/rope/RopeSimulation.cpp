@@ -128,13 +128,19 @@ void RopeSimulation::FindContacts(float dt) {
     const float gravity = glm::length(settings_.gravity);
     // One pass over every collider keeps those any rope may reach; each rope then looks among those
     // (a scene's colliders are mostly far from its ropes: a container's pile holds hundreds).
+    reaches_.assign(actors_.size(), ReachBox{});
     ReachBox all;
-    for (const RopeActor* actor : actors_)
-        AddReach(particles_, actor->slots_, dt, gravity, settings_.contactOffset, all);
+    for (size_t i = 0; i < actors_.size(); ++i) {
+        ReachBox& reach = reaches_[i];
+        AddReach(particles_, actors_[i]->slots_, dt, gravity, settings_.contactOffset, reach);
+        all.low = glm::min(all.low, reach.low);
+        all.high = glm::max(all.high, reach.high);
+        all.farthest = std::max(all.farthest, reach.farthest);
+    }
     reachable_.clear();
     KeepNear(colliderBounds_, colliderUsed_, all, reachable_);
-    for (const RopeActor* actor : actors_)
-        ::FindContacts(particles_, actor->slots_, colliders_, reachable_, dt, gravity,
+    for (size_t i = 0; i < actors_.size(); ++i)
+        ::FindContacts(particles_, actors_[i]->slots_, reaches_[i], colliders_, reachable_, dt, gravity,
                        settings_.contactOffset, nearColliders_, contacts_);
 }
 

@@ -119,6 +119,7 @@ private:
     std::vector<ColliderBound> colliderBounds_; // by index, kept with the collider
     std::vector<ColliderBound> nearColliders_;
     std::vector<ColliderBound> reachable_; // near any rope this step
+    std::vector<ReachBox> reaches_;        // each rope's, by actor
 
     std::vector<ParticleContact> contacts_;
     std::vector<RopeContact> reported_;
