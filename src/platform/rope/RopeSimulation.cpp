@@ -177,9 +177,10 @@ void RopeSimulation::RelaxDistances(float h) {
 }
 
 void RopeSimulation::SolveChains(float h) {
+    chains_.clear();
     for (RopeActor* actor : actors_)
-        SolveDistanceChain(actor->constraints_, actor->settings_.compliance / (h * h), particles_,
-                           chainScratch_);
+        chains_.push_back({actor->constraints_, actor->settings_.compliance / (h * h)});
+    SolveDistanceChains(chains_, particles_, chainScratch_);
 }
 
 void RopeSimulation::SolveTethers() {

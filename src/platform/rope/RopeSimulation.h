@@ -125,4 +125,5 @@ private:
     std::vector<RopeContact> reported_;
     int sweeps_ = 0; // alternates which half of each sweep goes first
     ChainScratch chainScratch_;
+    std::vector<DistanceChain> chains_; // every rope's, for one solve
 };
