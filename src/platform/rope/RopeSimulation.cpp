@@ -116,8 +116,7 @@ void RopeSimulation::Step(float dt) {
         SolveChains(h);    // exact along each rope, now that the linearisation holds
         SolveChains(h);    // again from the better start: what the linear step left
         SolveContacts();
-        UpdateVelocities(h);
-        Damp(h);
+        UpdateVelocities(h); // and damps them
     }
     FinishPins();
     ReportContacts();
@@ -198,17 +197,15 @@ void RopeSimulation::UpdateVelocities(float h) {
     const glm::vec4* const previous = particles_.previous.data();
     glm::vec4* const v = particles_.velocities.data();
     const int size = particles_.Size();
-    for (int i = 0; i < size; ++i)
-        v[i] = (x[i] - previous[i]) * inverseH;
-}
-
-void RopeSimulation::Damp(float h) {
-    if (settings_.damping <= 0.0f) return;
+    if (settings_.damping <= 0.0f) {
+        for (int i = 0; i < size; ++i)
+            v[i] = (x[i] - previous[i]) * inverseH;
+        return;
+    }
+    // Damped in the same pass: the velocity, then its decay, as two steps would give
     const float keep = 1.0f / (1.0f + settings_.damping * h);
-    glm::vec4* const v = particles_.velocities.data();
-    const int size = particles_.Size();
     for (int i = 0; i < size; ++i)
-        v[i] *= keep;
+        v[i] = ((x[i] - previous[i]) * inverseH) * keep;
 }
 
 void RopeSimulation::FinishPins() {

@@ -102,8 +102,7 @@ private:
     void SolveChains(float h);
     void SolveTethers();
     void SolveContacts();
-    void UpdateVelocities(float h);
-    void Damp(float h);
+    void UpdateVelocities(float h); // then damps them
     void FinishPins();
     void ReportContacts();
 
