@@ -2,8 +2,10 @@
 
 #include "input/CameraAgent.h"
 #include "input/CameraController.h"
+#include "platform/core/Scene.h"
 
 void LookAsCamera::AfterCamera() {
+    if (!scene().IsDrawn()) return; // a label's turn is only seen
     const CameraController* controller = CameraController::Instance;
     if (!controller || !controller->camera) return;
     const Transform& cam = controller->camera->transform();

@@ -1,6 +1,7 @@
 // LookAsCamera: keeps its object looking the way the main camera looks (same forward, world up),
 // so flat labels read square-on wherever they stand on screen.
-// Turns after the camera is placed for the frame. Cost: one look rotation per frame.
+// Turns after the camera is placed for the frame. Cost: one look rotation per frame; none while the
+// scene is not drawn.
 #pragma once
 
 #include "platform/camera/AfterCamera.h"

@@ -14,6 +14,54 @@
 #include "util/Utilities.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <string_view>
+
+using namespace std::string_view_literals;
+
+// What each contact of the step touched, worked out once for all the tubes that hear it: every tube
+// reads every contact. It holds within a step, as colliders only go at the end of the frame.
+class TubeContactKinds : public SceneSystem {
+public:
+    enum class Kind : uint8_t { None, Shredder, Destroyer, Saw };
+    struct Entry {
+        Kind kind = Kind::None;
+        Collider* collider = nullptr;
+    };
+
+    TubeContactKinds() { order = 1 << 20; } // steps nothing: last, so adding it moves no other system
+
+    static TubeContactKinds& For(Scene& scene) {
+        if (auto* kinds = scene.GetSystem<TubeContactKinds>()) return *kinds;
+        return *scene.AddSystem(std::make_unique<TubeContactKinds>());
+    }
+
+    std::span<const Entry> Of(const RopeWorld& world, std::span<const RopeContact> contacts) {
+        if (world.StepCount() == step_ && contacts.data() == from_ && contacts.size() == entries_.size())
+            return entries_;
+        step_ = world.StepCount();
+        from_ = contacts.data();
+        entries_.resize(contacts.size());
+        for (size_t i = 0; i < contacts.size(); ++i) {
+            Entry& e = entries_[i];
+            e = {};
+            if (!(contacts[i].distance < 0.01f)) continue;
+            e.collider = world.ColliderOf(contacts[i].colliderIndex);
+            if (!e.collider) continue;
+            const std::string_view tag = e.collider->gameObject()->Tag();
+            e.kind = tag == "Shredder"sv    ? Kind::Shredder
+                     : tag == "Destroyer"sv ? Kind::Destroyer
+                     : tag == "Saw"sv       ? Kind::Saw
+                                            : Kind::None;
+        }
+        return entries_;
+    }
+
+private:
+    std::vector<Entry> entries_;
+    const RopeContact* from_ = nullptr;
+    int64_t step_ = -1;
+};
 
 RopeActor* Tube::Actor() const {
     return rope ? rope->Actor() : nullptr;
@@ -91,6 +139,7 @@ void Tube::OnEnable() {
     if (!rope) rope = gameObject()->GetComponent<Rope>();
     if (!rope) return;
     RopeWorld& world = RopeWorld::For(scene());
+    contactKinds_ = &TubeContactKinds::For(scene());
     contacts_ = world.Simulation().ContactsReported.Subscribe(
         [this](const RopeSimulation& s, std::span<const RopeContact> c) { OnContacts(s, c); });
     torn_ = rope->Torn.Subscribe([this](RopeActor&, const RopeTear&) {
@@ -107,20 +156,21 @@ void Tube::OnDisable() {
 
 void Tube::OnContacts(const RopeSimulation& simulation, std::span<const RopeContact> contacts) {
     RopeWorld* world = rope ? rope->World() : nullptr;
-    if (!world) return;
-    for (const RopeContact& contact : contacts) {
-        if (!(contact.distance < 0.01f)) continue;
-        Collider* collider = world->ColliderOf(contact.colliderIndex);
-        if (!collider) continue;
-        const int p = simulation.SimplexParticle(contact.simplexIndex);
+    if (!world || !contactKinds_) return;
+    using Kind = TubeContactKinds::Kind;
+    const std::span<const TubeContactKinds::Entry> kinds = contactKinds_->Of(*world, contacts);
+    for (size_t i = 0; i < contacts.size(); ++i) {
+        const Kind kind = kinds[i].kind;
+        if (kind == Kind::None) continue;
+        const RopeContact& contact = contacts[i];
+        Collider* collider = kinds[i].collider;
+        const int p = simulation.SimplexParticle(contact.simplexIndex); // an earlier tube may have eaten it
         if (p < 0) continue;
-        const std::string& tag = collider->gameObject()->Tag();
-        if (tag == "Shredder") {
+        if (kind == Kind::Shredder) {
             GetShredded(p);
             continue;
         }
-        const bool destroyer = tag == "Destroyer";
-        if (!destroyer && tag != "Saw") continue;
+        const bool destroyer = kind == Kind::Destroyer;
         if (rope->Actor()->IndexInRope(p) < 0) continue; // another tube's: it eats its own
         const std::pair<int, RopeElement> element = GetRopeElement(p);
         if (element.first < 0) continue;

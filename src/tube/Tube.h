@@ -8,7 +8,8 @@
 //   extruder->currentTube = tube;  extruder->Activate();
 //
 // Every enabled tube hears every contact of the scene's rope simulation; removal only touches its
-// own rope. Cost per step: one pass over the contacts per tube; an eaten particle is O(elements).
+// own rope. Cost per step: what each contact touched is looked up once for all tubes, then one pass
+// over the contacts per tube; an eaten particle is O(elements).
 #pragma once
 
 #include "line/IActivateable.h"
@@ -31,6 +32,7 @@ class Rope;
 class RopeActor;
 class RopeSimulation;
 class RopeSweepCut;
+class TubeContactKinds;
 struct RopeContact;
 
 class Tube : public Component {
@@ -65,6 +67,7 @@ private:
     void OnContacts(const RopeSimulation& simulation, std::span<const RopeContact> contacts);
     RopeActor* Actor() const;
 
+    TubeContactKinds* contactKinds_ = nullptr; // the scene's, shared by its tubes
     ScopedConnection contacts_, torn_;
     int tornCount_ = 0;
 };

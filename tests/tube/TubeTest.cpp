@@ -76,6 +76,28 @@ TEST_F(ShreddingFixture, EatingBridgesOnlyAJoinedPreviousElement) {
     EXPECT_FALSE(tube->RemoveParticleFromElement({-1, {}}, 0));
 }
 
+TEST_F(TubesFixture, TubesReadWhatTheyTouchAfreshEveryStep) {
+    // Two tubes lie with their last few particles on one box: every tube hears both ropes' contacts
+    Tube* left = MakeTube({-0.1f, 1.5f, 0}, 21);
+    Tube* right = MakeTube({0.1f, 1.5f, 0}, 21);
+    BoxCollider* box = Box("Box", {0, 0.5f, 0}, {1, 0.2f, 0.4f}); // top at y = 0.6, above their ends
+    Frames(20);
+    const int before = ropes.Simulation().ActiveParticleCount();
+    ASSERT_GT(TouchesOf(box->Index()), 0);
+    box->gameObject()->SetTag("Saw"); // the same contacts now eat
+    Frames(5);
+    const auto eaten = [](const Tube* t) {
+        int alive = 0;
+        for (int i = 0; i < t->rope->Actor()->ParticleSlotCount(); ++i)
+            alive += t->rope->Actor()->SimulationIndex(i) >= 0;
+        return 21 - alive;
+    };
+    const int eatenLeft = eaten(left), eatenRight = eaten(right);
+    EXPECT_GT(eatenLeft, 0);
+    EXPECT_GT(eatenRight, 0);
+    EXPECT_EQ(ropes.Simulation().ActiveParticleCount(), before - eatenLeft - eatenRight);
+}
+
 struct LengthCase {
     const char* name;
     int particles;

@@ -1,6 +1,7 @@
 #include "platform/anim/PoseRig.h"
 
 #include "platform/anim/Animator.h"
+#include "platform/core/Scene.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 
@@ -44,7 +45,7 @@ void PoseRig::Turn(const Rest& r, float degrees) {
 }
 
 void PoseRig::LateUpdate() {
-    if (!animator) return;
+    if (!animator || !scene().IsDrawn()) return; // limbs are looks: nothing hangs from or collides with them
     blended_ = Mix(PoseOf(animator->PreviousState()), PoseOf(animator->CurrentState()), animator->Blend());
     const float dt = Time::DeltaTime() * animator->speed;
     phase_ = std::fmod(phase_ + dt * blended_.cadence, 1.f);

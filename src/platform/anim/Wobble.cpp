@@ -1,5 +1,6 @@
 #include "platform/anim/Wobble.h"
 
+#include "platform/core/Scene.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 
@@ -24,7 +25,7 @@ void Wobble::Kick(float strength) {
 
 void Wobble::LateUpdate() {
     const float dt = Time::DeltaTime();
-    if (dt <= 0) return;
+    if (dt <= 0 || !scene().IsDrawn()) return; // only the look changes: nothing reads the scale back
     const glm::vec3 p = transform().Position();
     if (hasLast_) {
         const bool nowMoving = glm::length(p - lastPosition_) > restSpeed * dt;

@@ -6,7 +6,7 @@
 //   w->target = &look->transform();      // a visual child, so carriers can scale the root
 //   w->Kick();
 //
-// Cost: a sine and a scale write per object per frame.
+// Cost: a sine and a scale write per object per frame; nothing while its scene is not drawn.
 #pragma once
 
 #include "platform/core/Component.h"

@@ -65,8 +65,9 @@ private:
     bool started_ = false;       // OnStart ran
     bool enabledCalled_ = false; // OnEnable ran without a matching OnDisable
     bool destroyQueued_ = false;
-    bool inBuild_ = false;  // waits for the build scope to close
-    uint8_t phases_ = 0;    // which per-frame callbacks the type overrides (Scene::Phase bits)
-    bool listed_ = false;   // in the scene's per-frame lists (or waiting to join them)
-    uint64_t sequence_ = 0; // creation order, breaks ties of executionOrder
+    bool inBuild_ = false;     // waits for the build scope to close
+    uint8_t phases_ = 0;       // which per-frame callbacks the type overrides (Scene::Phase bits)
+    bool listed_ = false;      // in the scene's per-frame lists (or waiting to join them)
+    bool startQueued_ = false; // has entries in the scene's start queue
+    uint64_t sequence_ = 0;    // creation order, breaks ties of executionOrder
 };

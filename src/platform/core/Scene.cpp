@@ -94,7 +94,11 @@ void Scene::ActivateComponent(Component* c) {
         c->listed_ = true;
         pending_.push_back(c);
     }
-    if (!c->started_) startQueue_.push_back(c);
+    if (!c->started_) {
+        if (c->startQueued_) startWoken_ = true; // an older entry of it may wait among the parked ones
+        c->startQueued_ = true;
+        startQueue_.push_back(c);
+    }
 }
 
 void Scene::DeactivateComponent(Component* c) {
@@ -127,15 +131,25 @@ void Scene::MergePending() {
 }
 
 void Scene::RunStartPass() {
-    // Start may enable further components; they start in this same pass.
-    for (size_t i = 0; i < startQueue_.size(); ++i) {
+    // Start may enable further components; they start in this same pass. The parked entries come first
+    // and none can start unless its component was enabled again: then the whole queue is read.
+    for (size_t i = startWoken_ ? 0 : startParked_; i < startQueue_.size(); ++i) {
         Component* c = startQueue_[i];
         if (c->started_ || c->destroyQueued_ || !c->IsActiveAndEnabled() || !c->enabledCalled_) continue;
         c->started_ = true;
         c->OnStart();
     }
-    // Components that were disabled before their start keep waiting.
-    std::erase_if(startQueue_, [](Component* c) { return c->started_ || c->destroyQueued_; });
+    // Components that were disabled before their start keep waiting, parked.
+    const auto gone = [](Component* c) {
+        const bool out = c->started_ || c->destroyQueued_;
+        if (out) c->startQueued_ = false; // every entry of it goes
+        return out;
+    };
+    const size_t keep = startWoken_ ? 0 : startParked_;
+    startQueue_.erase(std::remove_if(startQueue_.begin() + std::ptrdiff_t(keep), startQueue_.end(), gone),
+                      startQueue_.end());
+    startParked_ = startQueue_.size();
+    startWoken_ = false;
     MergePending();
 }
 
@@ -224,6 +238,7 @@ void Scene::DestroyNow(std::vector<GameObject*>& gos) {
     for (GameObject* go : gos)
         for (auto& c : go->components_) {
             c->destroyQueued_ = true;
+            startQueueHasDead_ |= c->startQueued_;
             if (c->created_) c->OnDestroy();
         }
     for (GameObject* go : gos)
@@ -245,8 +260,22 @@ void Scene::DestroyNow(std::vector<GameObject*>& gos) {
 
 void Scene::DropDestroyedFromLists() {
     auto dead = [](Component* c) { return c->destroyQueued_; };
-    for (auto* list : {&update_, &late_, &fixed_, &pending_, &startQueue_, &buildQueue_})
+    for (auto* list : {&update_, &late_, &fixed_, &pending_, &buildQueue_})
         std::erase_if(*list, dead);
+    if (!startQueueHasDead_) return;
+    startQueueHasDead_ = false;
+    size_t kept = 0, parked = 0;
+    for (size_t i = 0; i < startQueue_.size(); ++i) {
+        Component* c = startQueue_[i];
+        if (c->destroyQueued_) {
+            c->startQueued_ = false;
+            continue;
+        }
+        if (i < startParked_) ++parked;
+        startQueue_[kept++] = c;
+    }
+    startQueue_.resize(kept);
+    startParked_ = parked;
 }
 
 void Scene::EndFrame() {
@@ -258,6 +287,7 @@ void Scene::EndFrame() {
             if (c->destroyQueued_) continue;
             DeactivateComponent(c);
             c->destroyQueued_ = true;
+            startQueueHasDead_ |= c->startQueued_;
             if (c->created_) c->OnDestroy();
         }
         if (!comps.empty()) {

@@ -105,6 +105,11 @@ private:
 
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<Component*> update_, late_, fixed_, pending_, startQueue_;
+    // The start queue's first startParked_ entries could not start in the last pass, and none of their
+    // components has been enabled since unless startWoken_: a pass may pass over them.
+    size_t startParked_ = 0;
+    bool startWoken_ = false;
+    bool startQueueHasDead_ = false; // a component with start entries has been destroyed
     std::vector<GameObject*> destroyQueue_;
     std::vector<Component*> componentDestroyQueue_;
     std::vector<Component*> buildQueue_;

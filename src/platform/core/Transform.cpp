@@ -8,6 +8,7 @@
 
 void Transform::MarkDirty() {
     dirty_ = true;
+    rotationDirty_ = true;
     ++version_;
     for (Transform* c : children_)
         c->MarkDirty();
@@ -43,7 +44,11 @@ glm::vec3 Transform::Position() const {
     return glm::vec3(LocalToWorld()[3]);
 }
 glm::quat Transform::Rotation() const {
-    return parent_ ? glm::normalize(parent_->Rotation() * localRotation_) : localRotation_;
+    if (rotationDirty_) {
+        rotation_ = parent_ ? glm::normalize(parent_->Rotation() * localRotation_) : localRotation_;
+        rotationDirty_ = false;
+    }
+    return rotation_;
 }
 glm::vec3 Transform::LossyScale() const {
     return parent_ ? parent_->LossyScale() * localScale_ : localScale_;

@@ -5,7 +5,7 @@
 //   t.SetParent(&other, /*keepWorldPose=*/true);
 //   t.SetLocalEulerAngles({0, 90, 0});         // degrees, applied z, then x, then y
 //
-// Cost: world getters recompute a cached matrix only after this or an ancestor changed.
+// Cost: world getters recompute a cached matrix and rotation only after this or an ancestor changed.
 #pragma once
 
 #include <glm/gtc/quaternion.hpp>
@@ -88,6 +88,8 @@ private:
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
     mutable glm::mat4 localToWorld_{1.f};
+    mutable glm::quat rotation_{1.f, 0.f, 0.f, 0.f}; // world, composed down the parent chain
     mutable bool dirty_ = true;
+    mutable bool rotationDirty_ = true;
     uint64_t version_ = 0;
 };

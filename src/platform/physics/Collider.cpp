@@ -62,7 +62,7 @@ Bounds Collider::GetBounds() const {
     return Bounds::FromMinMax(ToGlm(mn), ToGlm(mx));
 }
 
-bool Collider::CachedPrimitive(ColliderShape& out) const {
+const ColliderShape* Collider::CachedShape() const {
     const uint64_t v = transform().Version();
     if (v != primitiveVersion_) {
         primitiveVersion_ = v;
@@ -85,12 +85,18 @@ bool Collider::CachedPrimitive(ColliderShape& out) const {
             s.boundsMin = p - ext;
             s.boundsMax = p + ext;
         }
+        s.revision = world_ ? ++world_->shapeRevision_ : 0;
         primitive_ = s;
     }
-    if (!primitiveValid_) return false;
-    out = primitive_;
-    out.layer = gameObject()->Layer();
-    out.index = index_;
-    out.collider = const_cast<Collider*>(this);
-    return true;
+    if (!primitiveValid_) return nullptr;
+    primitive_.layer = gameObject()->Layer();
+    primitive_.index = index_;
+    primitive_.collider = const_cast<Collider*>(this);
+    return &primitive_;
+}
+
+bool Collider::CachedPrimitive(ColliderShape& out) const {
+    const ColliderShape* s = CachedShape();
+    if (s) out = *s;
+    return s != nullptr;
 }

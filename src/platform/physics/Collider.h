@@ -64,6 +64,9 @@ private:
     friend class PhysicsWorld;
     friend class Rigidbody;
     void WorldFrame(glm::vec3& position, glm::quat& rotation) const;
+    // The world primitive, recomputed only after the Transform or the shape changed; null for kinds
+    // the analytic solvers do not handle.
+    const ColliderShape* CachedShape() const;
     bool CachedPrimitive(ColliderShape& out) const;
 
     bool isTrigger_ = false;

@@ -6,6 +6,7 @@
 // Cost: plain data.
 #pragma once
 
+#include <cstdint>
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 
@@ -24,4 +25,5 @@ struct ColliderShape {
     int layer = 0;
     int index = -1; // Collider::Index(), for PhysicsWorld::ColliderByIndex
     Collider* collider = nullptr;
+    uint64_t revision = 0; // new whenever the primitive is recomputed (unique within its world)
 };

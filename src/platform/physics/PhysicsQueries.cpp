@@ -203,6 +203,15 @@ void PhysicsWorld::CollectShapes(std::vector<ColliderShape>& out) const {
         if (c && c->registered_ && !c->isTrigger_ && c->CachedPrimitive(s)) out.push_back(s);
 }
 
+void PhysicsWorld::CollectShapes(uint32_t layerMask, std::vector<const ColliderShape*>& out) const {
+    out.clear();
+    for (Collider* c : slots_) {
+        if (!c || !c->registered_ || c->isTrigger_ || !(layerMask & Layers::MaskOf(c->gameObject()->Layer())))
+            continue;
+        if (const ColliderShape* s = c->CachedShape()) out.push_back(s);
+    }
+}
+
 Collider* PhysicsWorld::ColliderByIndex(int index) const {
     if (index < 0 || index >= static_cast<int>(slots_.size())) return nullptr;
     return slots_[static_cast<size_t>(index)];

@@ -60,6 +60,10 @@ public:
     // Enabled non-trigger sphere, box and capsule colliders at their Transforms' current poses.
     // Clears `out` first. Cost: one cached entry per collider; recomputed only for moved ones.
     void CollectShapes(std::vector<ColliderShape>& out) const;
+    // The same, only those on `layerMask`, as pointers into each collider's cache (no copies; a collider
+    // off the mask costs no primitive). The shapes are current until something moves or changes; a
+    // shape whose revision is the one seen before is unchanged.
+    void CollectShapes(uint32_t layerMask, std::vector<const ColliderShape*>& out) const;
     Collider* ColliderByIndex(int index) const; // null when out of range or destroyed
     int ColliderIndexLimit() const { return static_cast<int>(slots_.size()); } // every index is below
 
@@ -128,6 +132,7 @@ private:
     };
     std::vector<RawHit> rawHits_;
     uint32_t nextSerial_ = 0;
+    uint64_t shapeRevision_ = 0; // last ColliderShape::revision handed out
     uint64_t layerMatrixVersion_ = 0;
     int64_t stepCount_ = 0;
 };

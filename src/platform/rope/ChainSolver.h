@@ -5,7 +5,9 @@
 // Gauss-Seidel sweep only passes it on one constraint at a time. The linearisation only holds near a
 // satisfied rope, so the solver runs after a relaxation sweep, and once more from its own result to take
 // up what the linear step left (RopeSimulation::Step): a landing rope keeps its segment lengths.
-// Cost: O(constraints); no allocation once the scratch has grown to the longest rope.
+// Cost: O(constraints); no allocation once the scratch has grown to the longest rope. Each row waits on
+// a division from the row before, so SolveDistanceChains takes four ropes side by side, one to a
+// vector lane (SSE2; elsewhere one after another), with the same arithmetic and the same results.
 #pragma once
 
 #include <span>
@@ -21,8 +23,16 @@ struct ChainScratch {
     std::vector<glm::vec4> normals;
     std::vector<float> upper; // eliminated super-diagonal
     std::vector<float> rhs;   // eliminated right-hand side
+    std::vector<float> lanes; // SolveDistanceChains' rows of four chains
 };
 
 // `alpha` is compliance / substep time².
 void SolveDistanceChain(std::span<DistanceConstraint> constraints, float alpha, ParticlePool& pool,
                         ChainScratch& scratch);
+
+// Chains that share no particle (different ropes), each to exactly SolveDistanceChain's result.
+struct DistanceChain {
+    std::span<DistanceConstraint> constraints;
+    float alpha = 0.0f;
+};
+void SolveDistanceChains(std::span<const DistanceChain> chains, ParticlePool& pool, ChainScratch& scratch);

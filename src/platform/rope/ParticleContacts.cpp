@@ -37,20 +37,19 @@ void AddReach(const ParticlePool& pool, std::span<const int> particles, float st
     }
 }
 
-void KeepNear(std::span<const ColliderBound> bounds, const ReachBox& box, std::vector<ColliderBound>& out) {
-    for (const ColliderBound& bound : bounds)
-        if (Overlaps(bound, box)) out.push_back(bound);
+void KeepNear(std::span<const ColliderBound> bounds, std::span<const uint8_t> used, const ReachBox& box,
+              std::vector<ColliderBound>& out) {
+    for (size_t i = 0; i < bounds.size(); ++i)
+        if (used[i] && Overlaps(bounds[i], box)) out.push_back(bounds[i]);
 }
 
-void FindContacts(const ParticlePool& pool, std::span<const int> particles,
+void FindContacts(const ParticlePool& pool, std::span<const int> particles, const ReachBox& box,
                   std::span<const RopeCollider> colliders, std::span<const ColliderBound> bounds,
                   float stepTime, float gravity, float contactOffset, std::vector<ColliderBound>& near,
                   std::vector<ParticleContact>& out) {
     if (bounds.empty()) return;
 
     // The box around the whole rope, grown by the farthest reach, picks the colliders near it
-    ReachBox box;
-    AddReach(pool, particles, stepTime, gravity, contactOffset, box);
     near.clear();
     for (const ColliderBound& bound : bounds)
         if (Overlaps(bound, box))

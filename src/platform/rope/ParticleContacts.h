@@ -7,6 +7,7 @@
 // the vectors have grown.
 #pragma once
 
+#include <cstdint>
 #include <span>
 #include <vector>
 
@@ -39,12 +40,14 @@ struct ReachBox {
 };
 void AddReach(const ParticlePool& pool, std::span<const int> particles, float stepTime, float gravity,
               float contactOffset, ReachBox& box);
-// Appends the bounds that the box's particles may touch this step (as they are, not grown).
-void KeepNear(std::span<const ColliderBound> bounds, const ReachBox& box, std::vector<ColliderBound>& out);
+// Appends the bounds in use (`used[i]` for bounds[i]) that the box's particles may touch this step (as
+// they are, not grown).
+void KeepNear(std::span<const ColliderBound> bounds, std::span<const uint8_t> used, const ReachBox& box,
+              std::vector<ColliderBound>& out);
 
 // Appends the contacts of one rope's particles (simulation indices; -1 is skipped). The colliders
-// are first culled against the box around the whole rope, kept in `near`.
-void FindContacts(const ParticlePool& pool, std::span<const int> particles,
+// are first culled against `box`, the particles' AddReach, kept in `near`.
+void FindContacts(const ParticlePool& pool, std::span<const int> particles, const ReachBox& box,
                   std::span<const RopeCollider> colliders, std::span<const ColliderBound> bounds,
                   float stepTime, float gravity, float contactOffset, std::vector<ColliderBound>& near,
                   std::vector<ParticleContact>& out);

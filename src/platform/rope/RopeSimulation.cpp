@@ -46,19 +46,27 @@ int RopeSimulation::SimplexParticle(int simplexIndex) const {
 int RopeSimulation::AddCollider(const RopeCollider& collider) {
     for (size_t i = 0; i < colliderUsed_.size(); ++i)
         if (!colliderUsed_[i]) {
-            colliders_[i] = collider;
+            StoreCollider(i, collider);
             colliderUsed_[i] = 1;
             return int(i);
         }
-    colliders_.push_back(collider);
+    colliders_.emplace_back();
+    colliderBounds_.emplace_back();
     colliderUsed_.push_back(1);
+    StoreCollider(colliders_.size() - 1, collider);
     return int(colliders_.size()) - 1;
+}
+
+void RopeSimulation::StoreCollider(size_t index, const RopeCollider& collider) {
+    colliders_[index] = collider;
+    const ColliderBox box = BoundsOf(collider);
+    colliderBounds_[index] = {int(index), box.min, box.max};
 }
 
 void RopeSimulation::SetCollider(int index, const RopeCollider& collider) {
     JL_ASSERT(Collider(index), "RopeSimulation::SetCollider: no collider ", index);
     if (!Collider(index)) return;
-    colliders_[size_t(index)] = collider;
+    StoreCollider(size_t(index), collider);
 }
 
 void RopeSimulation::RemoveCollider(int index) {
@@ -74,9 +82,10 @@ void RopeSimulation::PlaceCollider(int index, const RopeCollider& collider) {
     if (index < 0) return;
     if (size_t(index) >= colliders_.size()) {
         colliders_.resize(size_t(index) + 1);
+        colliderBounds_.resize(size_t(index) + 1);
         colliderUsed_.resize(size_t(index) + 1, 0);
     }
-    colliders_[size_t(index)] = collider;
+    StoreCollider(size_t(index), collider);
     colliderUsed_[size_t(index)] = 1;
 }
 
@@ -107,31 +116,30 @@ void RopeSimulation::Step(float dt) {
         SolveChains(h);    // exact along each rope, now that the linearisation holds
         SolveChains(h);    // again from the better start: what the linear step left
         SolveContacts();
-        UpdateVelocities(h);
-        Damp(h);
+        UpdateVelocities(h); // and damps them
     }
     FinishPins();
     ReportContacts();
 }
 
 void RopeSimulation::FindContacts(float dt) {
-    colliderBounds_.clear();
-    for (size_t i = 0; i < colliders_.size(); ++i)
-        if (colliderUsed_[i]) {
-            const ColliderBox box = BoundsOf(colliders_[i]);
-            colliderBounds_.push_back({int(i), box.min, box.max});
-        }
     contacts_.clear();
     const float gravity = glm::length(settings_.gravity);
     // One pass over every collider keeps those any rope may reach; each rope then looks among those
     // (a scene's colliders are mostly far from its ropes: a container's pile holds hundreds).
+    reaches_.assign(actors_.size(), ReachBox{});
     ReachBox all;
-    for (const RopeActor* actor : actors_)
-        AddReach(particles_, actor->slots_, dt, gravity, settings_.contactOffset, all);
+    for (size_t i = 0; i < actors_.size(); ++i) {
+        ReachBox& reach = reaches_[i];
+        AddReach(particles_, actors_[i]->slots_, dt, gravity, settings_.contactOffset, reach);
+        all.low = glm::min(all.low, reach.low);
+        all.high = glm::max(all.high, reach.high);
+        all.farthest = std::max(all.farthest, reach.farthest);
+    }
     reachable_.clear();
-    KeepNear(colliderBounds_, all, reachable_);
-    for (const RopeActor* actor : actors_)
-        ::FindContacts(particles_, actor->slots_, colliders_, reachable_, dt, gravity,
+    KeepNear(colliderBounds_, colliderUsed_, all, reachable_);
+    for (size_t i = 0; i < actors_.size(); ++i)
+        ::FindContacts(particles_, actors_[i]->slots_, reaches_[i], colliders_, reachable_, dt, gravity,
                        settings_.contactOffset, nearColliders_, contacts_);
 }
 
@@ -168,9 +176,10 @@ void RopeSimulation::RelaxDistances(float h) {
 }
 
 void RopeSimulation::SolveChains(float h) {
+    chains_.clear();
     for (RopeActor* actor : actors_)
-        SolveDistanceChain(actor->constraints_, actor->settings_.compliance / (h * h), particles_,
-                           chainScratch_);
+        chains_.push_back({actor->constraints_, actor->settings_.compliance / (h * h)});
+    SolveDistanceChains(chains_, particles_, chainScratch_);
 }
 
 void RopeSimulation::SolveTethers() {
@@ -188,17 +197,15 @@ void RopeSimulation::UpdateVelocities(float h) {
     const glm::vec4* const previous = particles_.previous.data();
     glm::vec4* const v = particles_.velocities.data();
     const int size = particles_.Size();
-    for (int i = 0; i < size; ++i)
-        v[i] = (x[i] - previous[i]) * inverseH;
-}
-
-void RopeSimulation::Damp(float h) {
-    if (settings_.damping <= 0.0f) return;
+    if (settings_.damping <= 0.0f) {
+        for (int i = 0; i < size; ++i)
+            v[i] = (x[i] - previous[i]) * inverseH;
+        return;
+    }
+    // Damped in the same pass: the velocity, then its decay, as two steps would give
     const float keep = 1.0f / (1.0f + settings_.damping * h);
-    glm::vec4* const v = particles_.velocities.data();
-    const int size = particles_.Size();
     for (int i = 0; i < size; ++i)
-        v[i] *= keep;
+        v[i] = ((x[i] - previous[i]) * inverseH) * keep;
 }
 
 void RopeSimulation::FinishPins() {

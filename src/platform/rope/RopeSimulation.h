@@ -102,8 +102,7 @@ private:
     void SolveChains(float h);
     void SolveTethers();
     void SolveContacts();
-    void UpdateVelocities(float h);
-    void Damp(float h);
+    void UpdateVelocities(float h); // then damps them
     void FinishPins();
     void ReportContacts();
 
@@ -112,14 +111,18 @@ private:
     ParticlePool particles_;
     std::vector<RopeActor*> actors_;
 
+    void StoreCollider(size_t index, const RopeCollider& collider);
+
     std::vector<RopeCollider> colliders_;
     std::vector<uint8_t> colliderUsed_;
-    std::vector<ColliderBound> colliderBounds_;
+    std::vector<ColliderBound> colliderBounds_; // by index, kept with the collider
     std::vector<ColliderBound> nearColliders_;
     std::vector<ColliderBound> reachable_; // near any rope this step
+    std::vector<ReachBox> reaches_;        // each rope's, by actor
 
     std::vector<ParticleContact> contacts_;
     std::vector<RopeContact> reported_;
     int sweeps_ = 0; // alternates which half of each sweep goes first
     ChainScratch chainScratch_;
+    std::vector<DistanceChain> chains_; // every rope's, for one solve
 };

@@ -132,6 +132,36 @@ TEST_F(SceneLifecycle, ComponentAddedMidFrameStartsNextFrame) {
     EXPECT_EQ(gLog, (std::vector<std::string>{"late.start", "late.update"}));
 }
 
+TEST_F(SceneLifecycle, ComponentParkedBeforeItsStartStartsWhenActiveAgainInItsPlace) {
+    GameObject* a = scene.CreateObject("a");
+    a->AddComponent<Probe>("a");
+    a->SetActive(false); // enabled, then inactive before its first frame: it waits
+    Probe* b = scene.CreateObject("b")->AddComponent<Probe>("b");
+    b->SetEnabled(false); // disabled before its start: waits too
+    for (int i = 0; i < 3; ++i)
+        scene.Tick(1 / 60.f);
+    EXPECT_EQ(
+        std::count(gLog.begin(), gLog.end(), "a.start") + std::count(gLog.begin(), gLog.end(), "b.start"), 0);
+
+    // Woken in the same frame as a newer one: the older starts first, as it was queued first
+    scene.CreateObject("c")->AddComponent<Probe>("c");
+    a->SetActive(true);
+    gLog.clear();
+    scene.Tick(1 / 60.f);
+    EXPECT_EQ(gLog, (std::vector<std::string>{"a.start", "c.start", "a.update", "c.update"}));
+
+    // Woken by another's start: starts in that same pass
+    struct Waker : Component {
+        Component* sleeper = nullptr;
+        void OnStart() override { sleeper->SetEnabled(true); }
+    };
+    scene.CreateObject("w")->AddComponent<Waker>()->sleeper = b;
+    gLog.clear();
+    scene.Tick(1 / 60.f);
+    EXPECT_EQ(std::count(gLog.begin(), gLog.end(), "b.start"), 1);
+    EXPECT_EQ(std::count(gLog.begin(), gLog.end(), "b.update"), 1);
+}
+
 TEST_F(SceneLifecycle, ExecutionOrderRunsLowerFirst) {
     struct Ordered : Probe {
         Ordered(std::string n, int order) : Probe(std::move(n)) { executionOrder = order; }
@@ -215,6 +245,27 @@ TEST(TransformTest, ReparentKeepsWorldPoseAndEulerOrder) {
     EXPECT_NEAR(e.z, 50, 1e-3);
     // Forward of a 90° yaw points along +x.
     EXPECT_NEAR(glm::distance(a->transform().Forward(), glm::vec3(1, 0, 0)), 0, 1e-5);
+}
+
+TEST(TransformTest, WorldRotationFollowsAncestorsAfterItWasRead) {
+    Scene scene;
+    Transform& a = scene.CreateObject("a")->transform();
+    Transform& b = scene.CreateObject("b", &a)->transform();
+    Transform& c = scene.CreateObject("c", &b)->transform();
+    c.SetLocalEulerAngles({0, 30, 0});
+    const auto yawOf = [](const Transform& t) { return t.EulerAngles().y; };
+    EXPECT_NEAR(yawOf(c), 30, 1e-3); // read once, so the world rotation is cached
+    a.SetLocalEulerAngles({0, 20, 0});
+    EXPECT_NEAR(yawOf(c), 50, 1e-3);
+    b.SetRotation(Transform::QuatFromEuler({0, 100, 0})); // world: b's local becomes 80
+    EXPECT_NEAR(yawOf(c), 130, 1e-3);
+    c.SetParent(nullptr, true);
+    a.SetLocalEulerAngles({0, 0, 0});
+    EXPECT_NEAR(yawOf(c), 130, 1e-3); // no longer below a
+    c.SetParent(&a, false);
+    EXPECT_NEAR(yawOf(c), 130, 1e-3); // keeps its local rotation under an unrotated parent
+    a.SetLocalEulerAngles({0, 10, 0});
+    EXPECT_NEAR(yawOf(c), 140, 1e-3);
 }
 
 } // namespace

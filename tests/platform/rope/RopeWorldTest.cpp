@@ -50,6 +50,15 @@ TEST_F(RopeWorldFixture, ColliderThatLeavesStopsHoldingTheRope) {
         {"made a trigger", [](BoxCollider& f) { f.SetIsTrigger(true); }},
         {"moved to a layer the ropes skip", [](BoxCollider& f) { f.gameObject()->SetLayer(5); }},
         {"destroyed", [](BoxCollider& f) { f.scene().Destroy(f.gameObject()); }},
+        // The ropes keep a collider's shape until it changes: these must reach them too
+        {"moved away",
+         [](BoxCollider& f) {
+             f.transform().SetPosition({20, -0.5f, 0});
+         }},
+        {"shape moved off by its centre",
+         [](BoxCollider& f) {
+             f.SetCenter({20, 0, 0});
+         }},
     };
     RopeWorldSettings settings;
     settings.colliderLayers = ~Layers::MaskOf(5);

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/core/Layers.h"
 #include "platform/core/Log.h"
 #include "platform/physics/Collider.h"
 #include "platform/rope/scene/Rope.h"
@@ -117,17 +116,32 @@ void RopeWorld::FixedStep(float dt) {
     ++stepCount_;
 }
 
+// Only what changed is handed over again: a level's colliders are mostly resting pieces
 void RopeWorld::GatherColliders() {
-    simulation_.ClearColliders();
     colliderCount_ = 0;
     const PhysicsWorld* physics = Physics();
     if (!physics) return;
-    physics->CollectShapes(shapes_);
-    for (const ColliderShape& shape : shapes_) {
-        if (shape.index < 0 || !shape.collider || !(settings_.colliderLayers & Layers::MaskOf(shape.layer)))
-            continue;
-        simulation_.PlaceCollider(shape.index, RopeColliderOf(shape));
+    physics->CollectShapes(settings_.colliderLayers, shapes_);
+    ++gatherRound_;
+    for (const ColliderShape* shape : shapes_) {
+        if (shape->index < 0 || !shape->collider) continue;
+        const size_t index = size_t(shape->index);
+        if (index >= placed_.size()) placed_.resize(index + 1);
+        Placed& placed = placed_[index];
+        if (placed.collider != shape->collider || placed.revision != shape->revision) {
+            simulation_.PlaceCollider(shape->index, RopeColliderOf(*shape));
+            placed.collider = shape->collider;
+            placed.revision = shape->revision;
+        }
+        placed.round = gatherRound_;
         ++colliderCount_;
+    }
+    for (size_t i = 0; i < placed_.size(); ++i) {
+        Placed& placed = placed_[i];
+        if (placed.collider && placed.round != gatherRound_) {
+            simulation_.RemoveCollider(int(i));
+            placed = {};
+        }
     }
 }
 

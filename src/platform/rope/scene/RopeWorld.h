@@ -13,8 +13,8 @@
 // so a contact's colliderIndex names the same collider in both worlds; pins take their targets' poses;
 // the simulation steps once and raises ContactsReported once. After LateUpdate every enabled Rope
 // rebuilds its tube mesh.
-// Cost per step: CollectShapes (cached per collider) + one pass over the collider indices + the solver
-// step; no allocation once the lists have grown.
+// Cost per step: CollectShapes (cached per collider) + one pass over the collider indices, handing over
+// only colliders that moved or changed + the solver step; no allocation once the lists have grown.
 #pragma once
 
 #include <cstdint>
@@ -77,7 +77,15 @@ private:
     mutable PhysicsWorld* physics_ = nullptr;
     RopeWorldSettings settings_;
     RopeSimulation simulation_;
-    std::vector<ColliderShape> shapes_;
+    // What the simulation holds at each collider index (the world places all of its colliders).
+    struct Placed {
+        const Collider* collider = nullptr;
+        uint64_t revision = 0; // ColliderShape::revision
+        uint64_t round = 0;    // the last gather that saw it
+    };
+    std::vector<const ColliderShape*> shapes_;
+    std::vector<Placed> placed_;
+    uint64_t gatherRound_ = 0;
     std::vector<Rope*> ropes_; // enabled, in enable order
     int colliderCount_ = 0;
     int64_t stepCount_ = 0;

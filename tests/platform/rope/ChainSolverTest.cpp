@@ -1,0 +1,76 @@
+#include <bit>
+#include <cmath>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "platform/rope/ChainSolver.h"
+#include "platform/rope/ParticlePool.h"
+
+namespace {
+
+struct Chain {
+    std::vector<DistanceConstraint> constraints;
+    float alpha = 0.0f;
+};
+
+// Ropes of every kind the solver meets, their particles scattered through one pool: short and long,
+// stiff and compliant, torn (neighbours not joined), pinned ends, a segment of zero length.
+void Build(ParticlePool& pool, std::vector<Chain>& chains) {
+    const int lengths[] = {1, 2, 7, 30, 5, 12, 3};
+    unsigned seed = 12345;
+    const auto noise = [&seed] {
+        seed = seed * 1103515245u + 12345u;
+        return float((seed >> 8) & 0xffff) / 65535.0f - 0.5f;
+    };
+    for (size_t r = 0; r < std::size(lengths); ++r) {
+        Chain chain;
+        chain.alpha = r % 3 == 1 ? 0.05f : 0.0f;
+        std::vector<int> particles;
+        for (int i = 0; i <= lengths[r]; ++i) {
+            const glm::vec3 p(0.05f * float(i) + 0.01f * noise(), 0.3f * float(r) + 0.02f * noise(),
+                              0.01f * noise());
+            particles.push_back(pool.Add(p, i == 0 ? 0.0f : 1.0f + noise(), 0.0125f));
+            pool.Add(glm::vec3(9.0f), 1.0f, 0.0125f); // a particle of no rope in between
+        }
+        if (r == 4) pool.positions[size_t(particles[3])] = pool.positions[size_t(particles[2])]; // no length
+        for (int i = 0; i < lengths[r]; ++i) {
+            const bool torn = r == 5 && i == 6; // starts at a copy of the shared particle
+            const int a =
+                torn ? pool.Add(glm::vec3(pool.positions[size_t(particles[size_t(i)])]), 1.0f, 0.0125f)
+                     : particles[size_t(i)];
+            chain.constraints.push_back({a, particles[size_t(i) + 1], 0.05f, 0.01f * noise()});
+        }
+        chains.push_back(chain);
+    }
+}
+
+TEST(ChainSolver, ChainsSolvedTogetherMatchEachSolvedAloneBitForBit) {
+    ParticlePool alone, together;
+    std::vector<Chain> a, b;
+    Build(alone, a);
+    Build(together, b);
+    ChainScratch scratchA, scratchB;
+    for (int pass = 0; pass < 3; ++pass) {
+        for (Chain& c : a)
+            SolveDistanceChain(c.constraints, c.alpha, alone, scratchA);
+        std::vector<DistanceChain> chains;
+        for (Chain& c : b)
+            chains.push_back({c.constraints, c.alpha});
+        SolveDistanceChains(chains, together, scratchB);
+    }
+    ASSERT_EQ(alone.positions.size(), together.positions.size());
+    for (size_t i = 0; i < alone.positions.size(); ++i)
+        for (int k = 0; k < 4; ++k)
+            ASSERT_EQ(std::bit_cast<uint32_t>(alone.positions[i][k]),
+                      std::bit_cast<uint32_t>(together.positions[i][k]))
+                << "particle " << i << " component " << k;
+    for (size_t r = 0; r < a.size(); ++r)
+        for (size_t i = 0; i < a[r].constraints.size(); ++i)
+            ASSERT_EQ(std::bit_cast<uint32_t>(a[r].constraints[i].lambda),
+                      std::bit_cast<uint32_t>(b[r].constraints[i].lambda))
+                << "rope " << r << " constraint " << i;
+    EXPECT_NE(alone.positions[2].x, 0.05f); // the solve moved something
+}
+
+} // namespace
