@@ -220,7 +220,7 @@ TEST_F(WindowsTest, ACompletedLevelOpensTheRewardAfterTheLeaderboardAndNextPaysT
 TEST_F(WindowsTest, TheRankStartsRandomClimbsStopsAtOneAndSurvivesARestart) {
     Build();
     FakeLeaderboard* lb = CompletedWindow::Instance->FakeLeaderboard;
-    const LeaderBoardData& d = lb->data;
+    const LeaderBoardData d = lb->data; // a copy: the second Build below replaces the board
     EXPECT_TRUE(Report()["leaderboard_rank"].is_null()) << "never shown";
     lb->Initialize(true);
     EXPECT_EQ(Report()["leaderboard_rank"], lb->CurrentRank());
