@@ -1,6 +1,7 @@
 // The real binary, headless, with scripted taps: a new player buys the free first line, and with
 // gold and the second line selected in the save, buys that one too; a later run finds both. The
 // run's timeline follows the purchase second by second.
+#include "ScreenProbe.h"
 #include "TestState.h"
 #include "core/Level.h"
 #include "core/LevelController.h"
@@ -38,29 +39,12 @@ using Json = nlohmann::json;
 // Where line `index`'s placeholder is on the headless screen while that line is selected, found by
 // building the same scene in this process (with no save store open: a new player).
 glm::vec2 PlaceholderOnScreen(int index) {
-    SceneData data;
-    std::string error;
-    EXPECT_TRUE(LoadSceneData(fs::path(JL_SOURCE_DIR) / "data" / "level.json", data, error)) << error;
-    ResetProcessState();
-    glm::vec2 screen{0.f};
-    {
-        Scene scene;
-        BuildGameScene(scene, data);
-        const auto frames = [&](int n) {
-            for (int i = 0; i < n; ++i) {
-                scene.Tick(1 / 60.f);
-                scene.EndFrame();
-            }
-        };
-        frames(1);
-        LevelController::Instance->SelectLine(index);
-        frames(60);
-        const ProductionLine* line = LevelController::Instance->currentLevel->GetProductionLine(index);
-        const glm::vec3 center = line->placeholder.container->GetComponent<BoxCollider>()->GetBounds().center;
-        screen = glm::vec2(CameraController::Instance->camera->GetWorldToScreenPoint(center));
-    }
-    ResetProcessState();
-    return screen;
+    ScreenProbe probe;
+    probe.Frames(1);
+    LevelController::Instance->SelectLine(index);
+    probe.Frames(60);
+    return probe.BoxCenter(
+        LevelController::Instance->currentLevel->GetProductionLine(index)->placeholder.container);
 }
 
 // A tap late enough for any camera blend to be over.

@@ -1,6 +1,7 @@
 // The real binary, headless, on data/level.json: a new player plays the first-run tutorial to its end
 // with scripted taps and swipes. A run cut short mid-tutorial saves nothing; the finished one saves
 // the finished flag, and the level start reached the publisher's journal.
+#include "ScreenProbe.h"
 #include "container/Container.h"
 #include "core/Level.h"
 #include "core/LevelController.h"
@@ -42,45 +43,25 @@ struct ScreenPoints {
 // Where the stations, the back button and a cut across the first nozzle's tube are on the headless
 // screen, found by building the same scene in this process (no stores open: a new player).
 ScreenPoints FindScreenPoints() {
-    SceneData data;
-    std::string error;
-    EXPECT_TRUE(LoadSceneData(fs::path(JL_SOURCE_DIR) / "data" / "level.json", data, error)) << error;
-    EngineState::Reset();
+    ScreenProbe probe;
     ScreenPoints p{};
-    {
-        Scene scene;
-        BuildGameScene(scene, data);
-        const auto frames = [&](int n) {
-            for (int i = 0; i < n; ++i) {
-                scene.Tick(1 / 60.f);
-                scene.EndFrame();
-            }
-        };
-        const auto screen = [](glm::vec3 world) {
-            return glm::vec2(CameraController::Instance->camera->GetWorldToScreenPoint(world));
-        };
-        const auto box = [&](const GameObject* go) {
-            return screen(go->GetComponent<BoxCollider>()->GetBounds().center);
-        };
-        frames(1);
-        ProductionLine* line = LevelController::Instance->currentLevel->GetProductionLine(0);
-        p.placeholder = box(line->placeholder.container);
-        EXPECT_TRUE(line->TryToBuy());
-        frames(90);
-        p.machine = box(line->tubesMachine->gameObject());
-        p.container = box(line->container->gameObject());
-        p.sell = box(line->sellArea->gameObject());
-        Canvas::ForceUpdateCanvases();
-        glm::vec2 c[4];
-        HUD::Instance->backButton->baseRect->GetScreenCorners(c);
-        p.back = (c[0] + c[2]) * 0.5f;
-        line->tubesMachine->Select();
-        frames(150);
-        const glm::vec3 nozzle = line->tubesMachine->tubeExtruders.at(0)->transform().Position();
-        p.cutFrom = screen(nozzle + glm::vec3(-0.6f, -0.4f, 0));
-        p.cutTo = screen(nozzle + glm::vec3(0.6f, -0.4f, 0));
-    }
-    EngineState::Reset();
+    probe.Frames(1);
+    ProductionLine* line = LevelController::Instance->currentLevel->GetProductionLine(0);
+    p.placeholder = probe.BoxCenter(line->placeholder.container);
+    EXPECT_TRUE(line->TryToBuy());
+    probe.Frames(90);
+    p.machine = probe.BoxCenter(line->tubesMachine->gameObject());
+    p.container = probe.BoxCenter(line->container->gameObject());
+    p.sell = probe.BoxCenter(line->sellArea->gameObject());
+    Canvas::ForceUpdateCanvases();
+    glm::vec2 c[4];
+    HUD::Instance->backButton->baseRect->GetScreenCorners(c);
+    p.back = (c[0] + c[2]) * 0.5f;
+    line->tubesMachine->Select();
+    probe.Frames(150);
+    const glm::vec3 nozzle = line->tubesMachine->tubeExtruders.at(0)->transform().Position();
+    p.cutFrom = probe.Screen(nozzle + glm::vec3(-0.6f, -0.4f, 0));
+    p.cutTo = probe.Screen(nozzle + glm::vec3(0.6f, -0.4f, 0));
     return p;
 }
 

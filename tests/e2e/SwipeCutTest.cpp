@@ -1,6 +1,7 @@
 // The real binary, headless, on data/level.json: a new player buys line 0, selects its tubes machine
 // and swipes across the hanging tube; the torn rope falls into the shredder and comes out as pieces,
 // which the conveyor takes into the container.
+#include "ScreenProbe.h"
 #include "TestState.h"
 #include "core/Level.h"
 #include "core/LevelController.h"
@@ -44,37 +45,20 @@ struct ScreenPoints {
 // Where to tap and swipe on the headless screen, found by building the same scene in this process
 // and walking it through the same states (a new player: no save store open).
 ScreenPoints FindScreenPoints() {
-    SceneData data;
-    std::string error;
-    EXPECT_TRUE(LoadSceneData(fs::path(JL_SOURCE_DIR) / "data" / "level.json", data, error)) << error;
-    ResetProcessState();
+    ScreenProbe probe;
     ScreenPoints p{};
-    {
-        Scene scene;
-        BuildGameScene(scene, data);
-        const auto frames = [&](int n) {
-            for (int i = 0; i < n; ++i) {
-                scene.Tick(1 / 60.f);
-                scene.EndFrame();
-            }
-        };
-        const auto screen = [](glm::vec3 world) {
-            return glm::vec2(CameraController::Instance->camera->GetWorldToScreenPoint(world));
-        };
-        frames(1);
-        ProductionLine* line = LevelController::Instance->currentLevel->GetProductionLine(0);
-        p.placeholder = screen(line->placeholder.container->GetComponent<BoxCollider>()->GetBounds().center);
-        EXPECT_TRUE(line->TryToBuy());
-        frames(30);
-        TubesMachine* machine = line->tubesMachine;
-        p.machine = screen(machine->gameObject()->GetComponent<BoxCollider>()->GetBounds().center);
-        machine->Select();
-        frames(150);
-        const glm::vec3 nozzle = machine->tubeExtruders.at(0)->transform().Position();
-        p.swipeFrom = screen(nozzle + glm::vec3(-0.35f, -0.55f, 0));
-        p.swipeTo = screen(nozzle + glm::vec3(0.35f, -0.55f, 0));
-    }
-    ResetProcessState();
+    probe.Frames(1);
+    ProductionLine* line = LevelController::Instance->currentLevel->GetProductionLine(0);
+    p.placeholder = probe.BoxCenter(line->placeholder.container);
+    EXPECT_TRUE(line->TryToBuy());
+    probe.Frames(30);
+    TubesMachine* machine = line->tubesMachine;
+    p.machine = probe.BoxCenter(machine->gameObject());
+    machine->Select();
+    probe.Frames(150);
+    const glm::vec3 nozzle = machine->tubeExtruders.at(0)->transform().Position();
+    p.swipeFrom = probe.Screen(nozzle + glm::vec3(-0.35f, -0.55f, 0));
+    p.swipeTo = probe.Screen(nozzle + glm::vec3(0.35f, -0.55f, 0));
     return p;
 }
 

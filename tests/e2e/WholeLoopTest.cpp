@@ -1,6 +1,7 @@
 // The real binary, headless, on data/level.json, from scripted input to gold: a player past the
 // tutorial buys line 0, swipes its tubes into pieces, goes back to the line, selects the container and
 // taps until it bakes; a worker carries each jelly to the register where a customer pays for it.
+#include "ScreenProbe.h"
 #include "TestState.h"
 #include "container/Container.h"
 #include "core/Level.h"
@@ -41,43 +42,21 @@ struct ScreenPoints {
 // Where to tap and swipe on the headless screen, found by building the same scene in this process
 // and walking it through the same states (a new player: no save store open).
 ScreenPoints FindScreenPoints() {
-    SceneData data;
-    std::string error;
-    EXPECT_TRUE(LoadSceneData(fs::path(JL_SOURCE_DIR) / "data" / "level.json", data, error)) << error;
-    ResetProcessState();
-    Input::SetScreenSize(1080, 1920);
+    ScreenProbe probe; // the input's default 1080 x 1920, as the headless binary's
     ScreenPoints p{};
-    {
-        Scene scene;
-        BuildGameScene(scene, data);
-        const auto frames = [&](int n) {
-            for (int i = 0; i < n; ++i) {
-                scene.Tick(1 / 60.f);
-                scene.EndFrame();
-            }
-        };
-        const auto screen = [](glm::vec3 world) {
-            return glm::vec2(CameraController::Instance->camera->GetWorldToScreenPoint(world));
-        };
-        const auto pickBox = [&](const Component* c) {
-            return screen(c->gameObject()->GetComponent<BoxCollider>()->GetBounds().center);
-        };
-        frames(1);
-        ProductionLine* line = LevelController::Instance->currentLevel->GetProductionLine(0);
-        p.placeholder =
-            pickBox(line->placeholder.container->transform().gameObject()->GetComponent<BoxCollider>());
-        EXPECT_TRUE(line->TryToBuy());
-        frames(60);
-        p.machine = pickBox(line->tubesMachine);
-        p.container = pickBox(line->container);
-        line->tubesMachine->Select();
-        frames(150);
-        const glm::vec3 nozzle = line->tubesMachine->tubeExtruders.at(0)->transform().Position();
-        p.swipeFrom = screen(nozzle + glm::vec3(-0.35f, -0.55f, 0));
-        p.swipeTo = screen(nozzle + glm::vec3(0.35f, -0.55f, 0));
-        p.back = glm::vec2(HUD::Instance->backButton->transform().Position()); // UI space is screen pixels
-    }
-    ResetProcessState();
+    probe.Frames(1);
+    ProductionLine* line = LevelController::Instance->currentLevel->GetProductionLine(0);
+    p.placeholder = probe.BoxCenter(line->placeholder.container);
+    EXPECT_TRUE(line->TryToBuy());
+    probe.Frames(60);
+    p.machine = probe.BoxCenter(line->tubesMachine->gameObject());
+    p.container = probe.BoxCenter(line->container->gameObject());
+    line->tubesMachine->Select();
+    probe.Frames(150);
+    const glm::vec3 nozzle = line->tubesMachine->tubeExtruders.at(0)->transform().Position();
+    p.swipeFrom = probe.Screen(nozzle + glm::vec3(-0.35f, -0.55f, 0));
+    p.swipeTo = probe.Screen(nozzle + glm::vec3(0.35f, -0.55f, 0));
+    p.back = glm::vec2(HUD::Instance->backButton->transform().Position()); // UI space is screen pixels
     return p;
 }
 
