@@ -259,10 +259,7 @@ void Container::LayAtRest(Rigidbody& body, int index) {
 }
 
 void Container::ReceiveCarriedPiece(const Template& piece) {
-    if (PiecesCount() < maxPiecesCount && AddPieceToPile(piece)) {
-        pileUntidy = true; // laid on the grid, maybe through a pile that settled by itself
-        return;
-    }
+    if (PiecesCount() < maxPiecesCount && AddPieceToPile(piece)) return;
     if (PiecesCount() >= maxPiecesCount) containerInfoPanel.PopupPiecesText();
     if (MoneyVault::Instance) MoneyVault::Instance->AddOne();
 }

@@ -121,7 +121,6 @@ public:
     // pieces give up their bodies; bakes leave their holes. Back on screen the resting pile is laid
     // out on the grid again, bodies and all, once.
     void SetSummarised(bool summarised);
-    bool IsSummarised() const { return summarised_; }
     void ReceiveCarriedPiece(const Template& piece);
 
     void FixedUpdate() override;

@@ -17,7 +17,7 @@ bool BeltTransit::Carry(const Template& piece, double now) {
         ++spilled_;
         return false;
     }
-    const double arrives = count_ > 0 ? std::max(now + seconds_, lastArrival_ + gap_) : now + seconds_;
+    const double arrives = std::max(now + seconds_, lastArrival_ + gap_);
     lastArrival_ = arrives;
     ring_[(head_ + count_) % ring_.size()] = {&piece, arrives};
     ++count_;

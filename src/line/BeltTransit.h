@@ -24,9 +24,6 @@ public:
     // Empties the belt when a value changes; a capacity below 1 counts as 1, a rate of 0 or less as
     // no limit.
     void Configure(float seconds, int capacity, float rate);
-    bool IsConfigured() const { return !ring_.empty(); }
-    float Seconds() const { return seconds_; }
-    int Capacity() const { return static_cast<int>(ring_.size()); }
 
     bool Carry(const Template& piece, double now);
 

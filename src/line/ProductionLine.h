@@ -8,8 +8,8 @@
 //
 // Every frame in LateUpdate, after the game's other late work (order 1000), it tests its visibility
 // collider's bounds against the camera's frustum (six planes, one box). Whenever that test fails the
-// line runs cheaply: its pieces skip the belt (BeltTransit) and the container's pile (laid out at
-// rest); both take bodies again when it passes. That is apart from IsVisible, which only changes on
+// line runs cheaply: its pieces skip the belt (BeltTransit) and lie in the container's pile without
+// bodies; both take bodies again when it passes. That is apart from IsVisible, which only changes on
 // the transitions the game's rules name. Cost: O(1) per frame plus the pieces arriving.
 #pragma once
 
