@@ -38,9 +38,10 @@ void Glide(std::vector<float>& out, float start, float length, float f0, float f
     float phase = 0;
     const size_t first = static_cast<size_t>(start * Rate);
     const size_t n = std::min(out.size() - first, static_cast<size_t>(length * Rate));
+    const bool steady = f0 == f1; // a bell's tone: pow(1, x) is 1, and a third of start-up
     for (size_t i = 0; i < n; ++i) {
         const float t = static_cast<float>(i) / Rate;
-        const float f = f0 * std::pow(f1 / f0, t / length);
+        const float f = steady ? f0 : f0 * std::pow(f1 / f0, t / length);
         phase += TwoPi * f / Rate;
         out[first + i] += gain * Envelope(t, length, attack, decay) * std::sin(phase);
     }

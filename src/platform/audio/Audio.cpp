@@ -36,14 +36,9 @@ private:
 void SilentAudioDevice::Advance(Mixer& mixer, float seconds) {
     if (!(seconds > 0)) return;
     carry_ += static_cast<double>(seconds) * Mixer::SampleRate;
-    int frames = static_cast<int>(std::floor(carry_));
+    const int frames = static_cast<int>(std::floor(carry_));
     carry_ -= frames;
-    constexpr int capacity = static_cast<int>(std::tuple_size_v<decltype(scratch_)>) / Mixer::Channels;
-    while (frames > 0) {
-        const int n = std::min(frames, capacity);
-        mixer.Mix(scratch_.data(), n);
-        frames -= n;
-    }
+    mixer.Skip(frames);
 }
 
 namespace Audio {

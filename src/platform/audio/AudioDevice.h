@@ -4,13 +4,11 @@
 //   Audio::Open(backend->OpenAudioDevice(Audio::GetMixer()));
 //
 // A device that pulls audio by itself (a callback) locks around each Mix; the game thread takes the
-// same lock around every change to the mixer. A silent device pulls nothing: Advance mixes the
-// frame's audio into nowhere, so voices end on time and the voice limits hold as they would aloud.
+// same lock around every change to the mixer. A silent device pulls nothing: Advance moves the voices
+// on by the frame's audio (Mixer::Skip), so voices end on time and the voice limits hold as aloud.
 #pragma once
 
 #include "platform/audio/Mixer.h"
-
-#include <array>
 
 class AudioDevice {
 public:
@@ -29,5 +27,4 @@ public:
 
 private:
     double carry_ = 0; // frames owed by earlier calls, below one
-    std::array<float, 1024 * Mixer::Channels> scratch_{};
 };

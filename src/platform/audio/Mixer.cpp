@@ -97,6 +97,23 @@ void Mixer::Mix(float* out, int frames) {
     }
 }
 
+void Mixer::Skip(int frames) {
+    if (muted_) return;
+    // Chunk by chunk with Mix's additions, so that a voice ends in the very frame it would aloud
+    for (int start = 0; start < frames; start += ChunkFrames) {
+        const int n = std::min(ChunkFrames, frames - start);
+        for (Voice& v : voices_) {
+            if (v.sound < 0) continue;
+            const double end = static_cast<double>(sounds_[v.sound].clip.samples.size() - 1);
+            double pos = v.position;
+            for (int i = 0; i < n && pos < end; ++i)
+                pos += v.step;
+            v.position = pos;
+            if (pos >= end) Free(v);
+        }
+    }
+}
+
 int Mixer::ActiveVoices() const {
     return static_cast<int>(
         std::count_if(voices_.begin(), voices_.end(), [](const Voice& v) { return v.sound >= 0; }));

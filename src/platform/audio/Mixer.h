@@ -56,6 +56,9 @@ public:
 
     // Writes `frames` interleaved stereo frames; silence while muted or idle.
     void Mix(float* out, int frames);
+    // Moves every voice on by `frames` as Mix would, writing nothing: where nobody listens, voices
+    // still end on time and the voice limits hold.
+    void Skip(int frames);
 
     int ActiveVoices() const;
     int ActiveVoices(int id) const;

@@ -2,6 +2,7 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/core/Scene.h"
 #include "platform/core/Time.h"
 
 #include <algorithm>
@@ -100,12 +101,18 @@ void ParticleSystem::Simulate(float dt) {
     if (simulationSpace == SimulationSpace::Local && gravityModifier != 0.f)
         gravity = transform().InverseTransformDirection(gravity);
 
-    // Age, retire, integrate, evaluate curves.
+    // Age, retire, integrate, evaluate curves. Where nothing is drawn only the ages count: they decide
+    // when a system has finished playing, and the births still draw from Random.
+    const bool looks = scene().IsDrawn();
     for (int i = 0; i < count_;) {
         Particle& p = particles_[static_cast<size_t>(i)];
         p.age += dt;
         if (p.age >= p.lifetime) {
             Retire(i); // the last live particle moved into slot i: look at it next
+            continue;
+        }
+        if (!looks) {
+            ++i;
             continue;
         }
         p.velocity += gravity;

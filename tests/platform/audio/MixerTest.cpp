@@ -129,6 +129,29 @@ TEST(Mixer, MutedOutputsSilenceAndStartsNothing) {
     EXPECT_EQ(m.PlayCount(id), 2);
 }
 
+TEST(Mixer, SkippingEndsEveryVoiceInTheFrameMixingWould) {
+    // Pitches whose steps don't add up exactly, and buffers that do and don't meet the chunks
+    for (float pitch : {1.f, 0.7f, 1.37f, 2.f})
+        for (int buffer : {1, 100, 256, 1000}) {
+            SCOPED_TRACE(testing::Message() << "pitch " << pitch << ", buffer " << buffer);
+            Mixer mixed, skipped;
+            for (Mixer* m : {&mixed, &skipped}) {
+                const int a = m->AddSound("a", Tone(300, 0.3f, 0.01f), {}),
+                          b = m->AddSound("b", Tone(300, 0.3f, 0.02f), {});
+                ASSERT_TRUE(m->Play(a, 1, pitch));
+                ASSERT_TRUE(m->Play(b, 1, pitch * 0.9f));
+            }
+            std::vector<float> out(static_cast<size_t>(buffer) * Mixer::Channels);
+            for (int at = 0; at < 2000; at += buffer) {
+                mixed.Mix(out.data(), buffer);
+                skipped.Skip(buffer);
+                ASSERT_EQ(skipped.ActiveVoices(0), mixed.ActiveVoices(0)) << "after frame " << at + buffer;
+                ASSERT_EQ(skipped.ActiveVoices(1), mixed.ActiveVoices(1)) << "after frame " << at + buffer;
+            }
+            EXPECT_EQ(skipped.ActiveVoices(), 0);
+        }
+}
+
 TEST(Audio, TheSilentDeviceEndsVoicesOnTimeAndWithoutADeviceOnlyCounts) {
     const Audio::SoundId id =
         Audio::Register("test.blip", Tone(500, 0.2f, 0.05f), {.volume = 1, .maxVoices = 1});

@@ -260,4 +260,30 @@ TEST_F(ParticleFixture, UnscaledSystemsIgnoreTheTimeScale) {
     }
 }
 
+TEST_F(ParticleFixture, AnUndrawnSceneAgesAndRetiresParticlesAsADrawnOneDoes) {
+    // The counts over time decide when an effect is over; the undrawn scene must keep them
+    std::vector<int> counts[2];
+    for (bool drawn : {true, false}) {
+        ResetProcessState();
+        Random::Seed(7);
+        scene.SetDrawn(drawn);
+        ParticleSystem* ps = Make([](ParticleSystem& p) {
+            p.looping = false;
+            p.duration = 0.5f;
+            p.startLifetime = {0.2f, 0.6f};
+            p.startSpeed = 2;
+            p.emission.rateOverTime = 40;
+        });
+        ps->Play();
+        for (int frame = 0; frame < 90; ++frame) {
+            Run(Dt);
+            counts[drawn ? 0 : 1].push_back(ps->ParticleCount());
+        }
+        EXPECT_FALSE(ps->IsPlaying()) << "drawn " << drawn;
+        scene.Destroy(ps->gameObject());
+        Run(Dt);
+    }
+    EXPECT_EQ(counts[0], counts[1]);
+}
+
 } // namespace
