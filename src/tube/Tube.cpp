@@ -19,12 +19,14 @@
 
 using namespace std::string_view_literals;
 
-// What each contact of the step touched, worked out once for all the tubes that hear it: every tube
-// reads every contact. It holds within a step, as colliders only go at the end of the frame.
+// The contacts of the step that touch a shredder, destroyer or saw, worked out once for all the tubes
+// that hear them: every tube reads every contact, and most touch nothing of the kind. It holds within
+// a step, as colliders only go at the end of the frame.
 class TubeContactKinds : public SceneSystem {
 public:
     enum class Kind : uint8_t { None, Shredder, Destroyer, Saw };
     struct Entry {
+        size_t contact = 0; // index in the step's contacts
         Kind kind = Kind::None;
         Collider* collider = nullptr;
     };
@@ -36,23 +38,24 @@ public:
         return *scene.AddSystem(std::make_unique<TubeContactKinds>());
     }
 
+    // In contact order.
     std::span<const Entry> Of(const RopeWorld& world, std::span<const RopeContact> contacts) {
-        if (world.StepCount() == step_ && contacts.data() == from_ && contacts.size() == entries_.size())
+        if (world.StepCount() == step_ && contacts.data() == from_ && contacts.size() == count_)
             return entries_;
         step_ = world.StepCount();
         from_ = contacts.data();
-        entries_.resize(contacts.size());
+        count_ = contacts.size();
+        entries_.clear();
         for (size_t i = 0; i < contacts.size(); ++i) {
-            Entry& e = entries_[i];
-            e = {};
             if (!(contacts[i].distance < 0.01f)) continue;
-            e.collider = world.ColliderOf(contacts[i].colliderIndex);
-            if (!e.collider) continue;
-            const std::string_view tag = e.collider->gameObject()->Tag();
-            e.kind = tag == "Shredder"sv    ? Kind::Shredder
-                     : tag == "Destroyer"sv ? Kind::Destroyer
-                     : tag == "Saw"sv       ? Kind::Saw
-                                            : Kind::None;
+            Collider* collider = world.ColliderOf(contacts[i].colliderIndex);
+            if (!collider) continue;
+            const std::string_view tag = collider->gameObject()->Tag();
+            const Kind kind = tag == "Shredder"sv    ? Kind::Shredder
+                              : tag == "Destroyer"sv ? Kind::Destroyer
+                              : tag == "Saw"sv       ? Kind::Saw
+                                                     : Kind::None;
+            if (kind != Kind::None) entries_.push_back({i, kind, collider});
         }
         return entries_;
     }
@@ -60,6 +63,7 @@ public:
 private:
     std::vector<Entry> entries_;
     const RopeContact* from_ = nullptr;
+    size_t count_ = 0;
     int64_t step_ = -1;
 };
 
@@ -158,12 +162,10 @@ void Tube::OnContacts(const RopeSimulation& simulation, std::span<const RopeCont
     RopeWorld* world = rope ? rope->World() : nullptr;
     if (!world || !contactKinds_) return;
     using Kind = TubeContactKinds::Kind;
-    const std::span<const TubeContactKinds::Entry> kinds = contactKinds_->Of(*world, contacts);
-    for (size_t i = 0; i < contacts.size(); ++i) {
-        const Kind kind = kinds[i].kind;
-        if (kind == Kind::None) continue;
-        const RopeContact& contact = contacts[i];
-        Collider* collider = kinds[i].collider;
+    for (const TubeContactKinds::Entry& touch : contactKinds_->Of(*world, contacts)) {
+        const Kind kind = touch.kind;
+        const RopeContact& contact = contacts[touch.contact];
+        Collider* collider = touch.collider;
         const int p = simulation.SimplexParticle(contact.simplexIndex); // an earlier tube may have eaten it
         if (p < 0) continue;
         if (kind == Kind::Shredder) {
