@@ -70,6 +70,27 @@ void Bell(std::vector<float>& out, float start, float length, float f, float gai
     Glide(out, start, length, 2 * f, 2 * f, gain * 0.25f, 0.004f, length * 0.2f);
 }
 
+// Seconds of each sound.
+float Length(GameSound sound) {
+    switch (sound) {
+    case GameSound::Slice:
+        return 0.14f;
+    case GameSound::Plop:
+        return 0.16f;
+    case GameSound::Squelch:
+        return 0.32f;
+    case GameSound::Coin:
+        return 0.3f;
+    case GameSound::Chime:
+        return 0.7f;
+    case GameSound::Pop:
+        return 0.1f;
+    case GameSound::Click:
+        return 0.035f;
+    }
+    return 0;
+}
+
 } // namespace
 
 namespace GameSounds {
@@ -94,43 +115,38 @@ std::string_view Name(GameSound sound) {
     return "";
 }
 
-AudioClip Synthesise(GameSound sound) {
-    std::vector<float> s;
+AudioClip Synthesise(GameSound sound, bool heard) {
+    // Nobody hears it: the voices only need the clip's length, and the tones are a third of start-up
+    std::vector<float> s = Silence(Length(sound));
+    if (!heard) return {std::move(s), Mixer::SampleRate};
     switch (sound) {
     case GameSound::Slice: // a soft swish with a falling edge
-        s = Silence(0.14f);
         Hiss(s, 0.14f, 900, 5000, 0.9f, 0.01f, 0.04f);
         Glide(s, 0, 0.1f, 1800, 700, 0.12f, 0.005f, 0.03f);
         break;
     case GameSound::Plop: // a drop that falls in pitch
-        s = Silence(0.16f);
         Glide(s, 0, 0.16f, 520, 170, 0.8f, 0.003f, 0.05f);
         break;
     case GameSound::Squelch: // a wobbling low tone with a wet hiss
-        s = Silence(0.32f);
         for (int k = 0; k < 3; ++k)
             Glide(s, 0.07f * k, 0.12f, 260 - 40 * k, 120, 0.5f, 0.01f, 0.05f);
         Hiss(s, 0.3f, 150, 1200, 0.5f, 0.02f, 0.1f);
         break;
     case GameSound::Coin: // two bright notes
-        s = Silence(0.3f);
         Bell(s, 0, 0.08f, 988, 0.45f);
         Bell(s, 0.07f, 0.23f, 1319, 0.45f);
         break;
     case GameSound::Chime: // a rising arpeggio
-        s = Silence(0.7f);
         Bell(s, 0.00f, 0.40f, 523.3f, 0.35f);
         Bell(s, 0.09f, 0.40f, 659.3f, 0.35f);
         Bell(s, 0.18f, 0.40f, 784.0f, 0.35f);
         Bell(s, 0.27f, 0.43f, 1046.5f, 0.35f);
         break;
     case GameSound::Pop: // a short puff
-        s = Silence(0.1f);
         Hiss(s, 0.1f, 200, 2500, 0.9f, 0.002f, 0.02f);
         Glide(s, 0, 0.08f, 320, 110, 0.5f, 0.002f, 0.025f);
         break;
     case GameSound::Click: // a tiny tick
-        s = Silence(0.035f);
         Glide(s, 0, 0.035f, 1600, 1200, 0.5f, 0.001f, 0.006f);
         break;
     }
@@ -173,7 +189,8 @@ void Register() {
         const int i = static_cast<int>(sound);
         if (ids[i] >= 0 && Audio::SoundName(ids[i]) == Name(sound)) continue;
         ids[i] = Audio::Find(Name(sound));
-        if (ids[i] < 0) ids[i] = Audio::Register(Name(sound), Synthesise(sound), Settings(sound));
+        if (ids[i] < 0)
+            ids[i] = Audio::Register(Name(sound), Synthesise(sound, Audio::IsHeard()), Settings(sound));
     }
 }
 

@@ -23,8 +23,8 @@ inline constexpr std::array<GameSound, Count> All{GameSound::Slice, GameSound::P
 
 // "slice", "plop", "squelch", "coin", "chime", "pop", "click": also the names in the run report.
 std::string_view Name(GameSound sound);
-// The synthesised clip at the mixer's rate.
-AudioClip Synthesise(GameSound sound);
+// The synthesised clip at the mixer's rate; unheard, only its length in silence.
+AudioClip Synthesise(GameSound sound, bool heard = true);
 void Register();
 Audio::SoundId Id(GameSound sound); // -1 before Register
 

@@ -64,6 +64,8 @@ TEST(GameSounds, EverySoundIsSoftShortAndEndsQuietly) {
         const size_t tail = clip.samples.size() - static_cast<size_t>(0.002f * Mixer::SampleRate);
         for (size_t i = tail; i < clip.samples.size(); ++i)
             ASSERT_LT(std::abs(clip.samples[i]), 0.02f) << "no click at the end, sample " << i;
+        // Where nobody hears it, voices must still last as long
+        EXPECT_EQ(GameSounds::Synthesise(sound, /*heard=*/false).samples.size(), clip.samples.size());
     }
 }
 

@@ -120,6 +120,10 @@ bool HasDevice() {
     return S().device != nullptr;
 }
 
+bool IsHeard() {
+    return S().device && S().device->Audible();
+}
+
 const char* DeviceName() {
     return S().device ? S().device->Name() : "none";
 }

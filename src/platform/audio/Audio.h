@@ -42,6 +42,7 @@ void Open(std::unique_ptr<AudioDevice> device);
 void Close();
 bool HasDevice();
 const char* DeviceName(); // "none" without one
+bool IsHeard();           // a device that plays aloud is open
 void Advance(float seconds);
 
 // For devices: the mixer their callback pulls from.

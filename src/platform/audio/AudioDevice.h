@@ -14,6 +14,7 @@ class AudioDevice {
 public:
     virtual ~AudioDevice() = default;
     virtual const char* Name() const = 0;
+    virtual bool Audible() const { return true; }
     virtual void Lock() {}
     virtual void Unlock() {}
     // Called once per frame with the frame's real time.
@@ -23,6 +24,7 @@ public:
 class SilentAudioDevice final : public AudioDevice {
 public:
     const char* Name() const override { return "silent"; }
+    bool Audible() const override { return false; }
     void Advance(Mixer& mixer, float seconds) override;
 
 private:
