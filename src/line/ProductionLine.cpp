@@ -47,6 +47,9 @@ void ProductionLine::OnBought() {
 }
 
 void ProductionLine::Load() {
+    // Off screen until the next frustum test: a saved pile comes back as entries, and only a line in
+    // view lays it out with bodies (a full container holds hundreds; start-up made them all).
+    SetOnScreen(false);
     bool allFull = true;
     for (ProductionSegment* s : Stations()) {
         if (!s) {
@@ -164,7 +167,10 @@ static const Camera* ViewingCamera() {
 
 void ProductionLine::DetectVisibility() {
     const Camera* cam = ViewingCamera();
-    if (!cam || !visibilityCollider) return;
+    if (!cam || !visibilityCollider) {
+        SetOnScreen(true);
+        return;
+    }
     const bool inView =
         CameraMath::TestPlanesAABB(CameraMath::FrustumPlanes(cam->View()), visibilityCollider->GetBounds());
     SetOnScreen(inView);

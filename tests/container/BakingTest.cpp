@@ -130,6 +130,7 @@ TEST_F(ContainerTest, LoadedPiecesLieAtRestOnTheFloorOrTheLayerBelow) {
     });
     ASSERT_TRUE(Line(0)->TryToBuy());
     Line(0)->tubesMachine->Deactivate();
+    Frames(1); // the line in view lays its pile out
     Container* c = Line(0)->container;
     ASSERT_EQ(c->PiecesCount(), 300);
     EXPECT_EQ(c->RestingPiecesCount(), 300);
