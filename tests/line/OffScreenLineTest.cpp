@@ -142,6 +142,20 @@ TEST_F(OffScreenLineTest, ABakeOffScreenWakesNothingAndThePileIsLaidOutAgainWhen
 
 // The belt itself: arrivals after the transit time and no closer together than the rate allows, a
 // full belt spilling, and what is on its way unloaded with how far it had come.
+// A full container holds hundreds of pieces: start-up makes bodies only for the line in view.
+TEST_F(ContainerTest, ASavedPileComesBackAsEntriesAndTheLineInViewLaysItOutWithBodies) {
+    SaveStore::Save("CR_0_1_PiecesCount", int32_t{20});
+    BuildRunning();
+    ASSERT_EQ(container->PiecesCount(), 20);
+    for (const Container::Piece& p : container->pieces)
+        EXPECT_FALSE(p.body) << "a body before the line was seen";
+    Frames(1);
+    ASSERT_TRUE(line->IsOnScreen());
+    EXPECT_EQ(container->RestingPiecesCount(), 20);
+    for (const Container::Piece& p : container->pieces)
+        EXPECT_TRUE(p.body && !p.body->Enabled()) << "laid at rest in the pile";
+}
+
 TEST(BeltTransit, ArrivesAfterItsTimeSpacedByItsRateAndSpillsWhenFull) {
     BeltTransit belt;
     belt.Configure(1.f, 3, 4.f); // 1 s, 3 at once, 4 a second
