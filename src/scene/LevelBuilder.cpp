@@ -83,9 +83,11 @@ ProductionLine* BuildLine(Scene& scene, Level& level, const SceneData& sceneData
     BuildSellArea(scene, *line->sellArea, *line, data, sceneData);
     BuildProps(scene, stations, data.props);
 
-    // A trigger: it never collides and queries skip it.
+    // Only its bounds are read, by the frustum test: switched off, it stays out of the physics world,
+    // where as a trigger it was tested against every moving piece of the line, every step.
     auto* visibility = AddBox(*scene.CreateObject("Visibility", &go->transform()), data.visibilityBox);
     visibility->SetIsTrigger(true);
+    visibility->SetEnabled(false);
     line->visibilityCollider = visibility;
     return line;
 }
