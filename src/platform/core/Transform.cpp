@@ -9,9 +9,44 @@
 void Transform::MarkDirty() {
     dirty_ = true;
     rotationDirty_ = true;
+    inverseDirty_ = true;
     ++version_;
+    if (watchers_) NotifyWatchers();
     for (Transform* c : children_)
         c->MarkDirty();
+}
+
+Transform::~Transform() {
+    while (watchers_)
+        Unwatch(watchers_);
+}
+
+void Transform::NotifyWatchers() const {
+    for (TransformWatcher* w = watchers_; w;) {
+        TransformWatcher* next = w->nextWatcher_; // a watcher may stop watching when told
+        w->TransformChanged();
+        w = next;
+    }
+}
+
+void Transform::Watch(TransformWatcher* watcher) {
+    if (watcher->watched_ == this) return;
+    if (watcher->watched_) watcher->watched_->Unwatch(watcher);
+    watcher->watched_ = this;
+    watcher->nextWatcher_ = watchers_;
+    watchers_ = watcher;
+}
+
+void Transform::Unwatch(TransformWatcher* watcher) {
+    if (watcher->watched_ != this) return;
+    for (TransformWatcher** link = &watchers_; *link; link = &(*link)->nextWatcher_) {
+        if (*link == watcher) {
+            *link = watcher->nextWatcher_;
+            break;
+        }
+    }
+    watcher->watched_ = nullptr;
+    watcher->nextWatcher_ = nullptr;
 }
 
 void Transform::SetLocalPosition(const glm::vec3& p) {
@@ -27,21 +62,19 @@ void Transform::SetLocalScale(const glm::vec3& s) {
     MarkDirty();
 }
 
-const glm::mat4& Transform::LocalToWorld() const {
-    if (dirty_) {
-        glm::mat4 local = glm::translate(glm::mat4(1.f), localPosition_) * glm::mat4_cast(localRotation_) *
-                          glm::scale(glm::mat4(1.f), localScale_);
-        localToWorld_ = parent_ ? parent_->LocalToWorld() * local : local;
-        dirty_ = false;
+void Transform::ComputeLocalToWorld() const {
+    glm::mat4 local = glm::translate(glm::mat4(1.f), localPosition_) * glm::mat4_cast(localRotation_) *
+                      glm::scale(glm::mat4(1.f), localScale_);
+    localToWorld_ = parent_ ? parent_->LocalToWorld() * local : local;
+    dirty_ = false;
+}
+// Children placed in world space (SetPosition) invert their parent's matrix: once per change, not per call.
+const glm::mat4& Transform::WorldToLocal() const {
+    if (inverseDirty_) {
+        worldToLocal_ = glm::inverse(LocalToWorld());
+        inverseDirty_ = false;
     }
-    return localToWorld_;
-}
-glm::mat4 Transform::WorldToLocal() const {
-    return glm::inverse(LocalToWorld());
-}
-
-glm::vec3 Transform::Position() const {
-    return glm::vec3(LocalToWorld()[3]);
+    return worldToLocal_;
 }
 glm::quat Transform::Rotation() const {
     if (rotationDirty_) {

@@ -5,7 +5,8 @@
 //   t.SetParent(&other, /*keepWorldPose=*/true);
 //   t.SetLocalEulerAngles({0, 90, 0});         // degrees, applied z, then x, then y
 //
-// Cost: world getters recompute a cached matrix and rotation only after this or an ancestor changed.
+// Cost: world getters recompute a cached matrix, its inverse and rotation only after this or an ancestor
+// changed; a TransformWatcher is one virtual call per change.
 #pragma once
 
 #include <glm/gtc/quaternion.hpp>
@@ -15,10 +16,28 @@
 #include <vector>
 
 class GameObject;
+class Transform;
+
+// Told whenever the world pose of the transform it watches, or the layer of that transform's object,
+// may have changed (each time Transform::Version() moves on, and on GameObject::SetLayer). Systems
+// that mirror poses use it to visit only what changed. It must stop watching before it dies.
+class TransformWatcher {
+public:
+    virtual void TransformChanged() = 0;
+
+protected:
+    ~TransformWatcher() = default;
+
+private:
+    friend class Transform;
+    TransformWatcher* nextWatcher_ = nullptr;
+    Transform* watched_ = nullptr;
+};
 
 class Transform {
 public:
     explicit Transform(GameObject* owner) : owner_(owner) {}
+    ~Transform();
     Transform(const Transform&) = delete;
     Transform& operator=(const Transform&) = delete;
 
@@ -35,15 +54,18 @@ public:
     void SetLocalEulerAngles(const glm::vec3& degrees) { SetLocalRotation(QuatFromEuler(degrees)); }
 
     // World pose.
-    glm::vec3 Position() const;
+    glm::vec3 Position() const { return glm::vec3(LocalToWorld()[3]); }
     glm::quat Rotation() const;
     glm::vec3 LossyScale() const;
     glm::vec3 EulerAngles() const { return EulerOf(Rotation()); }
     void SetPosition(const glm::vec3& p);
     void SetRotation(const glm::quat& q);
     void SetEulerAngles(const glm::vec3& degrees) { SetRotation(QuatFromEuler(degrees)); }
-    const glm::mat4& LocalToWorld() const;
-    glm::mat4 WorldToLocal() const;
+    const glm::mat4& LocalToWorld() const {
+        if (dirty_) ComputeLocalToWorld();
+        return localToWorld_;
+    }
+    const glm::mat4& WorldToLocal() const;
 
     glm::vec3 Forward() const { return Rotation() * glm::vec3(0, 0, 1); }
     glm::vec3 Right() const { return Rotation() * glm::vec3(1, 0, 0); }
@@ -71,6 +93,9 @@ public:
 
     // Bumped whenever the world pose of this transform may have changed.
     uint64_t Version() const { return version_; }
+    // At most one transform at a time per watcher; Unwatch is a no-op for one not watching this.
+    void Watch(TransformWatcher* watcher);
+    void Unwatch(TransformWatcher* watcher);
 
     static glm::quat QuatFromEuler(const glm::vec3& degrees);
     static glm::vec3 EulerOf(const glm::quat& q); // degrees in [0, 360)
@@ -79,6 +104,8 @@ private:
     friend class GameObject;
     friend class Scene;
     void MarkDirty();
+    void NotifyWatchers() const;
+    void ComputeLocalToWorld() const;
     void DetachFromParent();
 
     GameObject* owner_;
@@ -88,8 +115,11 @@ private:
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
     mutable glm::mat4 localToWorld_{1.f};
+    mutable glm::mat4 worldToLocal_{1.f};
     mutable glm::quat rotation_{1.f, 0.f, 0.f, 0.f}; // world, composed down the parent chain
     mutable bool dirty_ = true;
     mutable bool rotationDirty_ = true;
+    mutable bool inverseDirty_ = true;
+    TransformWatcher* watchers_ = nullptr;
     uint64_t version_ = 0;
 };
