@@ -60,6 +60,8 @@ public:
     glm::vec3 EulerAngles() const { return EulerOf(Rotation()); }
     void SetPosition(const glm::vec3& p);
     void SetRotation(const glm::quat& q);
+    // Both at once, one change for the children: the same local pose as SetPosition then SetRotation.
+    void SetPositionAndRotation(const glm::vec3& p, const glm::quat& q);
     void SetEulerAngles(const glm::vec3& degrees) { SetRotation(QuatFromEuler(degrees)); }
     const glm::mat4& LocalToWorld() const {
         if (dirty_) ComputeLocalToWorld();

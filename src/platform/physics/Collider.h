@@ -86,7 +86,6 @@ private:
     uint32_t serial_ = 0;      // changes on every enable: trigger pairs key on it
     bool registered_ = false;  // enabled and known to the world
     bool queuedDirty_ = false; // waits in the world's rebuild list
-    bool queuedMoved_ = false; // waits in the world's list of moved standalone colliders
     Watch watch_;
     Rigidbody* body_ = nullptr;
     mutable std::unique_ptr<btCollisionShape> shape_;

@@ -170,10 +170,6 @@ void PhysicsWorld::Release(Collider* c) {
         std::erase(dirtyColliders_, c);
         c->queuedDirty_ = false;
     }
-    if (c->queuedMoved_) {
-        std::erase(movedColliders_, c);
-        c->queuedMoved_ = false;
-    }
     if (c->index_ >= 0) {
         slots_[static_cast<size_t>(c->index_)] = nullptr;
         freeSlots_.push_back(c->index_);
@@ -203,10 +199,13 @@ void PhysicsWorld::TakeShapeChanges(std::vector<int>& out) {
         shapeChangeQueued_[static_cast<size_t>(i)] = 0;
 }
 
+// By index, so destroying many colliders at once never searches the list.
 void PhysicsWorld::NoteMoved(Collider* c) {
-    if (c->queuedMoved_) return;
-    c->queuedMoved_ = true;
-    movedColliders_.push_back(c);
+    const size_t i = static_cast<size_t>(c->index_);
+    if (i >= movedQueued_.size()) movedQueued_.resize(std::max(slots_.size(), i + 1));
+    if (movedQueued_[i]) return;
+    movedQueued_[i] = 1;
+    movedColliders_.push_back(c->index_);
 }
 
 void PhysicsWorld::NoteMoved(Rigidbody* rb) {
@@ -538,11 +537,16 @@ void PhysicsWorld::PushTransforms() {
         }
     }
     movedBodies_.clear();
+    const auto listPos = [this](int index) {
+        const Collider* c = slots_[static_cast<size_t>(index)];
+        return c ? c->listPos_ : -1;
+    };
     std::sort(movedColliders_.begin(), movedColliders_.end(),
-              [](const Collider* a, const Collider* b) { return a->listPos_ < b->listPos_; });
-    for (Collider* c : movedColliders_) {
-        c->queuedMoved_ = false;
-        if (c->listPos_ < 0 || c->queuedDirty_) continue;
+              [&](int a, int b) { return listPos(a) < listPos(b); });
+    for (int index : movedColliders_) {
+        movedQueued_[static_cast<size_t>(index)] = 0;
+        Collider* c = slots_[static_cast<size_t>(index)];
+        if (!c || c->listPos_ < 0 || c->queuedDirty_) continue;
         if (c->gameObject()->Layer() != c->layer_) {
             MarkDirty(c);
             continue;
@@ -572,13 +576,16 @@ void PhysicsWorld::PullTransforms() {
         pulling_ = rb;
         if (rb->isKinematic_) {
             if (!rb->movePosition_ && !rb->moveRotation_) continue;
-            if (rb->movePosition_) t.SetPosition(ToGlm(x.getOrigin()));
-            if (rb->moveRotation_) t.SetRotation(ToGlm(x.getRotation()));
+            if (rb->movePosition_ && rb->moveRotation_)
+                t.SetPositionAndRotation(ToGlm(x.getOrigin()), ToGlm(x.getRotation()));
+            else if (rb->movePosition_)
+                t.SetPosition(ToGlm(x.getOrigin()));
+            else
+                t.SetRotation(ToGlm(x.getRotation()));
             rb->movePosition_ = rb->moveRotation_ = false;
         } else {
             if (!body->isActive()) continue;
-            t.SetPosition(ToGlm(x.getOrigin()));
-            t.SetRotation(ToGlm(x.getRotation()));
+            t.SetPositionAndRotation(ToGlm(x.getOrigin()), ToGlm(x.getRotation()));
         }
         rb->version_ = t.Version();
     }

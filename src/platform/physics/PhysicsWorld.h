@@ -134,7 +134,8 @@ private:
     std::vector<Collider*> dirtyColliders_;
     std::vector<Rigidbody*> dirtyBodies_;
     // Standalone colliders and bodies whose pose, layer or kinematic move changed since the last push.
-    std::vector<Collider*> movedColliders_;
+    std::vector<int> movedColliders_; // by Collider::Index(); a reused index costs one more look
+    std::vector<uint8_t> movedQueued_;
     std::vector<Rigidbody*> movedBodies_;
     const Rigidbody* pulling_ = nullptr; // its own pull is no move to push back
     std::vector<int> shapeChanges_;      // TakeShapeChanges
