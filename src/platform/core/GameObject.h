@@ -75,6 +75,9 @@ template <class T> constexpr uint8_t PhasesOf() {
     if constexpr (!std::is_same_v<decltype(&T::Update), void (Component::*)()>) p |= 1;
     if constexpr (!std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>) p |= 2;
     if constexpr (!std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>) p |= 4;
+    if constexpr (!std::is_same_v<decltype(&T::OnTriggerEnter), void (Component::*)(Collider&)> ||
+                  !std::is_same_v<decltype(&T::OnTriggerStay), void (Component::*)(Collider&)>)
+        p |= 8;
     return p;
 }
 } // namespace detail

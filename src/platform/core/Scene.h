@@ -91,7 +91,7 @@ public:
 private:
     friend class GameObject;
     friend class Component;
-    enum Phase : uint8_t { PhaseUpdate = 1, PhaseLate = 2, PhaseFixed = 4 };
+    enum Phase : uint8_t { PhaseUpdate = 1, PhaseLate = 2, PhaseFixed = 4, PhaseTrigger = 8 };
 
     void ComponentAdded(Component* c);
     void ActivateComponent(Component* c);   // OnCreate if needed, OnEnable, join lists

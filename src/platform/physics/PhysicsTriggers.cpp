@@ -103,7 +103,7 @@ void PhysicsWorld::DeliverTo(int selfIndex, uint32_t selfSerial, int argIndex, u
         const auto& components = go->Components();
         if (k >= components.size()) return;
         Component* c = components[k].get();
-        if (!c->IsActiveAndEnabled()) continue;
+        if (!c->ReceivesTriggers() || !c->IsActiveAndEnabled()) continue;
         if (enter)
             c->OnTriggerEnter(*arg);
         else
