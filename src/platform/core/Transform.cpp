@@ -68,6 +68,22 @@ void Transform::ComputeLocalToWorld() const {
     localToWorld_ = parent_ ? parent_->LocalToWorld() * local : local;
     dirty_ = false;
 }
+// The last column of LocalToWorld() alone, bit for bit: with a finite pose the local matrix
+// translate(1, p) * mat4_cast(q) * scale(1, s) has (p + 0, 1) there (the + 0 turns -0 into +0, as the
+// product's zero terms do), and a product's last column needs only the right side's last column. A
+// walking figure asks for its position every frame; nothing may need the rest of its matrix.
+glm::vec3 Transform::ComputePosition() const {
+    const glm::vec3& p = localPosition_;
+    const glm::quat& q = localRotation_;
+    const bool finite = std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z) &&
+                        std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w);
+    if (!finite) return glm::vec3(LocalToWorld()[3]);
+    const glm::vec4 local(p + glm::vec3(0.f), 1.f);
+    if (!parent_) return glm::vec3(local);
+    const glm::mat4& m = parent_->LocalToWorld();
+    return glm::vec3(m[0] * local[0] + m[1] * local[1] + m[2] * local[2] + m[3] * local[3]);
+}
+
 // Children placed in world space (SetPosition) invert their parent's matrix: once per change, not per call.
 const glm::mat4& Transform::WorldToLocal() const {
     if (inverseDirty_) {

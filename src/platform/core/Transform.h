@@ -54,7 +54,7 @@ public:
     void SetLocalEulerAngles(const glm::vec3& degrees) { SetLocalRotation(QuatFromEuler(degrees)); }
 
     // World pose.
-    glm::vec3 Position() const { return glm::vec3(LocalToWorld()[3]); }
+    glm::vec3 Position() const { return dirty_ ? ComputePosition() : glm::vec3(localToWorld_[3]); }
     glm::quat Rotation() const;
     glm::vec3 LossyScale() const;
     glm::vec3 EulerAngles() const { return EulerOf(Rotation()); }
@@ -108,6 +108,7 @@ private:
     void MarkDirty();
     void NotifyWatchers() const;
     void ComputeLocalToWorld() const;
+    glm::vec3 ComputePosition() const;
     void DetachFromParent();
 
     GameObject* owner_;

@@ -6,7 +6,9 @@
 #include "platform/tween/Tween.h"
 
 #include <algorithm>
+#include <cstring>
 #include <gtest/gtest.h>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -266,6 +268,54 @@ TEST(TransformTest, WorldRotationFollowsAncestorsAfterItWasRead) {
     EXPECT_NEAR(yawOf(c), 130, 1e-3); // keeps its local rotation under an unrotated parent
     a.SetLocalEulerAngles({0, 10, 0});
     EXPECT_NEAR(yawOf(c), 140, 1e-3);
+}
+
+TEST(TransformTest, APositionReadBeforeTheMatrixHasItsBitsExactly) {
+    // Position() of a changed transform skips the full matrix; it must give the matrix's own bits,
+    // signed zeros included, or runs stop repeating
+    Scene scene;
+    Transform& a = scene.CreateObject("a")->transform();
+    Transform& b = scene.CreateObject("b", &a)->transform();
+    Transform& c = scene.CreateObject("c", &b)->transform();
+    std::mt19937 random(7);
+    std::uniform_real_distribution<float> any(-3.f, 3.f);
+    const float specials[] = {0.f, -0.f, 1.f, -1.f, 1e-30f, 5e3f};
+    const auto pick = [&] {
+        const unsigned r = random() % 4;
+        return r == 0 ? specials[random() % 6] : any(random);
+    };
+    const auto vec = [&] { return glm::vec3(pick(), pick(), pick()); };
+    for (int i = 0; i < 3000; ++i) {
+        Transform& t = i % 3 == 0 ? a : (i % 3 == 1 ? b : c);
+        t.SetLocalPosition(vec());
+        const glm::quat q(pick(), pick(), pick(), pick());
+        if (glm::dot(q, q) > 1e-6f) t.SetLocalRotation(q);
+        if (random() % 2) t.SetLocalScale(vec());
+        Transform* reads[] = {&a, &b, &c}; // in any order: each read may find it changed
+        std::shuffle(std::begin(reads), std::end(reads), random);
+        for (Transform* read : reads) {
+            const glm::vec3 fast = read->Position();
+            const glm::vec3 full(read->LocalToWorld()[3]);
+            ASSERT_EQ(std::memcmp(&fast, &full, sizeof fast), 0) << "case " << i;
+        }
+    }
+}
+
+TEST(TransformTest, PlacingInWorldSpaceFollowsAMovedAncestor) {
+    Scene scene;
+    Transform& a = scene.CreateObject("a")->transform();
+    Transform& b = scene.CreateObject("b", &a)->transform();
+    Transform& c = scene.CreateObject("c", &b)->transform();
+    b.SetLocalEulerAngles({0, 90, 0});
+    c.SetPosition({1, 2, 3});
+    EXPECT_NEAR(glm::distance(c.Position(), glm::vec3(1, 2, 3)), 0, 1e-5);
+    a.SetPosition({10, 0, 0});
+    a.SetLocalScale({2, 2, 2});
+    c.SetPosition({1, 2, 3}); // b's world inverse changed with a
+    EXPECT_NEAR(glm::distance(c.Position(), glm::vec3(1, 2, 3)), 0, 1e-5);
+    c.SetPositionAndRotation({4, 5, 6}, Transform::QuatFromEuler({0, 30, 0}));
+    EXPECT_NEAR(glm::distance(c.Position(), glm::vec3(4, 5, 6)), 0, 1e-5);
+    EXPECT_NEAR(c.EulerAngles().y, 30, 1e-3);
 }
 
 } // namespace
