@@ -6,14 +6,32 @@
 #include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 
+uint64_t Transform::lastStamp_ = 0;
+
+// A subtree whose root waits to be recomputed already waits everywhere below it (reading any of its
+// poses recomputes the ancestors too), so marking stops there. Versions are the newest stamp up the
+// chain and watchers are told through the counts, so neither needs the walk.
 void Transform::MarkDirty() {
-    dirty_ = true;
-    rotationDirty_ = true;
-    inverseDirty_ = true;
-    ++version_;
-    if (watchers_) NotifyWatchers();
+    stamp_ = ++lastStamp_;
+    MarkSubtreeDirty();
+    if (watchersBelow_) NotifySubtree();
+}
+
+void Transform::MarkSubtreeDirty() {
+    dirty_ = rotationDirty_ = inverseDirty_ = true;
     for (Transform* c : children_)
-        c->MarkDirty();
+        if (!(c->dirty_ && c->rotationDirty_ && c->inverseDirty_)) c->MarkSubtreeDirty();
+}
+
+void Transform::NotifySubtree() const {
+    if (watchers_) NotifyWatchers();
+    for (const Transform* c : children_)
+        if (c->watchersBelow_) c->NotifySubtree();
+}
+
+void Transform::CountWatchers(int delta) {
+    for (Transform* t = this; t; t = t->parent_)
+        t->watchersBelow_ += delta;
 }
 
 Transform::~Transform() {
@@ -35,6 +53,7 @@ void Transform::Watch(TransformWatcher* watcher) {
     watcher->watched_ = this;
     watcher->nextWatcher_ = watchers_;
     watchers_ = watcher;
+    CountWatchers(1);
 }
 
 void Transform::Unwatch(TransformWatcher* watcher) {
@@ -47,6 +66,7 @@ void Transform::Unwatch(TransformWatcher* watcher) {
     }
     watcher->watched_ = nullptr;
     watcher->nextWatcher_ = nullptr;
+    CountWatchers(-1);
 }
 
 void Transform::SetLocalPosition(const glm::vec3& p) {
@@ -132,6 +152,7 @@ void Transform::LookAt(const glm::vec3& target, const glm::vec3& up) {
 
 void Transform::DetachFromParent() {
     if (!parent_) return;
+    if (watchersBelow_) parent_->CountWatchers(-watchersBelow_);
     auto& sib = parent_->children_;
     sib.erase(std::find(sib.begin(), sib.end(), this));
     parent_ = nullptr;
@@ -143,7 +164,10 @@ void Transform::SetParent(Transform* parent, bool keepWorldPose) {
     glm::quat wr = Rotation();
     DetachFromParent();
     parent_ = parent;
-    if (parent_) parent_->children_.push_back(this);
+    if (parent_) {
+        parent_->children_.push_back(this);
+        if (watchersBelow_) parent_->CountWatchers(watchersBelow_);
+    }
     if (keepWorldPose) {
         glm::vec3 ps = parent_ ? parent_->LossyScale() : glm::vec3(1.f);
         localScale_ = glm::vec3(ps.x != 0 ? ws.x / ps.x : ws.x, ps.y != 0 ? ws.y / ps.y : ws.y,

@@ -6,7 +6,8 @@
 //   t.SetLocalEulerAngles({0, 90, 0});         // degrees, applied z, then x, then y
 //
 // Cost: world getters recompute a cached matrix, its inverse and rotation only after this or an ancestor
-// changed; a TransformWatcher is one virtual call per change.
+// changed; a change marks the descendants not already waiting for that, and tells the watchers below
+// (one virtual call each); Version() walks up the parents.
 #pragma once
 
 #include <glm/gtc/quaternion.hpp>
@@ -93,8 +94,13 @@ public:
     bool IsChildOf(const Transform* ancestor) const;   // true for itself too
     Transform* Root();
 
-    // Bumped whenever the world pose of this transform may have changed.
-    uint64_t Version() const { return version_; }
+    // Moves on whenever the world pose of this transform may have changed (only compared for equality).
+    uint64_t Version() const {
+        uint64_t v = stamp_;
+        for (const Transform* t = parent_; t; t = t->parent_)
+            v = v > t->stamp_ ? v : t->stamp_;
+        return v;
+    }
     // At most one transform at a time per watcher; Unwatch is a no-op for one not watching this.
     void Watch(TransformWatcher* watcher);
     void Unwatch(TransformWatcher* watcher);
@@ -107,6 +113,9 @@ private:
     friend class Scene;
     void MarkDirty();
     void NotifyWatchers() const;
+    void MarkSubtreeDirty();
+    void NotifySubtree() const;
+    void CountWatchers(int delta); // on this and its ancestors
     void ComputeLocalToWorld() const;
     glm::vec3 ComputePosition() const;
     void DetachFromParent();
@@ -124,5 +133,7 @@ private:
     mutable bool rotationDirty_ = true;
     mutable bool inverseDirty_ = true;
     TransformWatcher* watchers_ = nullptr;
-    uint64_t version_ = 0;
+    uint64_t stamp_ = 0;        // when its own pose or parent last changed: lastStamp_ then
+    int watchersBelow_ = 0;     // watchers on it and its descendants
+    static uint64_t lastStamp_; // process-wide, only ever counts up
 };

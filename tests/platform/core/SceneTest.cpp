@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <glm/gtc/matrix_transform.hpp>
 #include <gtest/gtest.h>
 #include <random>
 #include <string>
@@ -316,6 +317,88 @@ TEST(TransformTest, PlacingInWorldSpaceFollowsAMovedAncestor) {
     c.SetPositionAndRotation({4, 5, 6}, Transform::QuatFromEuler({0, 30, 0}));
     EXPECT_NEAR(glm::distance(c.Position(), glm::vec3(4, 5, 6)), 0, 1e-5);
     EXPECT_NEAR(c.EulerAngles().y, 30, 1e-3);
+}
+
+// Recomputes a transform's world pose from the local poses alone, as the cache would.
+glm::mat4 FreshLocalToWorld(const Transform& t) {
+    const glm::mat4 local = glm::translate(glm::mat4(1.f), t.LocalPosition()) *
+                            glm::mat4_cast(t.LocalRotation()) * glm::scale(glm::mat4(1.f), t.LocalScale());
+    return t.Parent() ? FreshLocalToWorld(*t.Parent()) * local : local;
+}
+glm::quat FreshRotation(const Transform& t) {
+    return t.Parent() ? glm::normalize(FreshRotation(*t.Parent()) * t.LocalRotation()) : t.LocalRotation();
+}
+
+TEST(TransformTest, CachedPosesMatchAFreshComputationWhateverWasReadBefore) {
+    // Marking stops below a transform that already waits: any stale cache under it shows here
+    Scene scene;
+    std::vector<Transform*> ts{&scene.CreateObject("root")->transform()};
+    std::mt19937 random(3);
+    for (int i = 1; i < 8; ++i) // a chain with a side branch
+        ts.push_back(&scene.CreateObject("t", ts[size_t(i < 5 ? i - 1 : 2)])->transform());
+    std::uniform_real_distribution<float> any(-2.f, 2.f);
+    for (int step = 0; step < 4000; ++step) {
+        Transform& t = *ts[random() % ts.size()];
+        switch (random() % 7) {
+        case 0:
+            t.SetLocalPosition({any(random), any(random), any(random)});
+            break;
+        case 1:
+            t.SetLocalRotation(Transform::QuatFromEuler({any(random) * 90, any(random) * 90, 0}));
+            break;
+        case 2:
+            t.SetLocalScale({1 + any(random) / 4, 1, 1 - any(random) / 4});
+            break;
+        case 3:
+            t.SetPosition({any(random), any(random), any(random)});
+            break;
+        case 4: { // reads one cache at a time, so the others may stay out of date
+            const glm::mat4 m = t.LocalToWorld(), fresh = FreshLocalToWorld(t);
+            ASSERT_EQ(std::memcmp(&m, &fresh, sizeof m), 0) << "step " << step;
+            break;
+        }
+        case 5: {
+            const glm::quat q = t.Rotation(), fresh = FreshRotation(t);
+            ASSERT_EQ(std::memcmp(&q, &fresh, sizeof q), 0) << "step " << step;
+            break;
+        }
+        default: {
+            const glm::mat4 m = t.WorldToLocal(), fresh = glm::inverse(FreshLocalToWorld(t));
+            ASSERT_EQ(std::memcmp(&m, &fresh, sizeof m), 0) << "step " << step;
+            break;
+        }
+        }
+    }
+}
+
+struct CountingWatcher : TransformWatcher {
+    int told = 0;
+    void TransformChanged() override { ++told; }
+};
+
+TEST(TransformTest, VersionsAndWatchersFollowEveryAncestorAlsoAfterReparenting) {
+    Scene scene;
+    Transform& a = scene.CreateObject("a")->transform();
+    Transform& b = scene.CreateObject("b", &a)->transform();
+    Transform& c = scene.CreateObject("c", &b)->transform();
+    Transform& d = scene.CreateObject("d")->transform();
+    CountingWatcher w;
+    c.Watch(&w);
+    const auto changes = [&](Transform& moved) {
+        const uint64_t v = c.Version();
+        const int told = w.told;
+        moved.SetLocalPosition(moved.LocalPosition() + glm::vec3(1, 0, 0));
+        return std::pair(c.Version() != v, w.told - told);
+    };
+    EXPECT_EQ(changes(a), std::pair(true, 1));
+    (void)c.Position();
+    EXPECT_EQ(changes(b), std::pair(true, 1));
+    EXPECT_EQ(changes(a), std::pair(true, 1)); // c still waits from the last change: told again
+    b.SetParent(&d);
+    EXPECT_EQ(changes(d), std::pair(true, 1));
+    EXPECT_EQ(changes(a).second, 0);
+    c.Unwatch(&w);
+    EXPECT_EQ(changes(d), std::pair(true, 0));
 }
 
 } // namespace
