@@ -91,7 +91,7 @@ template <class T, class... A> T* GameObject::AddComponent(A&&... args) {
 template <class T> T* GameObject::GetComponent() const {
     for (auto& c : components_)
         if (!c->destroyQueued_)
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+            if (auto* t = CastTo<T>(c.get())) return t;
     return nullptr;
 }
 
@@ -99,7 +99,7 @@ template <class T> std::vector<T*> GameObject::GetComponents() const {
     std::vector<T*> out;
     for (auto& c : components_)
         if (!c->destroyQueued_)
-            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+            if (auto* t = CastTo<T>(c.get())) out.push_back(t);
     return out;
 }
 
@@ -107,7 +107,7 @@ template <class T> void GameObject::CollectInChildren(std::vector<T*>& out, bool
     if (!includeInactive && !activeInHierarchy_) return;
     for (auto& c : components_)
         if (!c->destroyQueued_)
-            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+            if (auto* t = CastTo<T>(c.get())) out.push_back(t);
     for (Transform* ch : transform_.Children())
         ch->gameObject()->CollectInChildren(out, includeInactive);
 }

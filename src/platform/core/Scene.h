@@ -132,7 +132,7 @@ template <class T> T* Scene::AddSystem(std::unique_ptr<T> s) {
 
 template <class T> T* Scene::GetSystem() const {
     for (auto& s : systems_)
-        if (auto* t = dynamic_cast<T*>(s.get())) return t;
+        if (auto* t = CastTo<T>(s.get())) return t;
     return nullptr;
 }
 

@@ -36,7 +36,7 @@ class btCollisionObject;
 class Collider;
 class Rigidbody;
 
-class PhysicsWorld : public SceneSystem {
+class PhysicsWorld final : public SceneSystem {
 public:
     static constexpr int kOrder = 100; // systems that read poses after the step (rope) go later
 

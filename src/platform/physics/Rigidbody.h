@@ -55,7 +55,7 @@ enum : uint32_t {
 };
 }
 
-class Rigidbody : public Component {
+class Rigidbody final : public Component {
 public:
     Rigidbody();
     ~Rigidbody() override;

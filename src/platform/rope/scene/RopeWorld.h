@@ -41,7 +41,7 @@ struct RopeWorldSettings {
     uint32_t colliderLayers = ~0u;  // layers whose colliders the ropes touch
 };
 
-class RopeWorld : public SceneSystem {
+class RopeWorld final : public SceneSystem {
 public:
     static constexpr int kOrder = PhysicsWorld::kOrder + 10;
 
