@@ -18,9 +18,9 @@ void Transform::MarkDirty() {
 }
 
 void Transform::MarkSubtreeDirty() {
-    dirty_ = rotationDirty_ = inverseDirty_ = true;
+    dirty_ = rotationDirty_ = inverseDirty_ = scaleDirty_ = true;
     for (Transform* c : children_)
-        if (!(c->dirty_ && c->rotationDirty_ && c->inverseDirty_)) c->MarkSubtreeDirty();
+        if (!c->Waiting()) c->MarkSubtreeDirty();
 }
 
 void Transform::NotifySubtree() const {
@@ -120,7 +120,11 @@ glm::quat Transform::Rotation() const {
     return rotation_;
 }
 glm::vec3 Transform::LossyScale() const {
-    return parent_ ? parent_->LossyScale() * localScale_ : localScale_;
+    if (scaleDirty_) {
+        lossyScale_ = parent_ ? parent_->LossyScale() * localScale_ : localScale_;
+        scaleDirty_ = false;
+    }
+    return lossyScale_;
 }
 
 void Transform::SetPosition(const glm::vec3& p) {

@@ -5,8 +5,8 @@
 //   t.SetParent(&other, /*keepWorldPose=*/true);
 //   t.SetLocalEulerAngles({0, 90, 0});         // degrees, applied z, then x, then y
 //
-// Cost: world getters recompute a cached matrix, its inverse and rotation only after this or an ancestor
-// changed; a change marks the descendants not already waiting for that, and tells the watchers below
+// Cost: world getters recompute a cached matrix, its inverse, rotation and scale only after this or an
+// ancestor changed; a change marks the descendants not already waiting for that, and tells the watchers below
 // (one virtual call each); Version() walks up the parents.
 #pragma once
 
@@ -114,6 +114,7 @@ private:
     void MarkDirty();
     void NotifyWatchers() const;
     void MarkSubtreeDirty();
+    bool Waiting() const { return dirty_ && rotationDirty_ && inverseDirty_ && scaleDirty_; } // every cache
     void NotifySubtree() const;
     void CountWatchers(int delta); // on this and its ancestors
     void ComputeLocalToWorld() const;
@@ -132,6 +133,8 @@ private:
     mutable bool dirty_ = true;
     mutable bool rotationDirty_ = true;
     mutable bool inverseDirty_ = true;
+    mutable bool scaleDirty_ = true;
+    mutable glm::vec3 lossyScale_{1.f};
     TransformWatcher* watchers_ = nullptr;
     uint64_t stamp_ = 0;        // when its own pose or parent last changed: lastStamp_ then
     int watchersBelow_ = 0;     // watchers on it and its descendants

@@ -325,6 +325,9 @@ glm::mat4 FreshLocalToWorld(const Transform& t) {
                             glm::mat4_cast(t.LocalRotation()) * glm::scale(glm::mat4(1.f), t.LocalScale());
     return t.Parent() ? FreshLocalToWorld(*t.Parent()) * local : local;
 }
+glm::vec3 FreshScale(const Transform& t) {
+    return t.Parent() ? FreshScale(*t.Parent()) * t.LocalScale() : t.LocalScale();
+}
 glm::quat FreshRotation(const Transform& t) {
     return t.Parent() ? glm::normalize(FreshRotation(*t.Parent()) * t.LocalRotation()) : t.LocalRotation();
 }
@@ -339,7 +342,7 @@ TEST(TransformTest, CachedPosesMatchAFreshComputationWhateverWasReadBefore) {
     std::uniform_real_distribution<float> any(-2.f, 2.f);
     for (int step = 0; step < 4000; ++step) {
         Transform& t = *ts[random() % ts.size()];
-        switch (random() % 7) {
+        switch (random() % 8) {
         case 0:
             t.SetLocalPosition({any(random), any(random), any(random)});
             break;
@@ -360,6 +363,11 @@ TEST(TransformTest, CachedPosesMatchAFreshComputationWhateverWasReadBefore) {
         case 5: {
             const glm::quat q = t.Rotation(), fresh = FreshRotation(t);
             ASSERT_EQ(std::memcmp(&q, &fresh, sizeof q), 0) << "step " << step;
+            break;
+        }
+        case 6: {
+            const glm::vec3 v = t.LossyScale(), fresh = FreshScale(t);
+            ASSERT_EQ(std::memcmp(&v, &fresh, sizeof v), 0) << "step " << step;
             break;
         }
         default: {
