@@ -9,6 +9,7 @@
 
 #include "platform/core/Component.h"
 
+#include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 #include <string_view>
 
@@ -37,4 +38,8 @@ public:
 
     bool IsArrived(const glm::vec3& point) const;
     float CurrentSpeed() const { return speed * (IsSpeedUpEnabled ? speedUpMultiplier : 1.f); }
+
+private:
+    // LookAt's new rotation; false when there is no heading to turn to.
+    bool TurnedTowards(const glm::vec3& direction, glm::quat& rotation) const;
 };

@@ -8,7 +8,8 @@
 // Lifecycle: OnCreate (first time the object is active after it was built), OnEnable, OnStart (once,
 // at the start of the frame after it was first enabled, before its first FixedUpdate/Update), Update,
 // LateUpdate, FixedUpdate, OnTriggerEnter/Stay, OnFocusLost, OnDisable, OnDestroy.
-// Only the per-frame callbacks a type overrides are called (detected when the component is added).
+// Only the per-frame and trigger callbacks a type overrides are called (detected when the component is
+// added).
 #pragma once
 
 #include "platform/core/Object.h"
@@ -35,6 +36,8 @@ public:
     bool Enabled() const { return enabled_; }
     void SetEnabled(bool enabled);
     bool IsActiveAndEnabled() const;
+    // The type overrides OnTriggerEnter or OnTriggerStay: the physics world calls no other.
+    bool ReceivesTriggers() const { return (phases_ & 8) != 0; } // Scene::PhaseTrigger
 
     // Routines: the first part runs at once; then they resume once per frame after Update.
     RoutineHandle StartRoutine(Routine routine);

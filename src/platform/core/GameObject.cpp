@@ -7,8 +7,14 @@ GameObject::GameObject(Scene* scene, std::string name)
 
 GameObject::~GameObject() = default;
 
-void GameObject::SetLayerRecursively(int layer) {
+void GameObject::SetLayer(int layer) {
+    if (layer == layer_) return;
     layer_ = layer;
+    transform_.NotifyWatchers(); // physics keeps colliders per layer
+}
+
+void GameObject::SetLayerRecursively(int layer) {
+    SetLayer(layer);
     for (Transform* c : transform_.Children())
         c->gameObject()->SetLayerRecursively(layer);
 }

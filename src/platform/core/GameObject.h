@@ -32,7 +32,7 @@ public:
     void SetTag(std::string t) { tag_ = std::move(t); }
     bool CompareTag(std::string_view t) const { return tag_ == t; }
     int Layer() const { return layer_; }
-    void SetLayer(int layer) { layer_ = layer; }
+    void SetLayer(int layer);
     void SetLayerRecursively(int layer);
 
     bool ActiveSelf() const { return activeSelf_; }
@@ -75,6 +75,9 @@ template <class T> constexpr uint8_t PhasesOf() {
     if constexpr (!std::is_same_v<decltype(&T::Update), void (Component::*)()>) p |= 1;
     if constexpr (!std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>) p |= 2;
     if constexpr (!std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>) p |= 4;
+    if constexpr (!std::is_same_v<decltype(&T::OnTriggerEnter), void (Component::*)(Collider&)> ||
+                  !std::is_same_v<decltype(&T::OnTriggerStay), void (Component::*)(Collider&)>)
+        p |= 8;
     return p;
 }
 } // namespace detail
@@ -88,7 +91,7 @@ template <class T, class... A> T* GameObject::AddComponent(A&&... args) {
 template <class T> T* GameObject::GetComponent() const {
     for (auto& c : components_)
         if (!c->destroyQueued_)
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+            if (auto* t = CastTo<T>(c.get())) return t;
     return nullptr;
 }
 
@@ -96,7 +99,7 @@ template <class T> std::vector<T*> GameObject::GetComponents() const {
     std::vector<T*> out;
     for (auto& c : components_)
         if (!c->destroyQueued_)
-            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+            if (auto* t = CastTo<T>(c.get())) out.push_back(t);
     return out;
 }
 
@@ -104,7 +107,7 @@ template <class T> void GameObject::CollectInChildren(std::vector<T*>& out, bool
     if (!includeInactive && !activeInHierarchy_) return;
     for (auto& c : components_)
         if (!c->destroyQueued_)
-            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+            if (auto* t = CastTo<T>(c.get())) out.push_back(t);
     for (Transform* ch : transform_.Children())
         ch->gameObject()->CollectInChildren(out, includeInactive);
 }

@@ -8,6 +8,15 @@
 
 #include <memory>
 #include <type_traits>
+#include <typeinfo>
+
+// dynamic_cast<T*>(p), as one type comparison when nothing can derive from T (it is final).
+template <class T, class B> T* CastTo(B* p) {
+    if constexpr (std::is_final_v<T>)
+        return typeid(*p) == typeid(T) ? static_cast<T*>(p) : nullptr;
+    else
+        return dynamic_cast<T*>(p);
+}
 
 class Object {
 public:

@@ -91,7 +91,7 @@ public:
 private:
     friend class GameObject;
     friend class Component;
-    enum Phase : uint8_t { PhaseUpdate = 1, PhaseLate = 2, PhaseFixed = 4 };
+    enum Phase : uint8_t { PhaseUpdate = 1, PhaseLate = 2, PhaseFixed = 4, PhaseTrigger = 8 };
 
     void ComponentAdded(Component* c);
     void ActivateComponent(Component* c);   // OnCreate if needed, OnEnable, join lists
@@ -132,7 +132,7 @@ template <class T> T* Scene::AddSystem(std::unique_ptr<T> s) {
 
 template <class T> T* Scene::GetSystem() const {
     for (auto& s : systems_)
-        if (auto* t = dynamic_cast<T*>(s.get())) return t;
+        if (auto* t = CastTo<T>(s.get())) return t;
     return nullptr;
 }
 

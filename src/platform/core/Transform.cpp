@@ -6,12 +6,67 @@
 #include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 
+uint64_t Transform::lastStamp_ = 0;
+
+// A subtree whose root waits to be recomputed already waits everywhere below it (reading any of its
+// poses recomputes the ancestors too), so marking stops there. Versions are the newest stamp up the
+// chain and watchers are told through the counts, so neither needs the walk.
 void Transform::MarkDirty() {
-    dirty_ = true;
-    rotationDirty_ = true;
-    ++version_;
+    stamp_ = ++lastStamp_;
+    MarkSubtreeDirty();
+    if (watchersBelow_) NotifySubtree();
+}
+
+void Transform::MarkSubtreeDirty() {
+    dirty_ = rotationDirty_ = inverseDirty_ = scaleDirty_ = true;
     for (Transform* c : children_)
-        c->MarkDirty();
+        if (!c->Waiting()) c->MarkSubtreeDirty();
+}
+
+void Transform::NotifySubtree() const {
+    if (watchers_) NotifyWatchers();
+    for (const Transform* c : children_)
+        if (c->watchersBelow_) c->NotifySubtree();
+}
+
+void Transform::CountWatchers(int delta) {
+    for (Transform* t = this; t; t = t->parent_)
+        t->watchersBelow_ += delta;
+}
+
+Transform::~Transform() {
+    while (watchers_)
+        Unwatch(watchers_);
+}
+
+void Transform::NotifyWatchers() const {
+    for (TransformWatcher* w = watchers_; w;) {
+        TransformWatcher* next = w->nextWatcher_; // a watcher may stop watching when told
+        w->TransformChanged();
+        w = next;
+    }
+}
+
+void Transform::Watch(TransformWatcher* watcher) {
+    if (watcher->watched_ == this) return;
+    if (watcher->watched_) watcher->watched_->Unwatch(watcher);
+    watcher->watched_ = this;
+    watcher->nextWatcher_ = watchers_;
+    watchers_ = watcher;
+    CountWatchers(1);
+}
+
+void Transform::Unwatch(TransformWatcher* watcher) {
+    if (watcher->watched_ != this) return;
+    for (TransformWatcher** link = &watchers_; *link; link = &(*link)->nextWatcher_) {
+        if (*link == watcher) {
+            *link = watcher->nextWatcher_;
+            break;
+        }
+    }
+    watcher->watched_ = nullptr;
+    watcher->nextWatcher_ = nullptr;
+    CountWatchers(-1);
 }
 
 void Transform::SetLocalPosition(const glm::vec3& p) {
@@ -27,21 +82,35 @@ void Transform::SetLocalScale(const glm::vec3& s) {
     MarkDirty();
 }
 
-const glm::mat4& Transform::LocalToWorld() const {
-    if (dirty_) {
-        glm::mat4 local = glm::translate(glm::mat4(1.f), localPosition_) * glm::mat4_cast(localRotation_) *
-                          glm::scale(glm::mat4(1.f), localScale_);
-        localToWorld_ = parent_ ? parent_->LocalToWorld() * local : local;
-        dirty_ = false;
-    }
-    return localToWorld_;
+void Transform::ComputeLocalToWorld() const {
+    glm::mat4 local = glm::translate(glm::mat4(1.f), localPosition_) * glm::mat4_cast(localRotation_) *
+                      glm::scale(glm::mat4(1.f), localScale_);
+    localToWorld_ = parent_ ? parent_->LocalToWorld() * local : local;
+    dirty_ = false;
 }
-glm::mat4 Transform::WorldToLocal() const {
-    return glm::inverse(LocalToWorld());
+// The last column of LocalToWorld() alone, bit for bit: with a finite pose the local matrix
+// translate(1, p) * mat4_cast(q) * scale(1, s) has (p + 0, 1) there (the + 0 turns -0 into +0, as the
+// product's zero terms do), and a product's last column needs only the right side's last column. A
+// walking figure asks for its position every frame; nothing may need the rest of its matrix.
+glm::vec3 Transform::ComputePosition() const {
+    const glm::vec3& p = localPosition_;
+    const glm::quat& q = localRotation_;
+    const bool finite = std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z) &&
+                        std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w);
+    if (!finite) return glm::vec3(LocalToWorld()[3]);
+    const glm::vec4 local(p + glm::vec3(0.f), 1.f);
+    if (!parent_) return glm::vec3(local);
+    const glm::mat4& m = parent_->LocalToWorld();
+    return glm::vec3(m[0] * local[0] + m[1] * local[1] + m[2] * local[2] + m[3] * local[3]);
 }
 
-glm::vec3 Transform::Position() const {
-    return glm::vec3(LocalToWorld()[3]);
+// Children placed in world space (SetPosition) invert their parent's matrix: once per change, not per call.
+const glm::mat4& Transform::WorldToLocal() const {
+    if (inverseDirty_) {
+        worldToLocal_ = glm::inverse(LocalToWorld());
+        inverseDirty_ = false;
+    }
+    return worldToLocal_;
 }
 glm::quat Transform::Rotation() const {
     if (rotationDirty_) {
@@ -51,7 +120,11 @@ glm::quat Transform::Rotation() const {
     return rotation_;
 }
 glm::vec3 Transform::LossyScale() const {
-    return parent_ ? parent_->LossyScale() * localScale_ : localScale_;
+    if (scaleDirty_) {
+        lossyScale_ = parent_ ? parent_->LossyScale() * localScale_ : localScale_;
+        scaleDirty_ = false;
+    }
+    return lossyScale_;
 }
 
 void Transform::SetPosition(const glm::vec3& p) {
@@ -59,6 +132,11 @@ void Transform::SetPosition(const glm::vec3& p) {
 }
 void Transform::SetRotation(const glm::quat& q) {
     SetLocalRotation(parent_ ? glm::inverse(parent_->Rotation()) * q : q);
+}
+void Transform::SetPositionAndRotation(const glm::vec3& p, const glm::quat& q) {
+    localPosition_ = parent_ ? glm::vec3(parent_->WorldToLocal() * glm::vec4(p, 1.f)) : p;
+    localRotation_ = glm::normalize(parent_ ? glm::inverse(parent_->Rotation()) * q : q);
+    MarkDirty();
 }
 glm::vec3 Transform::TransformPoint(const glm::vec3& p) const {
     return glm::vec3(LocalToWorld() * glm::vec4(p, 1.f));
@@ -78,6 +156,7 @@ void Transform::LookAt(const glm::vec3& target, const glm::vec3& up) {
 
 void Transform::DetachFromParent() {
     if (!parent_) return;
+    if (watchersBelow_) parent_->CountWatchers(-watchersBelow_);
     auto& sib = parent_->children_;
     sib.erase(std::find(sib.begin(), sib.end(), this));
     parent_ = nullptr;
@@ -89,7 +168,10 @@ void Transform::SetParent(Transform* parent, bool keepWorldPose) {
     glm::quat wr = Rotation();
     DetachFromParent();
     parent_ = parent;
-    if (parent_) parent_->children_.push_back(this);
+    if (parent_) {
+        parent_->children_.push_back(this);
+        if (watchersBelow_) parent_->CountWatchers(watchersBelow_);
+    }
     if (keepWorldPose) {
         glm::vec3 ps = parent_ ? parent_->LossyScale() : glm::vec3(1.f);
         localScale_ = glm::vec3(ps.x != 0 ? ws.x / ps.x : ws.x, ps.y != 0 ? ws.y / ps.y : ws.y,

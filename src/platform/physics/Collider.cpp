@@ -8,10 +8,13 @@
 #include <btBulletCollisionCommon.h>
 #include <glm/gtc/matrix_access.hpp>
 
-Collider::Collider() = default;
+Collider::Collider() {
+    watch_.self = this;
+}
 
 Collider::~Collider() {
     if (world_) world_->Release(this);
+    if (gameObject()) transform().Unwatch(&watch_);
 }
 
 void Collider::OnEnable() {
@@ -36,10 +39,17 @@ void Collider::SetMaterial(const PhysicsMaterial& material) {
 
 void Collider::ShapeChanged() {
     primitiveVersion_ = ~0ull;
+    if (world_ && index_ >= 0) world_->NoteShapeChange(index_);
     if (registered_ && world_)
         world_->MarkDirty(this);
     else if (!registered_)
         shape_.reset(); // not in use by Bullet while disabled
+}
+
+void Collider::PoseChanged() {
+    if (!world_ || !registered_) return;
+    world_->NoteShapeChange(index_);
+    if (listPos_ >= 0) world_->NoteMoved(this);
 }
 
 void Collider::WorldFrame(glm::vec3& position, glm::quat& rotation) const {

@@ -15,6 +15,7 @@
 #pragma once
 
 #include "platform/core/Component.h"
+#include "platform/core/Transform.h"
 #include "platform/math/Bounds.h"
 #include "platform/physics/ColliderShape.h"
 #include "platform/physics/PhysicsMaterial.h"
@@ -68,6 +69,13 @@ private:
     // the analytic solvers do not handle.
     const ColliderShape* CachedShape() const;
     bool CachedPrimitive(ColliderShape& out) const;
+    void PoseChanged();
+
+    // Watches the Transform while registered, so the world visits only colliders that moved.
+    struct Watch final : TransformWatcher {
+        Collider* self = nullptr;
+        void TransformChanged() override { self->PoseChanged(); }
+    };
 
     bool isTrigger_ = false;
     PhysicsMaterial material_;
@@ -78,6 +86,7 @@ private:
     uint32_t serial_ = 0;      // changes on every enable: trigger pairs key on it
     bool registered_ = false;  // enabled and known to the world
     bool queuedDirty_ = false; // waits in the world's rebuild list
+    Watch watch_;
     Rigidbody* body_ = nullptr;
     mutable std::unique_ptr<btCollisionShape> shape_;
     std::unique_ptr<btCollisionObject> object_; // own static object or trigger ghost

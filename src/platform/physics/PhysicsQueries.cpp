@@ -212,6 +212,13 @@ void PhysicsWorld::CollectShapes(uint32_t layerMask, std::vector<const ColliderS
     }
 }
 
+const ColliderShape* PhysicsWorld::ShapeAt(int index, uint32_t layerMask) const {
+    const Collider* c = ColliderByIndex(index);
+    if (!c || !c->registered_ || c->isTrigger_ || !(layerMask & Layers::MaskOf(c->gameObject()->Layer())))
+        return nullptr;
+    return c->CachedShape();
+}
+
 Collider* PhysicsWorld::ColliderByIndex(int index) const {
     if (index < 0 || index >= static_cast<int>(slots_.size())) return nullptr;
     return slots_[static_cast<size_t>(index)];

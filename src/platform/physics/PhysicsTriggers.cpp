@@ -88,22 +88,27 @@ void PhysicsWorld::Deliver(const TriggerPair& p, bool enter) {
     DeliverTo(p.indexB, p.serialB, p.indexA, p.serialA, true, enter);
 }
 
-// Everything is looked up again before each call: a callback may disable, destroy or add anything.
+// Everything is looked up again after each call: a callback may disable, destroy or add anything.
 void PhysicsWorld::DeliverTo(int selfIndex, uint32_t selfSerial, int argIndex, uint32_t argSerial,
                              bool toBody, bool enter) {
+    Collider* arg = nullptr;
+    GameObject* go = nullptr; // null: look up again
     for (size_t k = 0;; ++k) {
-        Collider* self = LiveCollider(selfIndex, selfSerial);
-        Collider* arg = LiveCollider(argIndex, argSerial);
-        if (!self || !arg) return;
-        GameObject* go = self->gameObject();
-        if (toBody) {
-            if (!self->body_ || self->body_->gameObject() == go) return;
-            go = self->body_->gameObject();
+        if (!go) {
+            Collider* self = LiveCollider(selfIndex, selfSerial);
+            arg = LiveCollider(argIndex, argSerial);
+            if (!self || !arg) return;
+            go = self->gameObject();
+            if (toBody) {
+                if (!self->body_ || self->body_->gameObject() == go) return;
+                go = self->body_->gameObject();
+            }
         }
         const auto& components = go->Components();
         if (k >= components.size()) return;
         Component* c = components[k].get();
-        if (!c->IsActiveAndEnabled()) continue;
+        if (!c->ReceivesTriggers() || !c->IsActiveAndEnabled()) continue;
+        go = nullptr;
         if (enter)
             c->OnTriggerEnter(*arg);
         else

@@ -96,6 +96,7 @@ PhysicsWorld::~PhysicsWorld() {
     // The scene destroys its objects first; anything left is detached so it never calls back.
     for (Rigidbody* rb : bodies_) {
         RemoveFromWorld(rb);
+        rb->transform().Unwatch(&rb->watch_);
         rb->world_ = nullptr;
         rb->registered_ = false;
         rb->listPos_ = -1;
@@ -104,6 +105,7 @@ PhysicsWorld::~PhysicsWorld() {
         impl_->world.removeCollisionObject(c->object_.get());
     for (Collider* c : slots_) {
         if (!c) continue;
+        c->transform().Unwatch(&c->watch_);
         c->world_ = nullptr;
         c->registered_ = false;
         c->body_ = nullptr;
@@ -149,12 +151,16 @@ void PhysicsWorld::Register(Collider* c) {
     if (++nextSerial_ == 0) ++nextSerial_;
     c->serial_ = nextSerial_;
     c->registered_ = true;
+    c->transform().Watch(&c->watch_);
+    NoteShapeChange(c->index_);
     MarkDirty(c);
 }
 
 void PhysicsWorld::Unregister(Collider* c) {
     if (!c->registered_) return;
     c->registered_ = false;
+    c->transform().Unwatch(&c->watch_);
+    NoteShapeChange(c->index_);
     Detach(c);
 }
 
@@ -178,11 +184,42 @@ void PhysicsWorld::MarkDirty(Collider* c) {
     dirtyColliders_.push_back(c);
 }
 
+void PhysicsWorld::NoteShapeChange(int index) {
+    const size_t i = static_cast<size_t>(index);
+    if (i >= shapeChangeQueued_.size()) shapeChangeQueued_.resize(std::max(slots_.size(), i + 1));
+    if (shapeChangeQueued_[i]) return;
+    shapeChangeQueued_[i] = 1;
+    shapeChanges_.push_back(index);
+}
+
+void PhysicsWorld::TakeShapeChanges(std::vector<int>& out) {
+    out.swap(shapeChanges_);
+    shapeChanges_.clear();
+    for (int i : out)
+        shapeChangeQueued_[static_cast<size_t>(i)] = 0;
+}
+
+// By index, so destroying many colliders at once never searches the list.
+void PhysicsWorld::NoteMoved(Collider* c) {
+    const size_t i = static_cast<size_t>(c->index_);
+    if (i >= movedQueued_.size()) movedQueued_.resize(std::max(slots_.size(), i + 1));
+    if (movedQueued_[i]) return;
+    movedQueued_[i] = 1;
+    movedColliders_.push_back(c->index_);
+}
+
+void PhysicsWorld::NoteMoved(Rigidbody* rb) {
+    if (rb->queuedMoved_ || pulling_ == rb) return;
+    rb->queuedMoved_ = true;
+    movedBodies_.push_back(rb);
+}
+
 void PhysicsWorld::Register(Rigidbody* rb) {
     if (rb->registered_) return;
     rb->registered_ = true;
     rb->listPos_ = static_cast<int>(bodies_.size());
     bodies_.push_back(rb);
+    rb->transform().Watch(&rb->watch_);
     MarkDirty(rb);
     // Colliders below may have been static or part of another body until now.
     for (Collider* c : rb->gameObject()->GetComponentsInChildren<Collider>())
@@ -192,6 +229,7 @@ void PhysicsWorld::Register(Rigidbody* rb) {
 void PhysicsWorld::Unregister(Rigidbody* rb) {
     if (!rb->registered_) return;
     rb->registered_ = false;
+    rb->transform().Unwatch(&rb->watch_);
     RemoveFromWorld(rb);
     SwapRemove(bodies_, rb);
     // Its colliders become static (or join a body further up) at the next sync.
@@ -209,6 +247,10 @@ void PhysicsWorld::Release(Rigidbody* rb) {
     if (rb->queuedDirty_) {
         std::erase(dirtyBodies_, rb);
         rb->queuedDirty_ = false;
+    }
+    if (rb->queuedMoved_) {
+        std::erase(movedBodies_, rb);
+        rb->queuedMoved_ = false;
     }
     rb->world_ = nullptr;
 }
@@ -314,6 +356,7 @@ void PhysicsWorld::Attach(Collider* c) {
     c->listPos_ = static_cast<int>(standalone_.size());
     standalone_.push_back(c);
     if (c->isTrigger_) triggers_.push_back(c);
+    NoteMoved(c); // the push passes over it once, as over every collider before it was tracked
 }
 
 void PhysicsWorld::RemoveFromWorld(Rigidbody* rb) {
@@ -412,6 +455,7 @@ void PhysicsWorld::BuildBody(Rigidbody* rb) {
         body->setDeactivationTime(0.f);
     }
     rb->pendingSleep_ = false;
+    NoteMoved(rb); // pending kinematic moves are pushed next step, as before it was tracked
 }
 
 void PhysicsWorld::ConfigureBody(Rigidbody* rb) {
@@ -456,8 +500,13 @@ void PhysicsWorld::PushTransforms() {
         layerMatrixVersion_ = Physics::LayerMatrixVersion();
         MarkEverythingDirty();
     }
-    for (Rigidbody* rb : bodies_) {
-        if (rb->queuedDirty_ || !rb->inWorld_) continue;
+    // Only what moved, in list order: Bullet's broadphase sees the same updates in the same order as a
+    // pass over every body and collider would make.
+    std::sort(movedBodies_.begin(), movedBodies_.end(),
+              [](const Rigidbody* a, const Rigidbody* b) { return a->listPos_ < b->listPos_; });
+    for (Rigidbody* rb : movedBodies_) {
+        rb->queuedMoved_ = false;
+        if (rb->listPos_ < 0 || rb->queuedDirty_ || !rb->inWorld_) continue;
         if (rb->gameObject()->Layer() != rb->layer_) {
             MarkDirty(rb);
             continue;
@@ -487,8 +536,17 @@ void PhysicsWorld::PushTransforms() {
             body->setWorldTransform(x);
         }
     }
-    for (Collider* c : standalone_) {
-        if (c->queuedDirty_) continue;
+    movedBodies_.clear();
+    const auto listPos = [this](int index) {
+        const Collider* c = slots_[static_cast<size_t>(index)];
+        return c ? c->listPos_ : -1;
+    };
+    std::sort(movedColliders_.begin(), movedColliders_.end(),
+              [&](int a, int b) { return listPos(a) < listPos(b); });
+    for (int index : movedColliders_) {
+        movedQueued_[static_cast<size_t>(index)] = 0;
+        Collider* c = slots_[static_cast<size_t>(index)];
+        if (!c || c->listPos_ < 0 || c->queuedDirty_) continue;
         if (c->gameObject()->Layer() != c->layer_) {
             MarkDirty(c);
             continue;
@@ -506,6 +564,7 @@ void PhysicsWorld::PushTransforms() {
         impl_->world.updateSingleAabb(c->object_.get());
         c->version_ = t.Version();
     }
+    movedColliders_.clear();
 }
 
 void PhysicsWorld::PullTransforms() {
@@ -514,16 +573,21 @@ void PhysicsWorld::PullTransforms() {
         const btRigidBody* body = rb->body_.get();
         Transform& t = rb->transform();
         const btTransform& x = body->getWorldTransform();
+        pulling_ = rb;
         if (rb->isKinematic_) {
             if (!rb->movePosition_ && !rb->moveRotation_) continue;
-            if (rb->movePosition_) t.SetPosition(ToGlm(x.getOrigin()));
-            if (rb->moveRotation_) t.SetRotation(ToGlm(x.getRotation()));
+            if (rb->movePosition_ && rb->moveRotation_)
+                t.SetPositionAndRotation(ToGlm(x.getOrigin()), ToGlm(x.getRotation()));
+            else if (rb->movePosition_)
+                t.SetPosition(ToGlm(x.getOrigin()));
+            else
+                t.SetRotation(ToGlm(x.getRotation()));
             rb->movePosition_ = rb->moveRotation_ = false;
         } else {
             if (!body->isActive()) continue;
-            t.SetPosition(ToGlm(x.getOrigin()));
-            t.SetRotation(ToGlm(x.getRotation()));
+            t.SetPositionAndRotation(ToGlm(x.getOrigin()), ToGlm(x.getRotation()));
         }
         rb->version_ = t.Version();
     }
+    pulling_ = nullptr;
 }

@@ -18,8 +18,8 @@
 // pair ends silently when either side is disabled or destroyed; re-enabling enters again. Callbacks
 // may destroy or deactivate anything.
 //
-// Cost per step: a version compare per body and per static collider, Bullet's step, a pass over the
-// trigger candidates. No allocation in steady state.
+// Cost per step: a version compare per body and static collider that moved (their Transforms tell the
+// world), Bullet's step, a pass over the trigger candidates. No allocation in steady state.
 #pragma once
 
 #include "platform/core/Scene.h"
@@ -36,7 +36,7 @@ class btCollisionObject;
 class Collider;
 class Rigidbody;
 
-class PhysicsWorld : public SceneSystem {
+class PhysicsWorld final : public SceneSystem {
 public:
     static constexpr int kOrder = 100; // systems that read poses after the step (rope) go later
 
@@ -64,6 +64,12 @@ public:
     // off the mask costs no primitive). The shapes are current until something moves or changes; a
     // shape whose revision is the one seen before is unchanged.
     void CollectShapes(uint32_t layerMask, std::vector<const ColliderShape*>& out) const;
+    // The one entry of the above for the collider at `index`, or null when it would give none.
+    const ColliderShape* ShapeAt(int index, uint32_t layerMask) const;
+    // Indices whose entry above may have changed since the last call (enabled, disabled, destroyed,
+    // moved, reshaped, moved to another layer), each once, in no particular order; the rest are as
+    // they were. For one reader per world (the rope world). Replaces `out`.
+    void TakeShapeChanges(std::vector<int>& out);
     Collider* ColliderByIndex(int index) const; // null when out of range or destroyed
     int ColliderIndexLimit() const { return static_cast<int>(slots_.size()); } // every index is below
 
@@ -89,6 +95,9 @@ private:
     void Unregister(Collider* c);
     void Release(Collider* c); // destructor
     void MarkDirty(Collider* c);
+    void NoteShapeChange(int index);
+    void NoteMoved(Collider* c);
+    void NoteMoved(Rigidbody* rb);
     void Register(Rigidbody* rb);
     void Unregister(Rigidbody* rb);
     void Release(Rigidbody* rb);
@@ -124,6 +133,13 @@ private:
     std::vector<Rigidbody*> bodies_;    // registered
     std::vector<Collider*> dirtyColliders_;
     std::vector<Rigidbody*> dirtyBodies_;
+    // Standalone colliders and bodies whose pose, layer or kinematic move changed since the last push.
+    std::vector<int> movedColliders_; // by Collider::Index(); a reused index costs one more look
+    std::vector<uint8_t> movedQueued_;
+    std::vector<Rigidbody*> movedBodies_;
+    const Rigidbody* pulling_ = nullptr; // its own pull is no move to push back
+    std::vector<int> shapeChanges_;      // TakeShapeChanges
+    std::vector<uint8_t> shapeChangeQueued_;
     std::vector<TriggerPair> pairs_, previousPairs_;
     struct RawHit {
         Collider* collider;

@@ -10,10 +10,17 @@
 #include <btBulletDynamicsCommon.h>
 #include <cmath>
 
-Rigidbody::Rigidbody() = default;
+Rigidbody::Rigidbody() {
+    watch_.self = this;
+}
 
 Rigidbody::~Rigidbody() {
     if (world_) world_->Release(this);
+    if (gameObject()) transform().Unwatch(&watch_);
+}
+
+void Rigidbody::Moved() {
+    if (world_ && listPos_ >= 0) world_->NoteMoved(this);
 }
 
 void Rigidbody::OnEnable() {
@@ -173,6 +180,7 @@ void Rigidbody::MovePosition(const glm::vec3& position) {
     }
     movePosition_ = true;
     moveTargetPosition_ = position;
+    Moved();
 }
 
 void Rigidbody::MoveRotation(const glm::quat& rotation) {
@@ -182,6 +190,7 @@ void Rigidbody::MoveRotation(const glm::quat& rotation) {
     }
     moveRotation_ = true;
     moveTargetRotation_ = glm::normalize(rotation);
+    Moved();
 }
 
 void Rigidbody::Sleep() {

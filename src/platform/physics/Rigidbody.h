@@ -15,6 +15,7 @@
 #pragma once
 
 #include "platform/core/Component.h"
+#include "platform/core/Transform.h"
 
 #include <cstdint>
 #include <glm/gtc/quaternion.hpp>
@@ -54,7 +55,7 @@ enum : uint32_t {
 };
 }
 
-class Rigidbody : public Component {
+class Rigidbody final : public Component {
 public:
     Rigidbody();
     ~Rigidbody() override;
@@ -103,6 +104,13 @@ public:
 private:
     friend class PhysicsWorld;
     void ApplyForce(const glm::vec3& force, const glm::vec3* relPos, ForceMode mode);
+    void Moved();
+
+    // Watches the Transform while registered, so the world pushes only bodies that moved.
+    struct Watch final : TransformWatcher {
+        Rigidbody* self = nullptr;
+        void TransformChanged() override { self->Moved(); }
+    };
 
     float mass_ = 1.f;
     bool isKinematic_ = false;
@@ -125,6 +133,7 @@ private:
     PhysicsWorld* world_ = nullptr;
     bool registered_ = false;
     bool queuedDirty_ = false;
+    bool queuedMoved_ = false; // waits in the world's list of moved bodies
     bool inWorld_ = false;
     bool usesCompound_ = false;
     std::unique_ptr<btRigidBody> body_;
@@ -135,4 +144,5 @@ private:
     uint64_t version_ = 0;
     glm::vec3 builtScale_{1.f};
     int layer_ = 0;
+    Watch watch_;
 };

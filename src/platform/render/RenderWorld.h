@@ -17,7 +17,7 @@ class LineRenderer;
 class SpriteRenderer;
 class Light;
 
-class RenderWorld : public SceneSystem {
+class RenderWorld final : public SceneSystem {
 public:
     static RenderWorld& Of(Scene& scene);
 

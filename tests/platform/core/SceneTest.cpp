@@ -6,7 +6,10 @@
 #include "platform/tween/Tween.h"
 
 #include <algorithm>
+#include <cstring>
+#include <glm/gtc/matrix_transform.hpp>
 #include <gtest/gtest.h>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -266,6 +269,144 @@ TEST(TransformTest, WorldRotationFollowsAncestorsAfterItWasRead) {
     EXPECT_NEAR(yawOf(c), 130, 1e-3); // keeps its local rotation under an unrotated parent
     a.SetLocalEulerAngles({0, 10, 0});
     EXPECT_NEAR(yawOf(c), 140, 1e-3);
+}
+
+TEST(TransformTest, APositionReadBeforeTheMatrixHasItsBitsExactly) {
+    // Position() of a changed transform skips the full matrix; it must give the matrix's own bits,
+    // signed zeros included, or runs stop repeating
+    Scene scene;
+    Transform& a = scene.CreateObject("a")->transform();
+    Transform& b = scene.CreateObject("b", &a)->transform();
+    Transform& c = scene.CreateObject("c", &b)->transform();
+    std::mt19937 random(7);
+    std::uniform_real_distribution<float> any(-3.f, 3.f);
+    const float specials[] = {0.f, -0.f, 1.f, -1.f, 1e-30f, 5e3f};
+    const auto pick = [&] {
+        const unsigned r = random() % 4;
+        return r == 0 ? specials[random() % 6] : any(random);
+    };
+    const auto vec = [&] { return glm::vec3(pick(), pick(), pick()); };
+    for (int i = 0; i < 3000; ++i) {
+        Transform& t = i % 3 == 0 ? a : (i % 3 == 1 ? b : c);
+        t.SetLocalPosition(vec());
+        const glm::quat q(pick(), pick(), pick(), pick());
+        if (glm::dot(q, q) > 1e-6f) t.SetLocalRotation(q);
+        if (random() % 2) t.SetLocalScale(vec());
+        Transform* reads[] = {&a, &b, &c}; // in any order: each read may find it changed
+        std::shuffle(std::begin(reads), std::end(reads), random);
+        for (Transform* read : reads) {
+            const glm::vec3 fast = read->Position();
+            const glm::vec3 full(read->LocalToWorld()[3]);
+            ASSERT_EQ(std::memcmp(&fast, &full, sizeof fast), 0) << "case " << i;
+        }
+    }
+}
+
+TEST(TransformTest, PlacingInWorldSpaceFollowsAMovedAncestor) {
+    Scene scene;
+    Transform& a = scene.CreateObject("a")->transform();
+    Transform& b = scene.CreateObject("b", &a)->transform();
+    Transform& c = scene.CreateObject("c", &b)->transform();
+    b.SetLocalEulerAngles({0, 90, 0});
+    c.SetPosition({1, 2, 3});
+    EXPECT_NEAR(glm::distance(c.Position(), glm::vec3(1, 2, 3)), 0, 1e-5);
+    a.SetPosition({10, 0, 0});
+    a.SetLocalScale({2, 2, 2});
+    c.SetPosition({1, 2, 3}); // b's world inverse changed with a
+    EXPECT_NEAR(glm::distance(c.Position(), glm::vec3(1, 2, 3)), 0, 1e-5);
+    c.SetPositionAndRotation({4, 5, 6}, Transform::QuatFromEuler({0, 30, 0}));
+    EXPECT_NEAR(glm::distance(c.Position(), glm::vec3(4, 5, 6)), 0, 1e-5);
+    EXPECT_NEAR(c.EulerAngles().y, 30, 1e-3);
+}
+
+// Recomputes a transform's world pose from the local poses alone, as the cache would.
+glm::mat4 FreshLocalToWorld(const Transform& t) {
+    const glm::mat4 local = glm::translate(glm::mat4(1.f), t.LocalPosition()) *
+                            glm::mat4_cast(t.LocalRotation()) * glm::scale(glm::mat4(1.f), t.LocalScale());
+    return t.Parent() ? FreshLocalToWorld(*t.Parent()) * local : local;
+}
+glm::vec3 FreshScale(const Transform& t) {
+    return t.Parent() ? FreshScale(*t.Parent()) * t.LocalScale() : t.LocalScale();
+}
+glm::quat FreshRotation(const Transform& t) {
+    return t.Parent() ? glm::normalize(FreshRotation(*t.Parent()) * t.LocalRotation()) : t.LocalRotation();
+}
+
+TEST(TransformTest, CachedPosesMatchAFreshComputationWhateverWasReadBefore) {
+    // Marking stops below a transform that already waits: any stale cache under it shows here
+    Scene scene;
+    std::vector<Transform*> ts{&scene.CreateObject("root")->transform()};
+    std::mt19937 random(3);
+    for (int i = 1; i < 8; ++i) // a chain with a side branch
+        ts.push_back(&scene.CreateObject("t", ts[size_t(i < 5 ? i - 1 : 2)])->transform());
+    std::uniform_real_distribution<float> any(-2.f, 2.f);
+    for (int step = 0; step < 4000; ++step) {
+        Transform& t = *ts[random() % ts.size()];
+        switch (random() % 8) {
+        case 0:
+            t.SetLocalPosition({any(random), any(random), any(random)});
+            break;
+        case 1:
+            t.SetLocalRotation(Transform::QuatFromEuler({any(random) * 90, any(random) * 90, 0}));
+            break;
+        case 2:
+            t.SetLocalScale({1 + any(random) / 4, 1, 1 - any(random) / 4});
+            break;
+        case 3:
+            t.SetPosition({any(random), any(random), any(random)});
+            break;
+        case 4: { // reads one cache at a time, so the others may stay out of date
+            const glm::mat4 m = t.LocalToWorld(), fresh = FreshLocalToWorld(t);
+            ASSERT_EQ(std::memcmp(&m, &fresh, sizeof m), 0) << "step " << step;
+            break;
+        }
+        case 5: {
+            const glm::quat q = t.Rotation(), fresh = FreshRotation(t);
+            ASSERT_EQ(std::memcmp(&q, &fresh, sizeof q), 0) << "step " << step;
+            break;
+        }
+        case 6: {
+            const glm::vec3 v = t.LossyScale(), fresh = FreshScale(t);
+            ASSERT_EQ(std::memcmp(&v, &fresh, sizeof v), 0) << "step " << step;
+            break;
+        }
+        default: {
+            const glm::mat4 m = t.WorldToLocal(), fresh = glm::inverse(FreshLocalToWorld(t));
+            ASSERT_EQ(std::memcmp(&m, &fresh, sizeof m), 0) << "step " << step;
+            break;
+        }
+        }
+    }
+}
+
+struct CountingWatcher : TransformWatcher {
+    int told = 0;
+    void TransformChanged() override { ++told; }
+};
+
+TEST(TransformTest, VersionsAndWatchersFollowEveryAncestorAlsoAfterReparenting) {
+    Scene scene;
+    Transform& a = scene.CreateObject("a")->transform();
+    Transform& b = scene.CreateObject("b", &a)->transform();
+    Transform& c = scene.CreateObject("c", &b)->transform();
+    Transform& d = scene.CreateObject("d")->transform();
+    CountingWatcher w;
+    c.Watch(&w);
+    const auto changes = [&](Transform& moved) {
+        const uint64_t v = c.Version();
+        const int told = w.told;
+        moved.SetLocalPosition(moved.LocalPosition() + glm::vec3(1, 0, 0));
+        return std::pair(c.Version() != v, w.told - told);
+    };
+    EXPECT_EQ(changes(a), std::pair(true, 1));
+    (void)c.Position();
+    EXPECT_EQ(changes(b), std::pair(true, 1));
+    EXPECT_EQ(changes(a), std::pair(true, 1)); // c still waits from the last change: told again
+    b.SetParent(&d);
+    EXPECT_EQ(changes(d), std::pair(true, 1));
+    EXPECT_EQ(changes(a).second, 0);
+    c.Unwatch(&w);
+    EXPECT_EQ(changes(d), std::pair(true, 0));
 }
 
 } // namespace

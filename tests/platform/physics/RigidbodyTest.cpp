@@ -83,6 +83,74 @@ TEST_F(BodyFixture, MovePositionReachesTheTargetDuringTheStep) {
     EXPECT_NEAR(gate->transform().Position().z, 0.1f, 1e-5f);
 }
 
+struct Arrival {
+    const char* name;
+    Collider* (*setup)(BodyFixture& f); // a floor that does not hold the ball yet
+    void (*apply)(Collider& floor);     // brings it under the ball
+};
+
+constexpr int kGhostLayer = 12;
+constexpr glm::vec3 kPlace{40, -0.5f, 0}, kAway{60, -0.5f, 0}, kSlab{2, 1, 2};
+
+TEST_F(BodyFixture, AFloorThatArrivesUnderAFallingBallHoldsIt) {
+    // The world pushes only what moved or changed to Bullet: every way of arriving must reach it
+    Physics::IgnoreLayerCollision(0, kGhostLayer);
+    const Arrival cases[] = {
+        {"static, moved into place", [](BodyFixture& f) -> Collider* { return f.Box("Floor", kAway, kSlab); },
+         [](Collider& c) { c.transform().SetPosition(kPlace); }},
+        {"static, its parent moved",
+         [](BodyFixture& f) -> Collider* {
+             BoxCollider* c = f.Box("Floor", kAway, kSlab);
+             c->transform().SetParent(&f.Object("Holder", {20, 0, 0})->transform());
+             return c;
+         },
+         [](Collider& c) {
+             c.transform().Parent()->SetPosition({0, 0, 0});
+         }},
+        {"static, enabled again",
+         [](BodyFixture& f) -> Collider* {
+             BoxCollider* c = f.Box("Floor", kPlace, kSlab);
+             c->SetEnabled(false);
+             return c;
+         },
+         [](Collider& c) { c.SetEnabled(true); }},
+        {"static, back on a colliding layer",
+         [](BodyFixture& f) -> Collider* { return f.Box("Floor", kPlace, kSlab, kGhostLayer); },
+         [](Collider& c) { c.gameObject()->SetLayer(0); }},
+        {"kinematic, its parent moved",
+         [](BodyFixture& f) -> Collider* {
+             BoxCollider* c = f.Box("Floor", kAway, kSlab);
+             f.Body(c, true);
+             c->transform().SetParent(&f.Object("Holder", {20, 0, 0})->transform());
+             return c;
+         },
+         [](Collider& c) {
+             c.transform().Parent()->SetPosition({0, 0, 0});
+         }},
+        {"kinematic, moved by MovePosition",
+         [](BodyFixture& f) -> Collider* {
+             BoxCollider* c = f.Box("Floor", kAway, kSlab);
+             f.Body(c, true);
+             return c;
+         },
+         [](Collider& c) { c.AttachedRigidbody()->MovePosition(kPlace); }},
+    };
+    for (const Arrival& c : cases) {
+        SCOPED_TRACE(c.name);
+        Collider* floor = c.setup(*this);
+        SphereCollider* ball = Ball("Ball", {40, 1, 0}, 0.2f);
+        Body(ball);
+        Steps(2);
+        c.apply(*floor);
+        Steps(60);
+        EXPECT_NEAR(ball->transform().Position().y, 0.2f, 0.02f);
+
+        scene.Destroy(ball->gameObject());
+        scene.Destroy(floor->transform().Root()->gameObject());
+        scene.EndFrame();
+    }
+}
+
 TEST_F(BodyFixture, ConstraintsAndGravitySwitches) {
     SphereCollider* ball = Ball("Ball", {0, 5, 0}, 0.2f);
     Rigidbody* rb = Body(ball);

@@ -83,6 +83,102 @@ TEST_F(RopeWorldFixture, ColliderThatLeavesStopsHoldingTheRope) {
     }
 }
 
+struct Arriving {
+    const char* name;
+    // Builds the floor where it does not hold the rope; the world sees it so for a few steps.
+    BoxCollider* (*setup)(RopeWorldFixture& f);
+    // Brings it under the rope; returns the collider that now holds it.
+    BoxCollider* (*apply)(RopeWorldFixture& f, BoxCollider& floor);
+};
+
+constexpr glm::vec3 kFloorAt{0, -0.5f, 0}, kFloorAway{20, -0.5f, 0}, kFloorSize{4, 1, 1};
+
+TEST_F(RopeWorldFixture, ColliderThatArrivesHoldsTheRope) {
+    // The ropes hand over only colliders that changed: every way of arriving must reach them
+    const Arriving cases[] = {
+        {"moved into place", [](RopeWorldFixture& f) { return f.Box("Floor", kFloorAway, kFloorSize); },
+         [](RopeWorldFixture&, BoxCollider& c) {
+             c.transform().SetPosition(kFloorAt);
+             return &c;
+         }},
+        {"its parent moved",
+         [](RopeWorldFixture& f) {
+             BoxCollider* c = f.Box("Floor", kFloorAway, kFloorSize);
+             c->transform().SetParent(&f.Object("Holder", {20, 0, 0})->transform());
+             return c;
+         },
+         [](RopeWorldFixture&, BoxCollider& c) {
+             c.transform().Parent()->SetPosition({0, 0, 0});
+             return &c;
+         }},
+        {"enabled again",
+         [](RopeWorldFixture& f) {
+             BoxCollider* c = f.Box("Floor", kFloorAt, kFloorSize);
+             c->SetEnabled(false);
+             return c;
+         },
+         [](RopeWorldFixture&, BoxCollider& c) {
+             c.SetEnabled(true);
+             return &c;
+         }},
+        {"object activated",
+         [](RopeWorldFixture& f) {
+             BoxCollider* c = f.Box("Floor", kFloorAt, kFloorSize);
+             c->gameObject()->SetActive(false);
+             return c;
+         },
+         [](RopeWorldFixture&, BoxCollider& c) {
+             c.gameObject()->SetActive(true);
+             return &c;
+         }},
+        {"made solid", [](RopeWorldFixture& f) { return f.Box("Floor", kFloorAt, kFloorSize, 0, true); },
+         [](RopeWorldFixture&, BoxCollider& c) {
+             c.SetIsTrigger(false);
+             return &c;
+         }},
+        {"back on a layer the ropes touch",
+         [](RopeWorldFixture& f) { return f.Box("Floor", kFloorAt, kFloorSize, 5); },
+         [](RopeWorldFixture&, BoxCollider& c) {
+             c.gameObject()->SetLayer(0);
+             return &c;
+         }},
+        {"grown to reach it",
+         [](RopeWorldFixture& f) {
+             return f.Box("Floor", kFloorAt, {0.01f, 0.01f, 0.01f});
+         },
+         [](RopeWorldFixture&, BoxCollider& c) {
+             c.SetSize(kFloorSize);
+             return &c;
+         }},
+        {"a new collider in a destroyed one's index",
+         [](RopeWorldFixture& f) { return f.Box("Floor", kFloorAway, kFloorSize); },
+         [](RopeWorldFixture& f, BoxCollider& c) {
+             const int index = c.Index();
+             f.scene.DestroyImmediate(c.gameObject());
+             BoxCollider* next = f.Box("Floor", kFloorAt, kFloorSize);
+             EXPECT_EQ(next->Index(), index);
+             return next;
+         }},
+    };
+    RopeWorldSettings settings;
+    settings.colliderLayers = ~Layers::MaskOf(5);
+    ropes.Configure(settings);
+    for (const Arriving& c : cases) {
+        SCOPED_TRACE(c.name);
+        BoxCollider* floor = c.setup(*this);
+        Steps(3);
+        Rope* rope = MakeRope("Tube", {-0.5f, 0.05f, 0}, {0.5f, 0.05f, 0}, 11);
+        floor = c.apply(*this, *floor);
+        Steps(30);
+        EXPECT_GT(TouchesOf(floor->Index()), 0);
+        EXPECT_GT(LowestY(*rope), 0.0f);
+
+        scene.Destroy(rope->gameObject());
+        scene.Destroy(floor->transform().Root()->gameObject());
+        scene.EndFrame();
+    }
+}
+
 TEST_F(RopeWorldFixture, ContactsAreReportedOnceEveryFixedStep) {
     Box("Floor", {0, -0.5f, 0}, {4, 1, 1});
     MakeRope("Tube", {-0.5f, 0.05f, 0}, {0.5f, 0.05f, 0}, 11);

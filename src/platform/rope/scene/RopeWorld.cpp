@@ -116,33 +116,47 @@ void RopeWorld::FixedStep(float dt) {
     ++stepCount_;
 }
 
-// Only what changed is handed over again: a level's colliders are mostly resting pieces
+// Only what changed is handed over again: a level's colliders are mostly resting pieces, and the
+// physics world tells which indices may have changed since the last step
 void RopeWorld::GatherColliders() {
-    colliderCount_ = 0;
-    const PhysicsWorld* physics = Physics();
-    if (!physics) return;
-    physics->CollectShapes(settings_.colliderLayers, shapes_);
-    ++gatherRound_;
-    for (const ColliderShape* shape : shapes_) {
-        if (shape->index < 0 || !shape->collider) continue;
-        const size_t index = size_t(shape->index);
-        if (index >= placed_.size()) placed_.resize(index + 1);
-        Placed& placed = placed_[index];
-        if (placed.collider != shape->collider || placed.revision != shape->revision) {
-            simulation_.PlaceCollider(shape->index, RopeColliderOf(*shape));
-            placed.collider = shape->collider;
-            placed.revision = shape->revision;
-        }
-        placed.round = gatherRound_;
-        ++colliderCount_;
+    PhysicsWorld* physics = Physics();
+    if (!physics) {
+        colliderCount_ = 0;
+        return;
     }
-    for (size_t i = 0; i < placed_.size(); ++i) {
-        Placed& placed = placed_[i];
-        if (placed.collider && placed.round != gatherRound_) {
-            simulation_.RemoveCollider(int(i));
-            placed = {};
-        }
+    physics->TakeShapeChanges(changes_);
+    const uint32_t layers = settings_.colliderLayers;
+    if (!gathered_ || gatheredLayers_ != layers) {
+        gathered_ = true;
+        gatheredLayers_ = layers;
+        const int limit = std::max(physics->ColliderIndexLimit(), int(placed_.size()));
+        for (int index = 0; index < limit; ++index)
+            PlaceShape(index, physics->ShapeAt(index, layers));
+        return;
     }
+    for (int index : changes_)
+        PlaceShape(index, physics->ShapeAt(index, layers));
+}
+
+void RopeWorld::PlaceShape(int index, const ColliderShape* shape) {
+    const size_t i = size_t(index);
+    if (i >= placed_.size()) {
+        if (!shape) return;
+        placed_.resize(i + 1);
+    }
+    Placed& placed = placed_[i];
+    if (!shape) {
+        if (!placed.collider) return;
+        simulation_.RemoveCollider(index);
+        placed = {};
+        --colliderCount_;
+        return;
+    }
+    if (placed.collider == shape->collider && placed.revision == shape->revision) return;
+    if (!placed.collider) ++colliderCount_;
+    simulation_.PlaceCollider(index, RopeColliderOf(*shape));
+    placed.collider = shape->collider;
+    placed.revision = shape->revision;
 }
 
 // The meshes only feed the renderer; without it they are rebuilt from the ropes once it comes.

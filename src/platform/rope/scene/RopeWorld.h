@@ -13,8 +13,9 @@
 // so a contact's colliderIndex names the same collider in both worlds; pins take their targets' poses;
 // the simulation steps once and raises ContactsReported once. After LateUpdate every enabled Rope
 // rebuilds its tube mesh.
-// Cost per step: CollectShapes (cached per collider) + one pass over the collider indices, handing over
-// only colliders that moved or changed + the solver step; no allocation once the lists have grown.
+// Cost per step: one look at each collider the physics world reports as changed (moved, reshaped,
+// enabled, disabled, destroyed, relayered), handing over only those whose shape changed, + the solver
+// step; no allocation once the lists have grown.
 #pragma once
 
 #include <cstdint>
@@ -40,7 +41,7 @@ struct RopeWorldSettings {
     uint32_t colliderLayers = ~0u;  // layers whose colliders the ropes touch
 };
 
-class RopeWorld : public SceneSystem {
+class RopeWorld final : public SceneSystem {
 public:
     static constexpr int kOrder = PhysicsWorld::kOrder + 10;
 
@@ -71,6 +72,7 @@ private:
     void Register(Rope* rope);
     void Unregister(Rope* rope);
     void GatherColliders();
+    void PlaceShape(int index, const ColliderShape* shape); // null: nothing at that index
     PhysicsWorld* Physics() const; // found once it exists; a scene keeps its systems until it dies
 
     Scene* scene_;
@@ -81,11 +83,11 @@ private:
     struct Placed {
         const Collider* collider = nullptr;
         uint64_t revision = 0; // ColliderShape::revision
-        uint64_t round = 0;    // the last gather that saw it
     };
-    std::vector<const ColliderShape*> shapes_;
     std::vector<Placed> placed_;
-    uint64_t gatherRound_ = 0;
+    std::vector<int> changes_; // PhysicsWorld::TakeShapeChanges
+    bool gathered_ = false;    // every index has been looked at once, on these layers:
+    uint32_t gatheredLayers_ = 0;
     std::vector<Rope*> ropes_; // enabled, in enable order
     int colliderCount_ = 0;
     int64_t stepCount_ = 0;
