@@ -6,8 +6,9 @@
 // satisfied rope, so the solver runs after a relaxation sweep, and once more from its own result to take
 // up what the linear step left (RopeSimulation::Step): a landing rope keeps its segment lengths.
 // Cost: O(constraints); no allocation once the scratch has grown to the longest rope. Each row waits on
-// a division from the row before, so SolveDistanceChains takes four ropes side by side, one to a
-// vector lane (SSE2; elsewhere one after another), with the same arithmetic and the same results.
+// a division from the row before, so SolveDistanceChains takes ropes side by side, one to a vector
+// lane: eight with AVX where the CPU has it, four with SSE2 for the rest (elsewhere one after
+// another), with the same arithmetic and the same results. Both sweeps go row by row across the lanes.
 #pragma once
 
 #include <span>
@@ -23,7 +24,7 @@ struct ChainScratch {
     std::vector<glm::vec4> normals;
     std::vector<float> upper; // eliminated super-diagonal
     std::vector<float> rhs;   // eliminated right-hand side
-    std::vector<float> lanes; // SolveDistanceChains' rows of four chains
+    std::vector<float> lanes; // SolveDistanceChains' rows of side-by-side chains
 };
 
 // `alpha` is compliance / substep time².

@@ -1,0 +1,117 @@
+// SolveGroup: the rows of up to kLanes chains, one vector lane each, with SolveDistanceChain's
+// arithmetic in every lane. Included by ChainSolver.cpp once per vector width, inside a namespace that
+// defines Vec (the vector), kLanes, JL_LANES_TARGET (the function attribute for that width) and the
+// helpers below for Vec. No include guard: each inclusion compiles the same solve for another width.
+//
+// Helpers: Splat(float), Zero(), Sqrt, Select(mask, yes, no), Greater(a, b), Joined(previousB, A)
+// (integer bits equal), Gather(w, indices), Load, Store, And, Deltas(x, rows, out[4]) and Rows(rows, out[4])
+// (four components of every lane: x, y, z, w of the rows' deltas, or A, B, rest, lambda of the rows
+// themselves), Spread(in[4], out[kLanes]) (back to one vec4 per lane).
+
+// glm's dot of two vec4s, in its order: (x + y) + (z + w)
+JL_LANES_TARGET inline Vec Dot(Vec ax, Vec ay, Vec az, Vec aw, Vec bx, Vec by, Vec bz, Vec bw) {
+    return (ax * bx + ay * by) + (az * bz + aw * bw);
+}
+
+JL_LANES_TARGET void SolveGroup(std::span<const DistanceChain> group, ParticlePool& pool,
+                                ChainScratch& scratch) {
+    glm::vec4* const x = pool.positions.data();
+    const float* const w = pool.invMass.data();
+    size_t count[kLanes] = {};
+    alignas(32) float alphas[kLanes] = {};
+    alignas(32) float counts[kLanes] = {};
+    size_t longest = 0;
+    for (size_t k = 0; k < group.size(); ++k) {
+        count[k] = group[k].constraints.size();
+        alphas[k] = group[k].alpha;
+        counts[k] = float(count[k]);
+        longest = std::max(longest, count[k]);
+    }
+    if (longest == 0) return;
+    // Row i, lane k: normal components at [8 i kLanes + c kLanes + k], then upper, rhs, wa, wb
+    constexpr size_t kRow = 8 * kLanes;
+    if (scratch.lanes.size() < longest * kRow) scratch.lanes.resize(longest * kRow);
+    float* const rows = scratch.lanes.data();
+
+    const Vec alpha = Load(alphas);
+    const Vec zero = Zero(), one = Splat(1.0f), minLength = Splat(kMinLength);
+    Vec previousInversePivot = one, previousRhs = zero, previousB = zero;
+    Vec pnx = zero, pny = zero, pnz = zero, pnw = zero;
+    for (size_t i = 0; i < longest; ++i) {
+        const DistanceConstraint* row[kLanes];
+        for (size_t k = 0; k < kLanes; ++k)
+            row[k] = i < count[k] ? &group[k].constraints[i] : &kIdleRow;
+        Vec fields[4];
+        Rows(row, fields);
+        const Vec rest = fields[2], lambda = fields[3];
+        int a[kLanes], b[kLanes];
+        for (size_t k = 0; k < kLanes; ++k)
+            a[k] = row[k]->particleA, b[k] = row[k]->particleB;
+        const Vec vwa = Gather(w, a), vwb = Gather(w, b);
+        const Vec joined = i > 0 ? Joined(previousB, fields[0]) : zero;
+        previousB = fields[1];
+        Vec delta[4];
+        Deltas(x, row, delta);
+        const Vec dx = delta[0], dy = delta[1], dz = delta[2], dw = delta[3];
+        const Vec length = Sqrt(Dot(dx, dy, dz, dw, dx, dy, dz, dw));
+        Vec diagonal = (vwa + vwb) + alpha;
+        const Vec live = And(Greater(length, minLength), Greater(diagonal, zero));
+        const Vec inverseLength = one / length;
+        const Vec nx = Select(live, dx * inverseLength, zero);
+        const Vec ny = Select(live, dy * inverseLength, zero);
+        const Vec nz = Select(live, dz * inverseLength, zero);
+        const Vec nw = Select(live, dw * inverseLength, zero);
+        const Vec right = Select(live, (rest - length) - alpha * lambda, zero);
+        diagonal = Select(live, diagonal, one);
+        float* const r = rows + i * kRow;
+        Store(r, nx);
+        Store(r + kLanes, ny);
+        Store(r + 2 * kLanes, nz);
+        Store(r + 3 * kLanes, nw);
+        Store(r + 6 * kLanes, vwa);
+        Store(r + 7 * kLanes, vwb);
+
+        const Vec coupled = -vwa * Dot(pnx, pny, pnz, pnw, nx, ny, nz, nw);
+        const Vec lower = Select(joined, coupled, zero);
+        const Vec eliminated = lower * previousInversePivot;
+        if (i > 0) Store(r - kRow + 4 * kLanes, eliminated); // the row above's upper
+        const Vec inversePivot = one / (diagonal - lower * eliminated);
+        const Vec rhs = (right - lower * previousRhs) * inversePivot;
+        Store(r + 5 * kLanes, rhs);
+        previousInversePivot = inversePivot;
+        previousRhs = rhs;
+        pnx = nx, pny = ny, pnz = nz, pnw = nw;
+    }
+
+    // Backward, row by row from the longest chain's end: each lane starts at its own last row (upper 0,
+    // nothing carried in from the rows past it) and a row's Δλ moves its two particles along the
+    // constraint.
+    for (size_t k = 0; k < group.size(); ++k)
+        if (count[k] > 0) rows[(count[k] - 1) * kRow + 4 * kLanes + k] = 0.0f;
+    const Vec laneCount = Load(counts);
+    Vec nextLambda = zero;
+    for (size_t i = longest; i-- > 0;) {
+        const float* const r = rows + i * kRow;
+        const Vec dLambda = Load(r + 5 * kLanes) - Load(r + 4 * kLanes) * nextLambda;
+        nextLambda = Select(Greater(laneCount, Splat(float(i))), dLambda, zero);
+        const Vec sx = Load(r) * dLambda, sy = Load(r + kLanes) * dLambda;
+        const Vec sz = Load(r + 2 * kLanes) * dLambda, sw = Load(r + 3 * kLanes) * dLambda;
+        const Vec wa = Load(r + 6 * kLanes), wb = Load(r + 7 * kLanes);
+        const Vec fromA[4] = {sx * wa, sy * wa, sz * wa, sw * wa};
+        const Vec fromB[4] = {sx * wb, sy * wb, sz * wb, sw * wb};
+        __m128 stepA[kLanes], stepB[kLanes];
+        Spread(fromA, stepA);
+        Spread(fromB, stepB);
+        alignas(32) float d[kLanes];
+        Store(d, dLambda);
+        for (size_t k = 0; k < kLanes; ++k) {
+            if (i >= count[k]) continue;
+            DistanceConstraint& c = group[k].constraints[i];
+            c.lambda += d[k];
+            float* const a = &x[c.particleA].x;
+            _mm_storeu_ps(a, _mm_sub_ps(_mm_loadu_ps(a), stepA[k]));
+            float* const b = &x[c.particleB].x;
+            _mm_storeu_ps(b, _mm_add_ps(_mm_loadu_ps(b), stepB[k]));
+        }
+    }
+}
