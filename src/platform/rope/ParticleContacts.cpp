@@ -4,10 +4,13 @@
 #include <cmath>
 
 #include <glm/geometric.hpp>
-#include <glm/vector_relational.hpp>
 
 #include "platform/rope/ColliderDistance.h"
 #include "platform/rope/ParticlePool.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -18,15 +21,36 @@ float ReachOf(float radius, glm::vec4 v, float stepTime, float gravity, float co
     return radius + contactOffset + fall + (std::abs(v.x) + std::abs(v.y) + std::abs(v.z)) * stepTime;
 }
 
-bool Overlaps(const ColliderBound& bound, const ReachBox& box) {
-    return glm::all(glm::lessThanEqual(bound.min - box.farthest, box.high)) &&
-           glm::all(glm::lessThanEqual(box.low, bound.max + box.farthest));
+inline bool Overlaps(const ColliderBound& bound, const ReachBox& box) {
+    const float f = box.farthest;
+    return bound.min.x - f <= box.high.x && bound.min.y - f <= box.high.y && bound.min.z - f <= box.high.z &&
+           box.low.x <= bound.max.x + f && box.low.y <= bound.max.y + f && box.low.z <= bound.max.z + f;
 }
 
 } // namespace
 
 void AddReach(const ParticlePool& pool, std::span<const int> particles, float stepTime, float gravity,
               float contactOffset, ReachBox& box) {
+#if defined(__SSE2__)
+    // glm's min and max per component, (x < low) ? x : low and (high < x) ? x : high, are minps and
+    // maxps with x first; the w lane is thrown away
+    __m128 low = _mm_setr_ps(box.low.x, box.low.y, box.low.z, 0.0f);
+    __m128 high = _mm_setr_ps(box.high.x, box.high.y, box.high.z, 0.0f);
+    const float* const positions = &pool.positions.data()->x;
+    for (int p : particles) {
+        if (p < 0) continue;
+        const __m128 x = _mm_loadu_ps(positions + 4 * size_t(p));
+        low = _mm_min_ps(x, low);
+        high = _mm_max_ps(x, high);
+        box.farthest = std::max(box.farthest, ReachOf(pool.radius[size_t(p)], pool.velocities[size_t(p)],
+                                                      stepTime, gravity, contactOffset));
+    }
+    alignas(16) float l[4], h[4];
+    _mm_store_ps(l, low);
+    _mm_store_ps(h, high);
+    box.low = glm::vec3(l[0], l[1], l[2]);
+    box.high = glm::vec3(h[0], h[1], h[2]);
+#else
     for (int p : particles) {
         if (p < 0) continue;
         const glm::vec3 x(pool.positions[size_t(p)]);
@@ -35,6 +59,7 @@ void AddReach(const ParticlePool& pool, std::span<const int> particles, float st
         box.farthest = std::max(box.farthest, ReachOf(pool.radius[size_t(p)], pool.velocities[size_t(p)],
                                                       stepTime, gravity, contactOffset));
     }
+#endif
 }
 
 void KeepNear(std::span<const ColliderBound> bounds, std::span<const uint8_t> used, const ReachBox& box,
@@ -70,7 +95,13 @@ void FindContacts(const ParticlePool& pool, std::span<const int> particles, cons
             const ColliderDistance d = DistanceToCollider(collider, x);
             if (d.distance > reachOf(pool.radius[size_t(p)], pool.velocities[size_t(p)])) continue;
             const glm::vec3 surface = x - d.normal * d.distance;
-            out.push_back({p, bound.index, d.normal, glm::dot(d.normal, surface), collider.friction});
+            // Filled in place: a contact built on the stack and copied stalls on the partial stores
+            ParticleContact& contact = out.emplace_back();
+            contact.particle = p;
+            contact.collider = bound.index;
+            contact.normal = d.normal;
+            contact.planeOffset = glm::dot(d.normal, surface);
+            contact.friction = collider.friction;
         }
     }
 }
