@@ -13,6 +13,10 @@
 #include "platform/rope/RopeActor.h"
 #include "platform/rope/TetherConstraints.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 constexpr int kMaxSubsteps = 64;
 }
@@ -150,12 +154,26 @@ void RopeSimulation::Predict(float h) {
     glm::vec4* const v = particles_.velocities.data();
     const float* const w = particles_.invMass.data();
     const int size = particles_.Size();
+#if defined(__SSE2__)
+    // The loop below in SSE, operation for operation, the choice of factor without a branch
+    const __m128 gravity = _mm_loadu_ps(&gravityStep.x), step = _mm_set1_ps(h);
+    const __m128 zero = _mm_setzero_ps(), one = _mm_set1_ps(1.0f);
+    for (int i = 0; i < size; ++i) {
+        const __m128 free = _mm_and_ps(_mm_cmpgt_ps(_mm_set1_ps(w[i]), zero), one);
+        const __m128 position = _mm_loadu_ps(&x[i].x);
+        _mm_storeu_ps(&previous[i].x, position);
+        const __m128 velocity = _mm_add_ps(_mm_loadu_ps(&v[i].x), _mm_mul_ps(gravity, free));
+        _mm_storeu_ps(&v[i].x, velocity);
+        _mm_storeu_ps(&x[i].x, _mm_add_ps(position, _mm_mul_ps(velocity, step)));
+    }
+#else
     for (int i = 0; i < size; ++i) {
         const float free = w[i] > 0.0f ? 1.0f : 0.0f; // pinned and unused slots get no gravity
         previous[i] = x[i];
         v[i] += gravityStep * free;
         x[i] += v[i] * h;
     }
+#endif
 }
 
 void RopeSimulation::MovePins(float stepFraction) {
