@@ -115,3 +115,60 @@ JL_LANES_TARGET void SolveGroup(std::span<const DistanceChain> group, ParticlePo
         }
     }
 }
+
+// One red-black sweep of RelaxDistanceConstraints over each chain, the chains side by side: the same
+// projections in the same order within every chain.
+JL_LANES_TARGET void RelaxGroup(std::span<const DistanceChain> group, bool oddFirst, ParticlePool& pool) {
+    glm::vec4* const x = pool.positions.data();
+    const float* const w = pool.invMass.data();
+    size_t count[kLanes] = {};
+    alignas(32) float alphas[kLanes] = {};
+    size_t longest = 0;
+    for (size_t k = 0; k < group.size(); ++k) {
+        count[k] = group[k].constraints.size();
+        alphas[k] = group[k].alpha;
+        longest = std::max(longest, count[k]);
+    }
+    const Vec alpha = Load(alphas);
+    const Vec zero = Zero(), minLength = Splat(kMinLength);
+    for (const size_t first : {oddFirst ? size_t(1) : size_t(0), oddFirst ? size_t(0) : size_t(1)})
+        for (size_t i = first; i < longest; i += 2) {
+            const DistanceConstraint* row[kLanes];
+            int a[kLanes], b[kLanes];
+            for (size_t k = 0; k < kLanes; ++k) {
+                row[k] = i < count[k] ? &group[k].constraints[i] : &kIdleRow;
+                a[k] = row[k]->particleA, b[k] = row[k]->particleB;
+            }
+            Vec fields[4];
+            Rows(row, fields);
+            const Vec rest = fields[2], lambda = fields[3];
+            const Vec wa = Gather(w, a), wb = Gather(w, b);
+            const Vec weight = (wa + wb) + alpha;
+            Vec delta[4];
+            Deltas(x, row, delta);
+            const Vec length =
+                Sqrt(Dot(delta[0], delta[1], delta[2], delta[3], delta[0], delta[1], delta[2], delta[3]));
+            // No direction, or nothing can move: that lane's constraint is left alone
+            const int skip = MoveMask(Or(Greater(minLength, length), LessEqual(weight, zero)));
+
+            // Δλ = (-C - α λ) / (wa + wb + α), along the constraint's direction (one division for both)
+            const Vec perLength = ((rest - length) - alpha * lambda) / (weight * length);
+            alignas(32) float lambdas[kLanes];
+            Store(lambdas, lambda + perLength * length);
+            const Vec step[4] = {delta[0] * perLength, delta[1] * perLength, delta[2] * perLength,
+                                 delta[3] * perLength};
+            const Vec fromA[4] = {step[0] * wa, step[1] * wa, step[2] * wa, step[3] * wa};
+            const Vec fromB[4] = {step[0] * wb, step[1] * wb, step[2] * wb, step[3] * wb};
+            __m128 stepA[kLanes], stepB[kLanes];
+            Spread(fromA, stepA);
+            Spread(fromB, stepB);
+            for (size_t k = 0; k < kLanes; ++k) {
+                if (i >= count[k] || (skip >> k) & 1) continue;
+                group[k].constraints[i].lambda = lambdas[k];
+                float* const pa = &x[a[k]].x;
+                _mm_storeu_ps(pa, _mm_sub_ps(_mm_loadu_ps(pa), stepA[k]));
+                float* const pb = &x[b[k]].x;
+                _mm_storeu_ps(pb, _mm_add_ps(_mm_loadu_ps(pb), stepB[k]));
+            }
+        }
+}

@@ -114,6 +114,15 @@ inline Vec And(Vec a, Vec b) {
 inline Vec Greater(Vec a, Vec b) {
     return _mm_cmpgt_ps(a, b);
 }
+inline Vec LessEqual(Vec a, Vec b) {
+    return _mm_cmple_ps(a, b);
+}
+inline Vec Or(Vec a, Vec b) {
+    return _mm_or_ps(a, b);
+}
+inline int MoveMask(Vec v) {
+    return _mm_movemask_ps(v);
+}
 inline Vec Select(Vec mask, Vec yes, Vec no) {
     return _mm_or_ps(_mm_and_ps(mask, yes), _mm_andnot_ps(mask, no));
 }
@@ -176,6 +185,15 @@ JL_LANES_TARGET inline Vec And(Vec a, Vec b) {
 JL_LANES_TARGET inline Vec Greater(Vec a, Vec b) {
     return _mm256_cmp_ps(a, b, _CMP_GT_OQ);
 }
+JL_LANES_TARGET inline Vec LessEqual(Vec a, Vec b) {
+    return _mm256_cmp_ps(a, b, _CMP_LE_OQ);
+}
+JL_LANES_TARGET inline Vec Or(Vec a, Vec b) {
+    return _mm256_or_ps(a, b);
+}
+JL_LANES_TARGET inline int MoveMask(Vec v) {
+    return _mm256_movemask_ps(v);
+}
 JL_LANES_TARGET inline Vec Select(Vec mask, Vec yes, Vec no) {
     return _mm256_or_ps(_mm256_and_ps(mask, yes), _mm256_andnot_ps(mask, no));
 }
@@ -234,17 +252,44 @@ bool HasAvx() {
     return __builtin_cpu_supports("avx");
 }
 
+// Longest first: a group costs its longest chain's rows, so chains of a length share groups. The
+// chains share no particle, so the order changes nothing else.
+std::span<const DistanceChain> Sorted(std::span<const DistanceChain> chains, ChainScratch& scratch) {
+    std::vector<DistanceChain>& sorted = scratch.sorted;
+    sorted.assign(chains.begin(), chains.end());
+    for (size_t i = 1; i < sorted.size(); ++i)
+        for (size_t j = i; j > 0 && sorted[j - 1].constraints.size() < sorted[j].constraints.size(); --j)
+            std::swap(sorted[j - 1], sorted[j]);
+    return sorted;
+}
+
+// Eight to a group with AVX while more than four are left, then four
+template <class Wide, class Narrow>
+void ForGroups(std::span<const DistanceChain> chains, Wide wide, Narrow narrow) {
+    static const bool hasAvx = HasAvx();
+    size_t first = 0;
+    if (hasAvx)
+        for (; first + sse::kLanes < chains.size(); first += avx::kLanes)
+            wide(chains.subspan(first, std::min(avx::kLanes, chains.size() - first)));
+    for (; first < chains.size(); first += sse::kLanes)
+        narrow(chains.subspan(first, std::min(sse::kLanes, chains.size() - first)));
+}
+
 } // namespace
 
 void SolveDistanceChains(std::span<const DistanceChain> chains, ParticlePool& pool, ChainScratch& scratch) {
-    static const bool wide = HasAvx();
-    size_t first = 0;
-    if (wide)
-        for (; first + sse::kLanes < chains.size(); first += avx::kLanes)
-            avx::SolveGroup(chains.subspan(first, std::min(avx::kLanes, chains.size() - first)), pool,
-                            scratch);
-    for (; first < chains.size(); first += sse::kLanes)
-        sse::SolveGroup(chains.subspan(first, std::min(sse::kLanes, chains.size() - first)), pool, scratch);
+    ForGroups(
+        Sorted(chains, scratch),
+        [&](std::span<const DistanceChain> group) { avx::SolveGroup(group, pool, scratch); },
+        [&](std::span<const DistanceChain> group) { sse::SolveGroup(group, pool, scratch); });
+}
+
+void RelaxDistanceChains(std::span<const DistanceChain> chains, bool oddFirst, ParticlePool& pool,
+                         ChainScratch& scratch) {
+    ForGroups(
+        Sorted(chains, scratch),
+        [&](std::span<const DistanceChain> group) { avx::RelaxGroup(group, oddFirst, pool); },
+        [&](std::span<const DistanceChain> group) { sse::RelaxGroup(group, oddFirst, pool); });
 }
 
 #else
@@ -252,6 +297,12 @@ void SolveDistanceChains(std::span<const DistanceChain> chains, ParticlePool& po
 void SolveDistanceChains(std::span<const DistanceChain> chains, ParticlePool& pool, ChainScratch& scratch) {
     for (const DistanceChain& chain : chains)
         SolveDistanceChain(chain.constraints, chain.alpha, pool, scratch);
+}
+
+void RelaxDistanceChains(std::span<const DistanceChain> chains, bool oddFirst, ParticlePool& pool,
+                         ChainScratch&) {
+    for (const DistanceChain& chain : chains)
+        RelaxDistanceConstraints(chain.constraints, chain.alpha, oddFirst, pool);
 }
 
 #endif

@@ -20,11 +20,18 @@
 
 struct ParticlePool;
 
+// One rope for SolveDistanceChains.
+struct DistanceChain {
+    std::span<DistanceConstraint> constraints;
+    float alpha = 0.0f;
+};
+
 struct ChainScratch {
     std::vector<glm::vec4> normals;
-    std::vector<float> upper; // eliminated super-diagonal
-    std::vector<float> rhs;   // eliminated right-hand side
-    std::vector<float> lanes; // SolveDistanceChains' rows of side-by-side chains
+    std::vector<float> upper;          // eliminated super-diagonal
+    std::vector<float> rhs;            // eliminated right-hand side
+    std::vector<float> lanes;          // SolveDistanceChains' rows of side-by-side chains
+    std::vector<DistanceChain> sorted; // SolveDistanceChains' chains, longest first
 };
 
 // `alpha` is compliance / substep time².
@@ -32,8 +39,9 @@ void SolveDistanceChain(std::span<DistanceConstraint> constraints, float alpha, 
                         ChainScratch& scratch);
 
 // Chains that share no particle (different ropes), each to exactly SolveDistanceChain's result.
-struct DistanceChain {
-    std::span<DistanceConstraint> constraints;
-    float alpha = 0.0f;
-};
 void SolveDistanceChains(std::span<const DistanceChain> chains, ParticlePool& pool, ChainScratch& scratch);
+
+// One RelaxDistanceConstraints sweep of each chain (`alpha` per chain), the chains side by side with the
+// same results.
+void RelaxDistanceChains(std::span<const DistanceChain> chains, bool oddFirst, ParticlePool& pool,
+                         ChainScratch& scratch);

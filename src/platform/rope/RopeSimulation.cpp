@@ -186,11 +186,13 @@ void RopeSimulation::MovePins(float stepFraction) {
 
 void RopeSimulation::RelaxDistances(float h) {
     const bool oddFirst = (sweeps_++ & 1) != 0;
+    chains_.clear();
     for (RopeActor* actor : actors_) {
         const float alpha = actor->settings_.compliance / (h * h);
         if (alpha > 0.0f) ResetMultipliers(actor->constraints_); // once per substep
-        RelaxDistanceConstraints(actor->constraints_, alpha, oddFirst, particles_);
+        chains_.push_back({actor->constraints_, alpha});
     }
+    RelaxDistanceChains(chains_, oddFirst, particles_, chainScratch_);
 }
 
 void RopeSimulation::SolveChains(float h) {
