@@ -1,6 +1,7 @@
 #include "platform/rope/ChainSolver.h"
 
 #include <cmath>
+#include <cstdint>
 
 #include <glm/geometric.hpp>
 
