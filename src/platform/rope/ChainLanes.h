@@ -1,12 +1,14 @@
-// SolveGroup: the rows of up to kLanes chains, one vector lane each, with SolveDistanceChain's
-// arithmetic in every lane. Included by ChainSolver.cpp once per vector width, inside a namespace that
-// defines Vec (the vector), kLanes, JL_LANES_TARGET (the function attribute for that width) and the
-// helpers below for Vec. No include guard: each inclusion compiles the same solve for another width.
+// The rope solves that take ropes side by side, one to a vector lane, with the single rope's arithmetic
+// in every lane: SolveGroup (SolveDistanceChain) and RelaxGroup (RelaxDistanceConstraints). Included
+// by ChainSolver.cpp once per vector width, inside a namespace that defines Vec (the vector), kLanes,
+// JL_LANES_TARGET (the function attribute for that width) and the helpers below for Vec. No include
+// guard: each inclusion compiles the same solves for another width.
 //
-// Helpers: Splat(float), Zero(), Sqrt, Select(mask, yes, no), Greater(a, b), Joined(previousB, A)
-// (integer bits equal), Gather(w, indices), Load, Store, And, Deltas(x, rows, out[4]) and Rows(rows, out[4])
-// (four components of every lane: x, y, z, w of the rows' deltas, or A, B, rest, lambda of the rows
-// themselves), Spread(in[4], out[kLanes]) (back to one vec4 per lane).
+// Helpers: Load, Store, Splat(float), Zero(), Sqrt, And, Or, MoveMask, Select(mask, yes, no),
+// Greater(a, b), LessEqual(a, b), Joined(previousB, A) (integer bits equal), Gather(w, indices),
+// Deltas(x, rows, out[4]) and Rows(rows, out[4]) (four components of every lane: x, y, z, w of the
+// rows' deltas, or A, B, rest, lambda of the rows themselves), Spread(in[4], out[kLanes]) (back to one
+// vec4 per lane).
 
 // glm's dot of two vec4s, in its order: (x + y) + (z + w)
 JL_LANES_TARGET inline Vec Dot(Vec ax, Vec ay, Vec az, Vec aw, Vec bx, Vec by, Vec bz, Vec bw) {

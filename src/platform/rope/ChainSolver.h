@@ -8,7 +8,8 @@
 // Cost: O(constraints); no allocation once the scratch has grown to the longest rope. Each row waits on
 // a division from the row before, so SolveDistanceChains takes ropes side by side, one to a vector
 // lane: eight with AVX where the CPU has it, four with SSE2 for the rest (elsewhere one after
-// another), with the same arithmetic and the same results. Both sweeps go row by row across the lanes.
+// another), with the same arithmetic and the same results. Both sweeps go row by row across the lanes;
+// RelaxDistanceChains runs the relaxation sweep the same way.
 #pragma once
 
 #include <span>
