@@ -1,5 +1,6 @@
 #include "platform/rope/ChainSolver.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
@@ -256,6 +257,11 @@ bool HasAvx() {
 // Longest first: a group costs its longest chain's rows, so chains of a length share groups. The
 // chains share no particle, so the order changes nothing else.
 std::span<const DistanceChain> Sorted(std::span<const DistanceChain> chains, ChainScratch& scratch) {
+    const auto shorter = [](const DistanceChain& a, const DistanceChain& b) {
+        return a.constraints.size() < b.constraints.size();
+    };
+    if (std::is_sorted(chains.rbegin(), chains.rend(), shorter))
+        return chains; // as RopeSimulation gives them
     std::vector<DistanceChain>& sorted = scratch.sorted;
     sorted.assign(chains.begin(), chains.end());
     for (size_t i = 1; i < sorted.size(); ++i)

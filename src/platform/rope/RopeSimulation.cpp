@@ -185,13 +185,14 @@ void RopeSimulation::Step(float dt) {
     const float h = dt / float(substeps);
 
     FindContacts(dt);
+    GatherChains(h);
     for (int s = 1; s <= substeps; ++s) {
         Predict(h);
         MovePins(float(s) / float(substeps));
-        RelaxDistances(h); // brings every constraint close, however far the rope moved
-        SolveTethers();    // a pinned piece hangs no longer than its rope
-        SolveChains(h);    // exact along each rope, now that the linearisation holds
-        SolveChains(h);    // again from the better start: what the linear step left
+        RelaxDistances(); // brings every constraint close, however far the rope moved
+        SolveTethers();   // a pinned piece hangs no longer than its rope
+        SolveChains();    // exact along each rope, now that the linearisation holds
+        SolveChains();    // again from the better start: what the linear step left
         SolveContacts();
         UpdateVelocities(h); // and damps them
     }
@@ -257,21 +258,26 @@ void RopeSimulation::MovePins(float stepFraction) {
         }
 }
 
-void RopeSimulation::RelaxDistances(float h) {
-    const bool oddFirst = (sweeps_++ & 1) != 0;
+void RopeSimulation::GatherChains(float h) {
+    // Longest first, as the lane solves group them, once for the whole step: nothing edits a rope
+    // until the step is over
     chains_.clear();
     for (RopeActor* actor : actors_) {
-        const float alpha = actor->settings_.compliance / (h * h);
-        if (alpha > 0.0f) ResetMultipliers(actor->constraints_); // once per substep
-        chains_.push_back({actor->constraints_, alpha});
+        chains_.push_back({actor->constraints_, actor->settings_.compliance / (h * h)});
+        for (size_t j = chains_.size() - 1;
+             j > 0 && chains_[j - 1].constraints.size() < chains_[j].constraints.size(); --j)
+            std::swap(chains_[j - 1], chains_[j]);
     }
+}
+
+void RopeSimulation::RelaxDistances() {
+    const bool oddFirst = (sweeps_++ & 1) != 0;
+    for (const DistanceChain& chain : chains_)
+        if (chain.alpha > 0.0f) ResetMultipliers(chain.constraints); // once per substep
     RelaxDistanceChains(chains_, oddFirst, particles_, chainScratch_);
 }
 
-void RopeSimulation::SolveChains(float h) {
-    chains_.clear();
-    for (RopeActor* actor : actors_)
-        chains_.push_back({actor->constraints_, actor->settings_.compliance / (h * h)});
+void RopeSimulation::SolveChains() {
     SolveDistanceChains(chains_, particles_, chainScratch_);
 }
 

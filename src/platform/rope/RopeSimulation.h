@@ -98,8 +98,9 @@ private:
     void FindContacts(float dt);
     void Predict(float h);
     void MovePins(float stepFraction);
-    void RelaxDistances(float h);
-    void SolveChains(float h);
+    void GatherChains(float h); // the ropes' chains for this step's solves
+    void RelaxDistances();
+    void SolveChains();
     void SolveTethers();
     void SolveContacts();
     void UpdateVelocities(float h); // then damps them
@@ -124,5 +125,5 @@ private:
     std::vector<RopeContact> reported_;
     int sweeps_ = 0; // alternates which half of each sweep goes first
     ChainScratch chainScratch_;
-    std::vector<DistanceChain> chains_; // every rope's, for one solve
+    std::vector<DistanceChain> chains_; // every rope's, for this step
 };
