@@ -110,11 +110,6 @@ void RopeSimulation::Unregister(RopeActor* actor) {
     std::erase(actors_, actor);
 }
 
-RopeParticleOwner RopeSimulation::ParticleOwner(int index) const {
-    if (!particles_.IsActive(index)) return {};
-    return {particles_.owner[size_t(index)], particles_.indexInOwner[size_t(index)]};
-}
-
 int RopeSimulation::SimplexParticle(int simplexIndex) const {
     // Ropes collide particle by particle: a simplex is one particle
     return particles_.IsActive(simplexIndex) ? simplexIndex : -1;

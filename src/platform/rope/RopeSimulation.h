@@ -67,8 +67,12 @@ public:
     std::span<glm::vec4> ParticleVelocities() { return particles_.velocities; }
     bool IsParticleActive(int index) const { return particles_.IsActive(index); }
     int ActiveParticleCount() const { return particles_.ActiveCount(); }
-    RopeParticleOwner ParticleOwner(int index) const; // {nullptr, -1} for a free or unknown index
-    int SimplexParticle(int simplexIndex) const;      // simulation index, or -1
+    // {nullptr, -1} for a free or unknown index; inline: the contact handlers ask it for every contact
+    RopeParticleOwner ParticleOwner(int index) const {
+        if (!particles_.IsActive(index)) return {};
+        return {particles_.owner[size_t(index)], particles_.indexInOwner[size_t(index)]};
+    }
+    int SimplexParticle(int simplexIndex) const; // simulation index, or -1
 
     // Colliders, addressed by the index the contacts carry. A removed index is reused by the next Add.
     int AddCollider(const RopeCollider& collider);
