@@ -69,19 +69,16 @@ JL_AVX int VelocityPairs(const glm::vec4* x, const glm::vec4* previous, glm::vec
     return i;
 }
 
+// How many particles the wide loop did (none without AVX); the rest take the loop in Predict
+int PredictDone(glm::vec4* x, glm::vec4* previous, glm::vec4* v, const float* w, int size,
+                const glm::vec4& gravityStep, float h) {
+    static const bool wide = HasAvx();
+    return wide ? PredictPairs(x, previous, v, w, size, gravityStep, h) : 0;
+}
+
 #endif
 
 // How many particles the wide loops did (none without AVX); the rest take the loops below
-int PredictDone([[maybe_unused]] glm::vec4* x, [[maybe_unused]] glm::vec4* previous,
-                [[maybe_unused]] glm::vec4* v, [[maybe_unused]] const float* w, [[maybe_unused]] int size,
-                [[maybe_unused]] const glm::vec4& gravityStep, [[maybe_unused]] float h) {
-#if defined(__SSE2__)
-    static const bool wide = HasAvx();
-    if (wide) return PredictPairs(x, previous, v, w, size, gravityStep, h);
-#endif
-    return 0;
-}
-
 int VelocitiesDone([[maybe_unused]] const glm::vec4* x, [[maybe_unused]] const glm::vec4* previous,
                    [[maybe_unused]] glm::vec4* v, [[maybe_unused]] int size, [[maybe_unused]] float inverseH,
                    [[maybe_unused]] const float* keep) {
