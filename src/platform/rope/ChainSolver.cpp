@@ -1,13 +1,15 @@
 #include "platform/rope/ChainSolver.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include <glm/geometric.hpp>
 
 #include "platform/rope/ParticlePool.h"
 
 #if defined(__SSE2__)
-#include <emmintrin.h>
+#include <immintrin.h>
 #endif
 
 namespace {
@@ -78,135 +80,223 @@ void SolveDistanceChain(std::span<DistanceConstraint> constraints, float alpha, 
     }
 }
 
-// ---- four chains side by side ----
+// ---- chains side by side, one to a vector lane ----
 
 #if defined(__SSE2__)
 
 namespace {
 
-constexpr size_t kLanes = 4;
 const DistanceConstraint kIdleRow{0, 0, 0.0f, 0.0f}; // what a lane past its chain's end reads
 
-inline __m128 Select(__m128 mask, __m128 yes, __m128 no) {
+// Four lanes: SSE2, on every x86-64.
+namespace sse {
+
+using Vec = __m128;
+constexpr size_t kLanes = 4;
+#define JL_LANES_TARGET
+
+inline Vec Load(const float* p) {
+    return _mm_loadu_ps(p);
+}
+inline void Store(float* p, Vec v) {
+    _mm_storeu_ps(p, v);
+}
+inline Vec Splat(float f) {
+    return _mm_set1_ps(f);
+}
+inline Vec Zero() {
+    return _mm_setzero_ps();
+}
+inline Vec Sqrt(Vec v) {
+    return _mm_sqrt_ps(v);
+}
+inline Vec And(Vec a, Vec b) {
+    return _mm_and_ps(a, b);
+}
+inline Vec Greater(Vec a, Vec b) {
+    return _mm_cmpgt_ps(a, b);
+}
+inline Vec LessEqual(Vec a, Vec b) {
+    return _mm_cmple_ps(a, b);
+}
+inline Vec Or(Vec a, Vec b) {
+    return _mm_or_ps(a, b);
+}
+inline int MoveMask(Vec v) {
+    return _mm_movemask_ps(v);
+}
+inline Vec Select(Vec mask, Vec yes, Vec no) {
     return _mm_or_ps(_mm_and_ps(mask, yes), _mm_andnot_ps(mask, no));
 }
-// glm's dot of two vec4s, in its order: (x + y) + (z + w)
-inline __m128 Dot(__m128 ax, __m128 ay, __m128 az, __m128 aw, __m128 bx, __m128 by, __m128 bz, __m128 bw) {
-    return _mm_add_ps(_mm_add_ps(_mm_mul_ps(ax, bx), _mm_mul_ps(ay, by)),
-                      _mm_add_ps(_mm_mul_ps(az, bz), _mm_mul_ps(aw, bw)));
+inline Vec Joined(Vec previousB, Vec a) {
+    return _mm_castsi128_ps(_mm_cmpeq_epi32(_mm_castps_si128(previousB), _mm_castps_si128(a)));
+}
+// Built from scalars in registers: four small stores read back as one vector would stall
+inline Vec Gather(const float* w, const int* index) {
+    return _mm_set_ps(w[index[3]], w[index[2]], w[index[1]], w[index[0]]);
+}
+inline void Transpose(Vec* v) {
+    _MM_TRANSPOSE4_PS(v[0], v[1], v[2], v[3]);
+}
+inline void Rows(const DistanceConstraint* const* row, Vec* out) {
+    for (size_t k = 0; k < kLanes; ++k)
+        out[k] = _mm_loadu_ps(reinterpret_cast<const float*>(row[k]));
+    Transpose(out);
+}
+inline void Deltas(const glm::vec4* x, const DistanceConstraint* const* row, Vec* out) {
+    for (size_t k = 0; k < kLanes; ++k)
+        out[k] = _mm_sub_ps(_mm_loadu_ps(&x[row[k]->particleB].x), _mm_loadu_ps(&x[row[k]->particleA].x));
+    Transpose(out);
+}
+inline void Spread(const Vec* in, __m128* out) {
+    for (size_t k = 0; k < kLanes; ++k)
+        out[k] = in[k];
+    Transpose(out);
 }
 
-// The rows of up to four chains, one lane each, with SolveDistanceChain's arithmetic in every lane.
-void SolveGroup(std::span<const DistanceChain> group, ParticlePool& pool, ChainScratch& scratch) {
-    glm::vec4* const x = pool.positions.data();
-    const float* const w = pool.invMass.data();
-    size_t count[kLanes] = {0, 0, 0, 0};
-    float alphas[kLanes] = {0, 0, 0, 0};
-    size_t longest = 0;
-    for (size_t k = 0; k < group.size(); ++k) {
-        count[k] = group[k].constraints.size();
-        alphas[k] = group[k].alpha;
-        longest = std::max(longest, count[k]);
-    }
-    if (longest == 0) return;
-    // Row i of lane k: normal components at [16 i + 4 c + k], upper and rhs at [4 i + k]
-    if (scratch.lanes.size() < longest * 24) scratch.lanes.resize(longest * 24);
-    float* const normals = scratch.lanes.data();
-    float* const upper = normals + longest * 16;
-    float* const rhs = upper + longest * 4;
+#include "platform/rope/ChainLanes.h"
+#undef JL_LANES_TARGET
 
-    const __m128 alpha = _mm_loadu_ps(alphas);
-    const __m128 zero = _mm_setzero_ps(), one = _mm_set1_ps(1.0f), minLength = _mm_set1_ps(kMinLength);
-    __m128 previousInversePivot = one, previousRhs = zero;
-    __m128 pnx = zero, pny = zero, pnz = zero, pnw = zero;
-    const DistanceConstraint* previous[kLanes] = {&kIdleRow, &kIdleRow, &kIdleRow, &kIdleRow};
-    for (size_t i = 0; i < longest; ++i) {
-        const DistanceConstraint* row[kLanes];
-        for (size_t k = 0; k < kLanes; ++k)
-            row[k] = i < count[k] ? &group[k].constraints[i] : &kIdleRow;
-        const DistanceConstraint &c0 = *row[0], &c1 = *row[1], &c2 = *row[2], &c3 = *row[3];
-        // Built from scalars in registers: four small stores read back as one vector would stall
-        const auto lanes = [](float a, float b, float c, float d) { return _mm_set_ps(d, c, b, a); };
-        const __m128 vwa = lanes(w[c0.particleA], w[c1.particleA], w[c2.particleA], w[c3.particleA]);
-        const __m128 vwb = lanes(w[c0.particleB], w[c1.particleB], w[c2.particleB], w[c3.particleB]);
-        const __m128 rest = lanes(c0.restLength, c1.restLength, c2.restLength, c3.restLength);
-        const __m128 lambda = lanes(c0.lambda, c1.lambda, c2.lambda, c3.lambda);
-        const auto joinedTo = [i](const DistanceConstraint* before, const DistanceConstraint& c) {
-            return i > 0 && before->particleB == c.particleA ? -1 : 0;
-        };
-        const __m128 joined =
-            _mm_castsi128_ps(_mm_set_epi32(joinedTo(previous[3], c3), joinedTo(previous[2], c2),
-                                           joinedTo(previous[1], c1), joinedTo(previous[0], c0)));
-        const auto deltaOf = [x](const DistanceConstraint& c) {
-            return _mm_sub_ps(_mm_loadu_ps(&x[c.particleB].x), _mm_loadu_ps(&x[c.particleA].x));
-        };
-        __m128 delta[kLanes] = {deltaOf(c0), deltaOf(c1), deltaOf(c2), deltaOf(c3)};
-        _MM_TRANSPOSE4_PS(delta[0], delta[1], delta[2], delta[3]); // now x, y, z, w of every lane
-        const __m128 dx = delta[0], dy = delta[1], dz = delta[2], dw = delta[3];
-        const __m128 length = _mm_sqrt_ps(Dot(dx, dy, dz, dw, dx, dy, dz, dw));
-        __m128 diagonal = _mm_add_ps(_mm_add_ps(vwa, vwb), alpha);
-        const __m128 live = _mm_and_ps(_mm_cmpgt_ps(length, minLength), _mm_cmpgt_ps(diagonal, zero));
-        const __m128 inverseLength = _mm_div_ps(one, length);
-        const __m128 nx = Select(live, _mm_mul_ps(dx, inverseLength), zero);
-        const __m128 ny = Select(live, _mm_mul_ps(dy, inverseLength), zero);
-        const __m128 nz = Select(live, _mm_mul_ps(dz, inverseLength), zero);
-        const __m128 nw = Select(live, _mm_mul_ps(dw, inverseLength), zero);
-        const __m128 right =
-            Select(live, _mm_sub_ps(_mm_sub_ps(rest, length), _mm_mul_ps(alpha, lambda)), zero);
-        diagonal = Select(live, diagonal, one);
-        float* const n = normals + i * 16;
-        _mm_storeu_ps(n, nx);
-        _mm_storeu_ps(n + 4, ny);
-        _mm_storeu_ps(n + 8, nz);
-        _mm_storeu_ps(n + 12, nw);
+} // namespace sse
 
-        const __m128 negativeWa = _mm_xor_ps(vwa, _mm_set1_ps(-0.0f)); // -wa: the sign bit flipped
-        const __m128 coupled = _mm_mul_ps(negativeWa, Dot(pnx, pny, pnz, pnw, nx, ny, nz, nw));
-        const __m128 lower = Select(joined, coupled, zero);
-        const __m128 eliminated = _mm_mul_ps(lower, previousInversePivot);
-        if (i > 0) _mm_storeu_ps(upper + (i - 1) * 4, eliminated);
-        const __m128 inversePivot = _mm_div_ps(one, _mm_sub_ps(diagonal, _mm_mul_ps(lower, eliminated)));
-        const __m128 r = _mm_mul_ps(_mm_sub_ps(right, _mm_mul_ps(lower, previousRhs)), inversePivot);
-        _mm_storeu_ps(rhs + i * 4, r);
-        previousInversePivot = inversePivot;
-        previousRhs = r;
-        pnx = nx, pny = ny, pnz = nz, pnw = nw;
-        for (size_t k = 0; k < kLanes; ++k)
-            previous[k] = row[k];
-    }
+// Eight lanes: AVX (without FMA: every lane rounds as the scalar solve does), where the CPU has it.
+namespace avx {
 
-    // Backward, the lanes side by side, each from its own last row: a row's Δλ moves its two particles
-    // along the constraint. The rows past a lane's end are computed and thrown away.
-    for (size_t k = 0; k < group.size(); ++k)
-        if (count[k] > 0) upper[(count[k] - 1) * 4 + k] = 0.0f;
-    alignas(16) float nextLambda[kLanes] = {0, 0, 0, 0};
-    for (size_t t = 0; t < longest; ++t) {
-        alignas(16) float dLambda[kLanes];
-        alignas(16) glm::vec4 step[kLanes];
-        size_t row[kLanes];
-        for (size_t k = 0; k < kLanes; ++k) {
-            row[k] = t < count[k] ? count[k] - 1 - t : 0;
-            const size_t at = row[k] * 4 + k;
-            dLambda[k] = rhs[at] - upper[at] * nextLambda[k];
-            nextLambda[k] = dLambda[k];
-            const float* const n = normals + row[k] * 16 + k;
-            step[k] = glm::vec4(n[0], n[4], n[8], n[12]) * dLambda[k];
-        }
-        for (size_t k = 0; k < kLanes; ++k) {
-            if (t >= count[k]) continue;
-            DistanceConstraint& c = group[k].constraints[row[k]];
-            c.lambda += dLambda[k];
-            x[c.particleA] -= step[k] * w[c.particleA];
-            x[c.particleB] += step[k] * w[c.particleB];
-        }
+using Vec = __m256;
+constexpr size_t kLanes = 8;
+#define JL_LANES_TARGET __attribute__((target("avx")))
+
+JL_LANES_TARGET inline Vec Load(const float* p) {
+    return _mm256_loadu_ps(p);
+}
+JL_LANES_TARGET inline void Store(float* p, Vec v) {
+    _mm256_storeu_ps(p, v);
+}
+JL_LANES_TARGET inline Vec Splat(float f) {
+    return _mm256_set1_ps(f);
+}
+JL_LANES_TARGET inline Vec Zero() {
+    return _mm256_setzero_ps();
+}
+JL_LANES_TARGET inline Vec Sqrt(Vec v) {
+    return _mm256_sqrt_ps(v);
+}
+JL_LANES_TARGET inline Vec And(Vec a, Vec b) {
+    return _mm256_and_ps(a, b);
+}
+JL_LANES_TARGET inline Vec Greater(Vec a, Vec b) {
+    return _mm256_cmp_ps(a, b, _CMP_GT_OQ);
+}
+JL_LANES_TARGET inline Vec LessEqual(Vec a, Vec b) {
+    return _mm256_cmp_ps(a, b, _CMP_LE_OQ);
+}
+JL_LANES_TARGET inline Vec Or(Vec a, Vec b) {
+    return _mm256_or_ps(a, b);
+}
+JL_LANES_TARGET inline int MoveMask(Vec v) {
+    return _mm256_movemask_ps(v);
+}
+JL_LANES_TARGET inline Vec Select(Vec mask, Vec yes, Vec no) {
+    return _mm256_or_ps(_mm256_and_ps(mask, yes), _mm256_andnot_ps(mask, no));
+}
+JL_LANES_TARGET inline Vec Joined(Vec previousB, Vec a) {
+    // AVX has no 256-bit integer compare: one half at a time
+    const __m128 low = sse::Joined(_mm256_castps256_ps128(previousB), _mm256_castps256_ps128(a));
+    const __m128 high = sse::Joined(_mm256_extractf128_ps(previousB, 1), _mm256_extractf128_ps(a, 1));
+    return _mm256_insertf128_ps(_mm256_castps128_ps256(low), high, 1);
+}
+JL_LANES_TARGET inline Vec Gather(const float* w, const int* index) {
+    return _mm256_set_ps(w[index[7]], w[index[6]], w[index[5]], w[index[4]], w[index[3]], w[index[2]],
+                         w[index[1]], w[index[0]]);
+}
+JL_LANES_TARGET inline Vec Join(__m128 low, __m128 high) {
+    return _mm256_insertf128_ps(_mm256_castps128_ps256(low), high, 1);
+}
+// Four vectors of eight: the 4x4 transpose within each half, so lane k stays in place
+JL_LANES_TARGET inline void Transpose(Vec* v) {
+    const Vec t0 = _mm256_unpacklo_ps(v[0], v[1]), t1 = _mm256_unpacklo_ps(v[2], v[3]);
+    const Vec t2 = _mm256_unpackhi_ps(v[0], v[1]), t3 = _mm256_unpackhi_ps(v[2], v[3]);
+    v[0] = _mm256_shuffle_ps(t0, t1, _MM_SHUFFLE(1, 0, 1, 0));
+    v[1] = _mm256_shuffle_ps(t0, t1, _MM_SHUFFLE(3, 2, 3, 2));
+    v[2] = _mm256_shuffle_ps(t2, t3, _MM_SHUFFLE(1, 0, 1, 0));
+    v[3] = _mm256_shuffle_ps(t2, t3, _MM_SHUFFLE(3, 2, 3, 2));
+}
+JL_LANES_TARGET inline void Rows(const DistanceConstraint* const* row, Vec* out) {
+    for (size_t k = 0; k < 4; ++k)
+        out[k] = Join(_mm_loadu_ps(reinterpret_cast<const float*>(row[k])),
+                      _mm_loadu_ps(reinterpret_cast<const float*>(row[k + 4])));
+    Transpose(out);
+}
+JL_LANES_TARGET inline __m128 Delta(const glm::vec4* x, const DistanceConstraint& c) {
+    return _mm_sub_ps(_mm_loadu_ps(&x[c.particleB].x), _mm_loadu_ps(&x[c.particleA].x));
+}
+JL_LANES_TARGET inline void Deltas(const glm::vec4* x, const DistanceConstraint* const* row, Vec* out) {
+    for (size_t k = 0; k < 4; ++k)
+        out[k] = Join(Delta(x, *row[k]), Delta(x, *row[k + 4]));
+    Transpose(out);
+}
+JL_LANES_TARGET inline void Spread(const Vec* in, __m128* out) {
+    Vec v[4] = {in[0], in[1], in[2], in[3]};
+    Transpose(v);
+    for (size_t k = 0; k < 4; ++k) {
+        out[k] = _mm256_castps256_ps128(v[k]);
+        out[k + 4] = _mm256_extractf128_ps(v[k], 1);
     }
+}
+
+#include "platform/rope/ChainLanes.h"
+#undef JL_LANES_TARGET
+
+} // namespace avx
+
+bool HasAvx() {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx");
+}
+
+// Longest first: a group costs its longest chain's rows, so chains of a length share groups. The
+// chains share no particle, so the order changes nothing else.
+std::span<const DistanceChain> Sorted(std::span<const DistanceChain> chains, ChainScratch& scratch) {
+    const auto shorter = [](const DistanceChain& a, const DistanceChain& b) {
+        return a.constraints.size() < b.constraints.size();
+    };
+    if (std::is_sorted(chains.rbegin(), chains.rend(), shorter))
+        return chains; // as RopeSimulation gives them
+    std::vector<DistanceChain>& sorted = scratch.sorted;
+    sorted.assign(chains.begin(), chains.end());
+    for (size_t i = 1; i < sorted.size(); ++i)
+        for (size_t j = i; j > 0 && sorted[j - 1].constraints.size() < sorted[j].constraints.size(); --j)
+            std::swap(sorted[j - 1], sorted[j]);
+    return sorted;
+}
+
+// Eight to a group with AVX while more than four are left, then four
+template <class Wide, class Narrow>
+void ForGroups(std::span<const DistanceChain> chains, Wide wide, Narrow narrow) {
+    static const bool hasAvx = HasAvx();
+    size_t first = 0;
+    if (hasAvx)
+        for (; first + sse::kLanes < chains.size(); first += avx::kLanes)
+            wide(chains.subspan(first, std::min(avx::kLanes, chains.size() - first)));
+    for (; first < chains.size(); first += sse::kLanes)
+        narrow(chains.subspan(first, std::min(sse::kLanes, chains.size() - first)));
 }
 
 } // namespace
 
 void SolveDistanceChains(std::span<const DistanceChain> chains, ParticlePool& pool, ChainScratch& scratch) {
-    for (size_t first = 0; first < chains.size(); first += kLanes)
-        SolveGroup(chains.subspan(first, std::min(kLanes, chains.size() - first)), pool, scratch);
+    ForGroups(
+        Sorted(chains, scratch),
+        [&](std::span<const DistanceChain> group) { avx::SolveGroup(group, pool, scratch); },
+        [&](std::span<const DistanceChain> group) { sse::SolveGroup(group, pool, scratch); });
+}
+
+void RelaxDistanceChains(std::span<const DistanceChain> chains, bool oddFirst, ParticlePool& pool,
+                         ChainScratch& scratch) {
+    ForGroups(
+        Sorted(chains, scratch),
+        [&](std::span<const DistanceChain> group) { avx::RelaxGroup(group, oddFirst, pool); },
+        [&](std::span<const DistanceChain> group) { sse::RelaxGroup(group, oddFirst, pool); });
 }
 
 #else
@@ -214,6 +304,12 @@ void SolveDistanceChains(std::span<const DistanceChain> chains, ParticlePool& po
 void SolveDistanceChains(std::span<const DistanceChain> chains, ParticlePool& pool, ChainScratch& scratch) {
     for (const DistanceChain& chain : chains)
         SolveDistanceChain(chain.constraints, chain.alpha, pool, scratch);
+}
+
+void RelaxDistanceChains(std::span<const DistanceChain> chains, bool oddFirst, ParticlePool& pool,
+                         ChainScratch&) {
+    for (const DistanceChain& chain : chains)
+        RelaxDistanceConstraints(chain.constraints, chain.alpha, oddFirst, pool);
 }
 
 #endif

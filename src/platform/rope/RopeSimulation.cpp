@@ -13,9 +13,83 @@
 #include "platform/rope/RopeActor.h"
 #include "platform/rope/TetherConstraints.h"
 
+#if defined(__SSE2__)
+#include <immintrin.h>
+#endif
+
 namespace {
 constexpr int kMaxSubsteps = 64;
+
+#if defined(__SSE2__)
+#define JL_AVX __attribute__((target("avx")))
+
+bool HasAvx() {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx");
 }
+
+// Two particles to a vector where the CPU has AVX: the same operations per component as the loops
+// below. Return how many particles they did.
+JL_AVX int PredictPairs(glm::vec4* x, glm::vec4* previous, glm::vec4* v, const float* w, int size,
+                        const glm::vec4& gravityStep, float h) {
+    const __m128 g = _mm_loadu_ps(&gravityStep.x);
+    const __m256 gravity = _mm256_insertf128_ps(_mm256_castps128_ps256(g), g, 1), step = _mm256_set1_ps(h);
+    const __m256 zero = _mm256_setzero_ps(), one = _mm256_set1_ps(1.0f);
+    int i = 0;
+    for (; i + 2 <= size; i += 2) {
+        const __m256 weights =
+            _mm256_insertf128_ps(_mm256_castps128_ps256(_mm_set1_ps(w[i])), _mm_set1_ps(w[i + 1]), 1);
+        const __m256 free = _mm256_and_ps(_mm256_cmp_ps(weights, zero, _CMP_GT_OQ), one);
+        const __m256 position = _mm256_loadu_ps(&x[i].x);
+        _mm256_storeu_ps(&previous[i].x, position);
+        const __m256 velocity = _mm256_add_ps(_mm256_loadu_ps(&v[i].x), _mm256_mul_ps(gravity, free));
+        _mm256_storeu_ps(&v[i].x, velocity);
+        _mm256_storeu_ps(&x[i].x, _mm256_add_ps(position, _mm256_mul_ps(velocity, step)));
+    }
+    return i;
+}
+
+JL_AVX int VelocityPairs(const glm::vec4* x, const glm::vec4* previous, glm::vec4* v, int size,
+                         float inverseH, const float* keep) {
+    const __m256 scale = _mm256_set1_ps(inverseH);
+    int i = 0;
+    if (!keep) {
+        for (; i + 2 <= size; i += 2)
+            _mm256_storeu_ps(&v[i].x, _mm256_mul_ps(_mm256_sub_ps(_mm256_loadu_ps(&x[i].x),
+                                                                  _mm256_loadu_ps(&previous[i].x)),
+                                                    scale));
+        return i;
+    }
+    const __m256 decay = _mm256_set1_ps(*keep);
+    for (; i + 2 <= size; i += 2)
+        _mm256_storeu_ps(&v[i].x, _mm256_mul_ps(_mm256_mul_ps(_mm256_sub_ps(_mm256_loadu_ps(&x[i].x),
+                                                                            _mm256_loadu_ps(&previous[i].x)),
+                                                              scale),
+                                                decay));
+    return i;
+}
+
+// How many particles the wide loop did (none without AVX); the rest take the loop in Predict
+int PredictDone(glm::vec4* x, glm::vec4* previous, glm::vec4* v, const float* w, int size,
+                const glm::vec4& gravityStep, float h) {
+    static const bool wide = HasAvx();
+    return wide ? PredictPairs(x, previous, v, w, size, gravityStep, h) : 0;
+}
+
+#endif
+
+// How many particles the wide loops did (none without AVX); the rest take the loops below
+int VelocitiesDone([[maybe_unused]] const glm::vec4* x, [[maybe_unused]] const glm::vec4* previous,
+                   [[maybe_unused]] glm::vec4* v, [[maybe_unused]] int size, [[maybe_unused]] float inverseH,
+                   [[maybe_unused]] const float* keep) {
+#if defined(__SSE2__)
+    static const bool wide = HasAvx();
+    if (wide) return VelocityPairs(x, previous, v, size, inverseH, keep);
+#endif
+    return 0;
+}
+
+} // namespace
 
 RopeSimulation::RopeSimulation(const RopeSimulationSettings& settings) : settings_(settings) {}
 
@@ -31,11 +105,6 @@ void RopeSimulation::Register(RopeActor* actor) {
 
 void RopeSimulation::Unregister(RopeActor* actor) {
     std::erase(actors_, actor);
-}
-
-RopeParticleOwner RopeSimulation::ParticleOwner(int index) const {
-    if (!particles_.IsActive(index)) return {};
-    return {particles_.owner[size_t(index)], particles_.indexInOwner[size_t(index)]};
 }
 
 int RopeSimulation::SimplexParticle(int simplexIndex) const {
@@ -108,13 +177,14 @@ void RopeSimulation::Step(float dt) {
     const float h = dt / float(substeps);
 
     FindContacts(dt);
+    GatherChains(h);
     for (int s = 1; s <= substeps; ++s) {
         Predict(h);
         MovePins(float(s) / float(substeps));
-        RelaxDistances(h); // brings every constraint close, however far the rope moved
-        SolveTethers();    // a pinned piece hangs no longer than its rope
-        SolveChains(h);    // exact along each rope, now that the linearisation holds
-        SolveChains(h);    // again from the better start: what the linear step left
+        RelaxDistances(); // brings every constraint close, however far the rope moved
+        SolveTethers();   // a pinned piece hangs no longer than its rope
+        SolveChains();    // exact along each rope, now that the linearisation holds
+        SolveChains();    // again from the better start: what the linear step left
         SolveContacts();
         UpdateVelocities(h); // and damps them
     }
@@ -150,12 +220,26 @@ void RopeSimulation::Predict(float h) {
     glm::vec4* const v = particles_.velocities.data();
     const float* const w = particles_.invMass.data();
     const int size = particles_.Size();
+#if defined(__SSE2__)
+    // The loop below in SSE, operation for operation, the choice of factor without a branch
+    const __m128 gravity = _mm_loadu_ps(&gravityStep.x), step = _mm_set1_ps(h);
+    const __m128 zero = _mm_setzero_ps(), one = _mm_set1_ps(1.0f);
+    for (int i = PredictDone(x, previous, v, w, size, gravityStep, h); i < size; ++i) {
+        const __m128 free = _mm_and_ps(_mm_cmpgt_ps(_mm_set1_ps(w[i]), zero), one);
+        const __m128 position = _mm_loadu_ps(&x[i].x);
+        _mm_storeu_ps(&previous[i].x, position);
+        const __m128 velocity = _mm_add_ps(_mm_loadu_ps(&v[i].x), _mm_mul_ps(gravity, free));
+        _mm_storeu_ps(&v[i].x, velocity);
+        _mm_storeu_ps(&x[i].x, _mm_add_ps(position, _mm_mul_ps(velocity, step)));
+    }
+#else
     for (int i = 0; i < size; ++i) {
         const float free = w[i] > 0.0f ? 1.0f : 0.0f; // pinned and unused slots get no gravity
         previous[i] = x[i];
         v[i] += gravityStep * free;
         x[i] += v[i] * h;
     }
+#endif
 }
 
 void RopeSimulation::MovePins(float stepFraction) {
@@ -166,19 +250,26 @@ void RopeSimulation::MovePins(float stepFraction) {
         }
 }
 
-void RopeSimulation::RelaxDistances(float h) {
-    const bool oddFirst = (sweeps_++ & 1) != 0;
+void RopeSimulation::GatherChains(float h) {
+    // Longest first, as the lane solves group them, once for the whole step: nothing edits a rope
+    // until the step is over
+    chains_.clear();
     for (RopeActor* actor : actors_) {
-        const float alpha = actor->settings_.compliance / (h * h);
-        if (alpha > 0.0f) ResetMultipliers(actor->constraints_); // once per substep
-        RelaxDistanceConstraints(actor->constraints_, alpha, oddFirst, particles_);
+        chains_.push_back({actor->constraints_, actor->settings_.compliance / (h * h)});
+        for (size_t j = chains_.size() - 1;
+             j > 0 && chains_[j - 1].constraints.size() < chains_[j].constraints.size(); --j)
+            std::swap(chains_[j - 1], chains_[j]);
     }
 }
 
-void RopeSimulation::SolveChains(float h) {
-    chains_.clear();
-    for (RopeActor* actor : actors_)
-        chains_.push_back({actor->constraints_, actor->settings_.compliance / (h * h)});
+void RopeSimulation::RelaxDistances() {
+    const bool oddFirst = (sweeps_++ & 1) != 0;
+    for (const DistanceChain& chain : chains_)
+        if (chain.alpha > 0.0f) ResetMultipliers(chain.constraints); // once per substep
+    RelaxDistanceChains(chains_, oddFirst, particles_, chainScratch_);
+}
+
+void RopeSimulation::SolveChains() {
     SolveDistanceChains(chains_, particles_, chainScratch_);
 }
 
@@ -198,13 +289,13 @@ void RopeSimulation::UpdateVelocities(float h) {
     glm::vec4* const v = particles_.velocities.data();
     const int size = particles_.Size();
     if (settings_.damping <= 0.0f) {
-        for (int i = 0; i < size; ++i)
+        for (int i = VelocitiesDone(x, previous, v, size, inverseH, nullptr); i < size; ++i)
             v[i] = (x[i] - previous[i]) * inverseH;
         return;
     }
     // Damped in the same pass: the velocity, then its decay, as two steps would give
     const float keep = 1.0f / (1.0f + settings_.damping * h);
-    for (int i = 0; i < size; ++i)
+    for (int i = VelocitiesDone(x, previous, v, size, inverseH, &keep); i < size; ++i)
         v[i] = ((x[i] - previous[i]) * inverseH) * keep;
 }
 

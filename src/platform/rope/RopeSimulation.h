@@ -67,8 +67,12 @@ public:
     std::span<glm::vec4> ParticleVelocities() { return particles_.velocities; }
     bool IsParticleActive(int index) const { return particles_.IsActive(index); }
     int ActiveParticleCount() const { return particles_.ActiveCount(); }
-    RopeParticleOwner ParticleOwner(int index) const; // {nullptr, -1} for a free or unknown index
-    int SimplexParticle(int simplexIndex) const;      // simulation index, or -1
+    // {nullptr, -1} for a free or unknown index; inline: the contact handlers ask it for every contact
+    RopeParticleOwner ParticleOwner(int index) const {
+        if (!particles_.IsActive(index)) return {};
+        return {particles_.owner[size_t(index)], particles_.indexInOwner[size_t(index)]};
+    }
+    int SimplexParticle(int simplexIndex) const; // simulation index, or -1
 
     // Colliders, addressed by the index the contacts carry. A removed index is reused by the next Add.
     int AddCollider(const RopeCollider& collider);
@@ -98,8 +102,9 @@ private:
     void FindContacts(float dt);
     void Predict(float h);
     void MovePins(float stepFraction);
-    void RelaxDistances(float h);
-    void SolveChains(float h);
+    void GatherChains(float h); // the ropes' chains for this step's solves
+    void RelaxDistances();
+    void SolveChains();
     void SolveTethers();
     void SolveContacts();
     void UpdateVelocities(float h); // then damps them
@@ -124,5 +129,5 @@ private:
     std::vector<RopeContact> reported_;
     int sweeps_ = 0; // alternates which half of each sweep goes first
     ChainScratch chainScratch_;
-    std::vector<DistanceChain> chains_; // every rope's, for one solve
+    std::vector<DistanceChain> chains_; // every rope's, for this step
 };

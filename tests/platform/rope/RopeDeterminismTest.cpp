@@ -96,4 +96,28 @@ TEST(RopeDeterminism, SameRunHashesTheSame) {
     EXPECT_EQ(RunAndHash(), first);
 }
 
+// The velocity of the step is the last substep's move over its time, then damped, to the bit: with and
+// without damping, for an odd count of particles (one left over by loops that take them in pairs).
+TEST(RopeDeterminism, VelocitiesAreTheLastSubstepsMoveToTheBit) {
+    for (const float damping : {0.0f, 0.5f}) {
+        RopeSimulation sim;
+        sim.Settings().damping = damping;
+        RopeActor rope(sim, Horizontal(7));
+        rope.Pin(0, {glm::vec3(0.0f)});
+        StepFor(sim, 3);
+        const float h = kStep / float(sim.Settings().substeps);
+        const float keep = damping > 0.0f ? 1.0f / (1.0f + damping * h) : 1.0f;
+        const ParticlePool& pool = sim.Particles();
+        for (size_t i = 0; i < pool.positions.size(); ++i) {
+            glm::vec4 expected = (pool.positions[i] - pool.previous[i]) * (1.0f / h);
+            if (damping > 0.0f) expected *= keep;
+            for (int k = 0; k < 4; ++k)
+                ASSERT_EQ(std::bit_cast<uint32_t>(pool.velocities[i][k]),
+                          std::bit_cast<uint32_t>(expected[k]))
+                    << "damping " << damping << " particle " << i << " component " << k;
+        }
+        EXPECT_LT(pool.velocities[6].y, 0.0f); // the free end falls
+    }
+}
+
 } // namespace
