@@ -108,30 +108,44 @@ JL_LANES_TARGET inline void BackwardRows(size_t from, size_t to, DistanceConstra
     }
 }
 
+// Each lane's chain (none past the group's end), and the longest and shortest over every lane.
+struct Lanes {
+    size_t count[kLanes] = {};
+    DistanceConstraint* first[kLanes] = {};
+    alignas(32) float alphas[kLanes] = {};
+    size_t longest = 0, shortest = 0;
+};
+JL_LANES_TARGET inline Lanes LanesOf(std::span<const DistanceChain> group) {
+    Lanes l;
+    l.shortest = group.size() < kLanes ? 0 : SIZE_MAX;
+    for (size_t k = 0; k < group.size(); ++k) {
+        l.count[k] = group[k].constraints.size();
+        l.first[k] = group[k].constraints.data();
+        l.alphas[k] = group[k].alpha;
+        l.longest = std::max(l.longest, l.count[k]);
+        l.shortest = std::min(l.shortest, l.count[k]);
+    }
+    return l;
+}
+
 JL_LANES_TARGET void SolveGroup(std::span<const DistanceChain> group, ParticlePool& pool,
                                 ChainScratch& scratch) {
     glm::vec4* const x = pool.positions.data();
     const float* const w = pool.invMass.data();
-    size_t count[kLanes] = {};
-    DistanceConstraint* first[kLanes] = {};
-    alignas(32) float alphas[kLanes] = {};
-    alignas(32) float counts[kLanes] = {};
-    size_t longest = 0, shortest = group.size() < kLanes ? 0 : SIZE_MAX; // over every lane
-    for (size_t k = 0; k < group.size(); ++k) {
-        count[k] = group[k].constraints.size();
-        first[k] = group[k].constraints.data();
-        alphas[k] = group[k].alpha;
-        counts[k] = float(count[k]);
-        longest = std::max(longest, count[k]);
-        shortest = std::min(shortest, count[k]);
-    }
+    const Lanes lanes = LanesOf(group);
+    const auto& count = lanes.count;
+    const auto& first = lanes.first;
+    const size_t longest = lanes.longest, shortest = lanes.shortest;
     if (longest == 0) return;
+    alignas(32) float counts[kLanes] = {};
+    for (size_t k = 0; k < kLanes; ++k)
+        counts[k] = float(count[k]);
     // Row i, lane k: normal components at [8 i kLanes + c kLanes + k], then upper, rhs, wa, wb
     constexpr size_t kRow = 8 * kLanes;
     if (scratch.lanes.size() < longest * kRow) scratch.lanes.resize(longest * kRow);
     float* const rows = scratch.lanes.data();
 
-    const Vec alpha = Load(alphas), zero = Zero(), one = Splat(1.0f);
+    const Vec alpha = Load(lanes.alphas), zero = Zero(), one = Splat(1.0f);
     Forward f{one, zero, zero, zero, zero, zero, zero};
     ForwardRows<true>(0, shortest, first, count, x, w, alpha, rows, f);
     ForwardRows<false>(shortest, longest, first, count, x, w, alpha, rows, f);
@@ -201,18 +215,11 @@ JL_LANES_TARGET inline size_t RelaxRows(size_t i, size_t end, DistanceConstraint
 JL_LANES_TARGET void RelaxGroup(std::span<const DistanceChain> group, bool oddFirst, ParticlePool& pool) {
     glm::vec4* const x = pool.positions.data();
     const float* const w = pool.invMass.data();
-    size_t count[kLanes] = {};
-    DistanceConstraint* first[kLanes] = {};
-    alignas(32) float alphas[kLanes] = {};
-    size_t longest = 0, shortest = group.size() < kLanes ? 0 : SIZE_MAX; // over every lane
-    for (size_t k = 0; k < group.size(); ++k) {
-        count[k] = group[k].constraints.size();
-        first[k] = group[k].constraints.data();
-        alphas[k] = group[k].alpha;
-        longest = std::max(longest, count[k]);
-        shortest = std::min(shortest, count[k]);
-    }
-    const Vec alpha = Load(alphas);
+    const Lanes lanes = LanesOf(group);
+    const auto& count = lanes.count;
+    const auto& first = lanes.first;
+    const size_t longest = lanes.longest, shortest = lanes.shortest;
+    const Vec alpha = Load(lanes.alphas);
     for (const size_t start : {oddFirst ? size_t(1) : size_t(0), oddFirst ? size_t(0) : size_t(1)}) {
         const size_t i = RelaxRows<true>(start, shortest, first, count, x, w, alpha);
         RelaxRows<false>(i, longest, first, count, x, w, alpha);
