@@ -94,7 +94,7 @@ private:
     uint64_t version_ = 0;
     mutable glm::vec3 builtScale_{1.f}; // GetBounds builds shapes of disabled colliders
     int layer_ = 0;
-    // Cached world primitive for CollectShapes.
+    // Cached world primitive for CollectShapes and ShapeAt.
     mutable uint64_t primitiveVersion_ = ~0ull;
     mutable bool primitiveValid_ = false;
     mutable ColliderShape primitive_;

@@ -203,15 +203,6 @@ void PhysicsWorld::CollectShapes(std::vector<ColliderShape>& out) const {
         if (c && c->registered_ && !c->isTrigger_ && c->CachedPrimitive(s)) out.push_back(s);
 }
 
-void PhysicsWorld::CollectShapes(uint32_t layerMask, std::vector<const ColliderShape*>& out) const {
-    out.clear();
-    for (Collider* c : slots_) {
-        if (!c || !c->registered_ || c->isTrigger_ || !(layerMask & Layers::MaskOf(c->gameObject()->Layer())))
-            continue;
-        if (const ColliderShape* s = c->CachedShape()) out.push_back(s);
-    }
-}
-
 const ColliderShape* PhysicsWorld::ShapeAt(int index, uint32_t layerMask) const {
     const Collider* c = ColliderByIndex(index);
     if (!c || !c->registered_ || c->isTrigger_ || !(layerMask & Layers::MaskOf(c->gameObject()->Layer())))

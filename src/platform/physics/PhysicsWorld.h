@@ -60,11 +60,9 @@ public:
     // Enabled non-trigger sphere, box and capsule colliders at their Transforms' current poses.
     // Clears `out` first. Cost: one cached entry per collider; recomputed only for moved ones.
     void CollectShapes(std::vector<ColliderShape>& out) const;
-    // The same, only those on `layerMask`, as pointers into each collider's cache (no copies; a collider
-    // off the mask costs no primitive). The shapes are current until something moves or changes; a
-    // shape whose revision is the one seen before is unchanged.
-    void CollectShapes(uint32_t layerMask, std::vector<const ColliderShape*>& out) const;
-    // The one entry of the above for the collider at `index`, or null when it would give none.
+    // The entry of the above for the collider at `index` if it is on `layerMask`, or null: a pointer
+    // into the collider's cache (a collider off the mask costs no primitive), current until something
+    // moves or changes; a shape whose revision is the one seen before is unchanged.
     const ColliderShape* ShapeAt(int index, uint32_t layerMask) const;
     // Indices whose entry above may have changed since the last call (enabled, disabled, destroyed,
     // moved, reshaped, moved to another layer), each once, in no particular order; the rest are as
