@@ -6,6 +6,7 @@
 
 #include <glm/geometric.hpp>
 
+#include "platform/core/Cpu.h"
 #include "platform/rope/ParticlePool.h"
 
 #if defined(__SSE2__)
@@ -78,6 +79,13 @@ void SolveDistanceChain(std::span<DistanceConstraint> constraints, float alpha, 
         x[c.particleA] -= step * w[c.particleA];
         x[c.particleB] += step * w[c.particleB];
     }
+}
+
+// Insertion: the order is mostly the one the step before left.
+void SortLongestFirst(std::vector<DistanceChain>& chains) {
+    for (size_t i = 1; i < chains.size(); ++i)
+        for (size_t j = i; j > 0 && chains[j - 1].constraints.size() < chains[j].constraints.size(); --j)
+            std::swap(chains[j - 1], chains[j]);
 }
 
 // ---- chains side by side, one to a vector lane ----
@@ -249,11 +257,6 @@ JL_LANES_TARGET inline void Spread(const Vec* in, __m128* out) {
 
 } // namespace avx
 
-bool HasAvx() {
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("avx");
-}
-
 // Longest first: a group costs its longest chain's rows, so chains of a length share groups. The
 // chains share no particle, so the order changes nothing else.
 std::span<const DistanceChain> Sorted(std::span<const DistanceChain> chains, ChainScratch& scratch) {
@@ -262,20 +265,16 @@ std::span<const DistanceChain> Sorted(std::span<const DistanceChain> chains, Cha
     };
     if (std::is_sorted(chains.rbegin(), chains.rend(), shorter))
         return chains; // as RopeSimulation gives them
-    std::vector<DistanceChain>& sorted = scratch.sorted;
-    sorted.assign(chains.begin(), chains.end());
-    for (size_t i = 1; i < sorted.size(); ++i)
-        for (size_t j = i; j > 0 && sorted[j - 1].constraints.size() < sorted[j].constraints.size(); --j)
-            std::swap(sorted[j - 1], sorted[j]);
-    return sorted;
+    scratch.sorted.assign(chains.begin(), chains.end());
+    SortLongestFirst(scratch.sorted);
+    return scratch.sorted;
 }
 
 // Eight to a group with AVX while more than four are left, then four
 template <class Wide, class Narrow>
 void ForGroups(std::span<const DistanceChain> chains, Wide wide, Narrow narrow) {
-    static const bool hasAvx = HasAvx();
     size_t first = 0;
-    if (hasAvx)
+    if (CpuHasAvx())
         for (; first + sse::kLanes < chains.size(); first += avx::kLanes)
             wide(chains.subspan(first, std::min(avx::kLanes, chains.size() - first)));
     for (; first < chains.size(); first += sse::kLanes)

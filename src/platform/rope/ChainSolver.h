@@ -39,6 +39,10 @@ struct ChainScratch {
 void SolveDistanceChain(std::span<DistanceConstraint> constraints, float alpha, ParticlePool& pool,
                         ChainScratch& scratch);
 
+// Longest first, a stable order: as the lane solves group chains (a group costs its longest chain's
+// rows). They take chains in this order as they come and sort a copy of any others.
+void SortLongestFirst(std::vector<DistanceChain>& chains);
+
 // Chains that share no particle (different ropes), each to exactly SolveDistanceChain's result.
 void SolveDistanceChains(std::span<const DistanceChain> chains, ParticlePool& pool, ChainScratch& scratch);
 

@@ -6,6 +6,7 @@
 #include <glm/geometric.hpp>
 
 #include "platform/core/Assert.h"
+#include "platform/core/Cpu.h"
 #include "platform/core/Log.h"
 #include "platform/rope/ChainSolver.h"
 #include "platform/rope/ColliderDistance.h"
@@ -22,11 +23,6 @@ constexpr int kMaxSubsteps = 64;
 
 #if defined(__SSE2__)
 #define JL_AVX __attribute__((target("avx")))
-
-bool HasAvx() {
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("avx");
-}
 
 // Two particles to a vector where the CPU has AVX: the same operations per component as the loops
 // below. Return how many particles they did.
@@ -72,8 +68,7 @@ JL_AVX int VelocityPairs(const glm::vec4* x, const glm::vec4* previous, glm::vec
 // How many particles the wide loop did (none without AVX); the rest take the loop in Predict
 int PredictDone(glm::vec4* x, glm::vec4* previous, glm::vec4* v, const float* w, int size,
                 const glm::vec4& gravityStep, float h) {
-    static const bool wide = HasAvx();
-    return wide ? PredictPairs(x, previous, v, w, size, gravityStep, h) : 0;
+    return CpuHasAvx() ? PredictPairs(x, previous, v, w, size, gravityStep, h) : 0;
 }
 
 #endif
@@ -83,8 +78,7 @@ int VelocitiesDone([[maybe_unused]] const glm::vec4* x, [[maybe_unused]] const g
                    [[maybe_unused]] glm::vec4* v, [[maybe_unused]] int size, [[maybe_unused]] float inverseH,
                    [[maybe_unused]] const float* keep) {
 #if defined(__SSE2__)
-    static const bool wide = HasAvx();
-    if (wide) return VelocityPairs(x, previous, v, size, inverseH, keep);
+    if (CpuHasAvx()) return VelocityPairs(x, previous, v, size, inverseH, keep);
 #endif
     return 0;
 }
@@ -254,12 +248,9 @@ void RopeSimulation::GatherChains(float h) {
     // Longest first, as the lane solves group them, once for the whole step: nothing edits a rope
     // until the step is over
     chains_.clear();
-    for (RopeActor* actor : actors_) {
+    for (RopeActor* actor : actors_)
         chains_.push_back({actor->constraints_, actor->settings_.compliance / (h * h)});
-        for (size_t j = chains_.size() - 1;
-             j > 0 && chains_[j - 1].constraints.size() < chains_[j].constraints.size(); --j)
-            std::swap(chains_[j - 1], chains_[j]);
-    }
+    SortLongestFirst(chains_);
 }
 
 void RopeSimulation::RelaxDistances() {
