@@ -1,4 +1,6 @@
 #include "app/App.h"
+#include "devtools/DevMode.h"
+#include "ui/Texts.h"
 
 #include "app/Report.h"
 #include "app/Timeline.h"
@@ -12,6 +14,7 @@
 #include "platform/core/Random.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
+#include "platform/debug/DebugGui.h"
 #include "platform/input/Input.h"
 #include "platform/publisher/PublisherSdk.h"
 #include "platform/save/PrefsStore.h"
@@ -140,6 +143,24 @@ std::filesystem::path DefaultLevelData() {
     return std::filesystem::path(JL_SOURCE_DIR) / "data/level.json";
 }
 
+// --lang, else the one the settings keep, else the system's (the browser's on a page), else English.
+Texts::Language ChooseLanguage(const std::string& given) {
+    if (const std::optional<Texts::Language> l = Texts::Parse(given)) return *l;
+    switch (PrefsStore::GetInt(Texts::PrefsKey, 0)) {
+    case 1:
+        return Texts::Language::English;
+    case 2:
+        return Texts::Language::Chinese;
+    default:
+        break;
+    }
+#ifdef __EMSCRIPTEN__
+    return Texts::Parse(WebPage::BrowserLanguage()).value_or(Texts::Language::English);
+#else
+    return Texts::FromLocale(std::getenv("LC_ALL"), std::getenv("LANG"));
+#endif
+}
+
 // The backend the options ask for, initialised; on failure logs why and gives the exit code.
 std::unique_ptr<Backend> StartBackend(const AppOptions& o, int& exitCode) {
     std::unique_ptr<Backend> backend = o.headless ? MakeHeadlessBackend() : MakeSdlGlBackend();
@@ -200,6 +221,7 @@ public:
         backend->PollEvents(ev, simTime + frameDt);
         if (bot) bot->Update(simTime + frameDt); // its presses join the device's, as a finger's would
         Input::BeginFrame();
+        DebugGui::NewFrame();
         scene.Tick(static_cast<float>(frameDt));
         Audio::Advance(static_cast<float>(frameDt));
         simTime += frameDt;
@@ -301,6 +323,9 @@ int RunApp(const AppOptions& o, const std::function<void(Scene&)>& onSceneBuilt)
         return 2;
     }
     const OpenStores stores(o.preset.empty() ? o.saveDir : presetDir.Dir());
+    DevMode::SetCommandLine(o.dev);
+    DevMode::Load();
+    Texts::SetLanguage(ChooseLanguage(o.lang));
     if (!o.preset.empty() && !WritePreset(o.preset, data, error)) {
         Log::Error(error);
         return 2;

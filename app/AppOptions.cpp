@@ -138,6 +138,16 @@ const std::vector<OptionRow>& Rows() {
              return std::string();
          }},
         {"--level", "FILE", "scene data to load instead of data/level.json", Path(&AppOptions::levelData)},
+        {"--lang", "LANG",
+         "language of the texts: en or zh (default: the one kept in the settings, else LC_ALL / LANG, "
+         "else en)",
+         [](const std::string& v, AppOptions& o) {
+             if (v != "en" && v != "zh") return "expected en or zh, got '" + v + "'";
+             o.lang = v;
+             return std::string();
+         }},
+        {"--dev", "", "developer tools on screen: the developer menu and the income counter",
+         Flag(&AppOptions::dev)},
         {"--verbose", "", "print debug lines too (each save commit with a digest of the store)",
          Flag(&AppOptions::verbose)},
         {"-h,--help", "", "this text", Flag(&AppOptions::help)},

@@ -26,6 +26,8 @@ struct AppOptions {
     double screenshotAt = 1.0;
     std::filesystem::path levelData; // empty: the bundled data/level.json
     std::string preset;              // ready-made progress (scene/Presets.h); empty: none
+    std::string lang;                // "en", "zh"; empty: the settings', else the system's
+    bool dev = false;                // developer tools on screen
 };
 
 // Parses argv. On a bad option returns nullopt and sets `error` to one clear line.

@@ -1,5 +1,6 @@
 #include "app/Report.h"
 
+#include "app/ScreenTexts.h"
 #include "core/LevelReport.h"
 #include "economy/CurrencyController.h"
 #include "ui/windows/WindowsReport.h"
@@ -29,5 +30,6 @@ nlohmann::json BuildReport(const RunStats& s) {
     if (s.botActions >= 0) j["bot_actions"] = s.botActions;
     AddLevelReport(j);
     AddWindowsReport(j);
+    j["texts"] = DrawnTexts();
     return j;
 }

@@ -4,10 +4,12 @@
 #pragma once
 
 #include "core/LevelHudHooks.h"
+#include "devtools/DevMode.h"
 #include "line/LineHooks.h"
 #include "line/UpgradeMode.h"
 #include "platform/EngineState.h"
 #include "platform/core/Log.h"
+#include "ui/Texts.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -21,6 +23,8 @@ inline void ResetProcessState() {
     LineHooks::Reset();
     LevelHudHooks::Reset();
     UpgradeMode::UseAutoValues = false;
+    DevMode::Reset();
+    Texts::SetLanguage(Texts::Language::English);
 }
 
 // A fresh, empty directory named after the running test and the process; the fixture removes it.

@@ -1,4 +1,5 @@
 #include "devtools/DebugMenu.h"
+#include "devtools/DevMode.h"
 
 #include "core/GameManager.h"
 #include "core/PlayerController.h"
@@ -197,6 +198,8 @@ void DebugMenu::DrawPanel() {
         if (FPSCounter && DebugGui::LayoutButton(fpsShown ? "Hide FPS" : "Show FPS"))
             fpsShown ? HideFPS() : ShowFPS();
         if (DebugGui::LayoutButton(Audio::IsMuted() ? "Unmute sound" : "Mute sound")) ToggleMute();
+        if (DebugGui::LayoutButton(DevMode::Kept() ? "Hide developer tools" : "Show developer tools"))
+            DevMode::SetKept(!DevMode::Kept());
         DebugGui::Separator();
         if (DebugGui::LayoutButton("Close")) Close();
     }

@@ -1,4 +1,5 @@
 #include "devtools/DeveloperMenu.h"
+#include "devtools/DevMode.h"
 
 #include "platform/debug/DebugGui.h"
 #include "platform/debug/LogConsole.h"
@@ -12,7 +13,7 @@ void DeveloperMenu::OnStart() {
 }
 
 void DeveloperMenu::Update() {
-    if (!DebugGui::Available()) return;
+    if (!DevMode::On()) return;
     const glm::vec2 screen = DebugGui::ScreenSize();
     const float w = screen.x, h = screen.y;
     if (DebugGui::Button({w - 100, 50, 100, 50}, "DevMenu")) isVisible = !isVisible;

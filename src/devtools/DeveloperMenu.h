@@ -1,5 +1,5 @@
-// DeveloperMenu: an always-available "DevMenu" button in the top right corner that toggles a small
-// box of named actions; its one action, "Logs", opens and closes the log console.
+// DeveloperMenu: a "DevMenu" button in the top right corner, while DevMode is on, that toggles a
+// small box of named actions; its one action, "Logs", opens and closes the log console.
 //
 //   go->AddComponent<DeveloperMenu>()->AddButton("Reload", [] { ... });
 //

@@ -4,6 +4,7 @@
 #include "platform/core/Layers.h"
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
+#include "platform/debug/DebugGui.h"
 #include "platform/haptics/Haptics.h"
 #include "platform/input/Input.h"
 #include "platform/physics/Physics.h"
@@ -25,6 +26,7 @@ void Reset() {
     Audio::StopAll();
     Audio::SetMasterVolume(1);
     Audio::ResetCounts();
+    DebugGui::NewFrame();
 }
 
 } // namespace EngineState

@@ -1,4 +1,5 @@
 #include "scene/ContainerBuilder.h"
+#include "devtools/DevOnly.h"
 
 #include "container/AutoBaker.h"
 #include "container/Container.h"
@@ -288,4 +289,5 @@ void BuildMoneyVault(Scene& scene, const SceneData& data, HUD& hud) {
                                             {HudLayout::Margin, HudLayout::Margin}, {240, 90});
     Text* income = UiKit::Caption(incomeRect, "", 32, UiKit::Muted, TextAnchor::LowerLeft);
     incomeRect->gameObject()->AddComponent<IncomeCounter>()->incomeTextField = income;
+    incomeRect->gameObject()->AddComponent<DevOnly>()->graphic = income; // a developer's number
 }

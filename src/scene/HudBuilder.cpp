@@ -42,8 +42,8 @@ void GoldCounter(Scene& scene, Transform* window) {
 
 void Buttons(Scene& scene, Transform* window, HUD& hud) {
     // Pivot at its centre: its local position is where the tutorial's tap hint points.
-    hud.backButton = UiKit::Button(scene, window, "BackButton", "Back", UiKit::Blue, {0, 1}, {0.5f, 0.5f},
-                                   {L::Margin + L::Back.x / 2, -L::Top - L::Back.y / 2}, L::Back, 56);
+    hud.backButton = UiKit::TextButton(scene, window, "BackButton", "back", UiKit::Blue, {0, 1}, {0.5f, 0.5f},
+                                       {L::Margin + L::Back.x / 2, -L::Top - L::Back.y / 2}, L::Back, 56);
     UiKit::Badge(scene, *hud.backButton, L::Badge);
     hud.settingsButton = UiKit::Button(scene, window, "SettingsButton", "⚙", UiKit::Blue, {1, 1}, {1, 1},
                                        {-L::Margin, -L::Top}, L::Settings, 84);

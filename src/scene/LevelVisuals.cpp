@@ -46,7 +46,7 @@ void BuildLevelVisuals(Scene& scene, Level& level, const SceneData& data) {
     sun->transform().SetLocalEulerAngles({50, -30, 0});
     sun->AddComponent<Light>();
 
-    auto floor = Paint("Floor", {0.96f, 0.9f, 0.92f, 1}, 0.1f);
+    auto floor = Paint("Floor", FloorColor, 0.1f);
     auto pad = Paint("Placeholder", {0.86f, 0.88f, 0.96f, 1}, 0.2f);
     auto tubes = Paint("TubesMachine", {0.55f, 0.75f, 0.98f, 1});
     auto belt = Paint("Conveyor", {0.42f, 0.45f, 0.52f, 1}, 0.2f);

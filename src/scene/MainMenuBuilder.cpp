@@ -1,4 +1,5 @@
 #include "scene/MainMenuBuilder.h"
+#include "ui/Texts.h"
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
@@ -108,12 +109,12 @@ MainMenu* BuildMainMenu(Scene& scene, Transform& content, int currentLevel) {
 
     RectTransform* caption = UiKit::Rect(scene, &window->transform(), "LevelText", {0.5f, 0.5f}, {0.5f, 0.5f},
                                          {0, 360}, {900, 140});
-    menu->levelText = UiKit::Caption(caption, "Level " + std::to_string(currentLevel), 96, UiKit::Ink,
-                                     TextAnchor::MiddleCenter, /*bold=*/true);
+    menu->levelText = UiKit::Caption(caption, Texts::Format("level", std::to_string(currentLevel)), 96,
+                                     UiKit::Ink, TextAnchor::MiddleCenter, /*bold=*/true);
     menu->MapView = Map(scene, window->transform());
     menu->MapView->Initialize(currentLevel, 0);
-    menu->tapToPlayButton = UiKit::Button(scene, &window->transform(), "TapToPlayButton", "Tap to play",
-                                          UiKit::Green, {0.5f, 0}, {0.5f, 0}, {0, 360}, {620, 170}, 72);
+    menu->tapToPlayButton = UiKit::TextButton(scene, &window->transform(), "TapToPlayButton", "tap_to_play",
+                                              UiKit::Green, {0.5f, 0}, {0.5f, 0}, {0, 360}, {620, 170}, 72);
     menu->settingsButton =
         UiKit::Button(scene, &window->transform(), "SettingsButton", "⚙", UiKit::Blue, {1, 1}, {1, 1},
                       {-HudLayout::Margin, -HudLayout::Top}, HudLayout::Settings, 84);

@@ -110,8 +110,9 @@ ProgressBar* BuildFillBar(Scene& scene, Transform& station, glm::vec3 position) 
     auto* bar = go->AddComponent<ProgressBar>();
     bar->fill = fill;
     bar->type = ProgressBar::Type::Filled;
-    bar->text = UiKit::Caption(scene, &go->transform(), "Caption", "FULL", size.y * 0.8f, UiKit::Ink,
-                               TextAnchor::MiddleCenter, /*bold=*/true);
+    bar->text = UiKit::Localize(UiKit::Caption(scene, &go->transform(), "Caption", "", size.y * 0.8f,
+                                               UiKit::Ink, TextAnchor::MiddleCenter, /*bold=*/true),
+                                "full");
     return bar;
 }
 

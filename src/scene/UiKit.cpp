@@ -5,6 +5,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "ui/widgets/HyperCasualButton.h"
+#include "ui/widgets/LocalizedText.h"
 
 namespace UiKit {
 
@@ -66,6 +67,24 @@ HyperCasualButton* Button(Scene& scene, Transform* parent, const std::string& na
         button->texts = {caption};
     }
     return button;
+}
+
+Text* Localize(Text* text, const std::string& key, bool isData) {
+    if (!text) return text;
+    auto* l = text->gameObject()->AddComponent<LocalizedText>();
+    l->text = text;
+    l->key = key;
+    l->isData = isData;
+    l->Refresh();
+    return text;
+}
+
+HyperCasualButton* TextButton(Scene& scene, Transform* parent, const std::string& name,
+                              const std::string& key, glm::vec4 color, glm::vec2 anchor, glm::vec2 pivot,
+                              glm::vec2 position, glm::vec2 size, float fontSize) {
+    HyperCasualButton* b = Button(scene, parent, name, key, color, anchor, pivot, position, size, fontSize);
+    Localize(b->Text, key);
+    return b;
 }
 
 RectTransform* Badge(Scene& scene, HyperCasualButton& button, float diameter) {

@@ -57,8 +57,10 @@ ProgressBar* StepBar(Scene& scene, Transform* card, float top) {
 CurrencyView* IncomeView(Scene& scene, Transform* card) {
     RectTransform* box =
         UiKit::Rect(scene, card, "Income", {0, 0}, {0, 0}, {L::Margin, L::Margin}, {380, L::Button.y});
-    UiKit::Caption(UiKit::Rect(scene, &box->transform(), "Caption", {0, 1}, {0, 1}, {0, 0}, {380, 60}),
-                   "Sale price", 38, UiKit::Muted, TextAnchor::MiddleLeft);
+    UiKit::Localize(
+        UiKit::Caption(UiKit::Rect(scene, &box->transform(), "Caption", {0, 1}, {0, 1}, {0, 0}, {380, 60}),
+                       "", 38, UiKit::Muted, TextAnchor::MiddleLeft),
+        "sale_price");
     Image* coin =
         UiKit::Shape(scene, &box->transform(), "Coin", {0, 0}, {0, 0}, {0, 20}, {80, 80}, UiKit::Gold, -1);
     coin->raycastTarget = false;
@@ -71,16 +73,21 @@ CurrencyView* IncomeView(Scene& scene, Transform* card) {
     return view;
 }
 
-HyperCasualButton* UpgradeButton(Scene& scene, Transform* card, Text*& priceText) {
+HyperCasualButton* UpgradeButton(Scene& scene, Transform* card, UpgradeInfoPanel& panel) {
     HyperCasualButton* button = UiKit::Button(scene, card, "UpgradeButton", "", UiKit::Green, {1, 0}, {1, 0},
                                               {-L::Margin, L::Margin}, L::Button, 0);
     Transform* face = &button->transform();
     Text* label = UiKit::Caption(UiKit::Rect(scene, face, "Label", {0.5f, 1}, {0.5f, 1}, {0, -14}, {420, 60}),
-                                 "Upgrade", 40, UiKit::White, TextAnchor::MiddleCenter, /*bold=*/true);
+                                 "", 40, UiKit::White, TextAnchor::MiddleCenter, /*bold=*/true);
+    UiKit::Localize(label, "upgrade");
     Image* coin = UiKit::Shape(scene, face, "Coin", {0.5f, 0}, {1, 0}, {-70, 28}, {72, 72}, UiKit::Gold, -1);
     coin->raycastTarget = false;
-    priceText = UiKit::Caption(UiKit::Rect(scene, face, "Price", {0.5f, 0}, {0, 0}, {-56, 18}, {260, 90}),
-                               "0", 64, UiKit::White, TextAnchor::MiddleLeft, /*bold=*/true);
+    Text* priceText =
+        UiKit::Caption(UiKit::Rect(scene, face, "Price", {0.5f, 0}, {0, 0}, {-56, 18}, {260, 90}), "0", 64,
+                       UiKit::White, TextAnchor::MiddleLeft, /*bold=*/true);
+    panel.priceText = priceText;
+    panel.priceIcon = coin;
+    panel.upgradeLabel = label;
     button->Text = label;
     button->texts = {label, priceText};
     button->images.push_back(coin);
@@ -122,6 +129,6 @@ UpgradeInfoPanel* BuildUpgradeInfoPanel(Scene& scene, Transform& parent) {
 
     panel->progressBar = StepBar(scene, t, -310);
     panel->incomeView = IncomeView(scene, t);
-    panel->upgradeButton = UpgradeButton(scene, t, panel->priceText);
+    panel->upgradeButton = UpgradeButton(scene, t, *panel);
     return panel;
 }

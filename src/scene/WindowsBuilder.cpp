@@ -51,22 +51,24 @@ Image* Card(Scene& scene, Transform* parent, const char* name, glm::vec2 size, g
     return UiKit::Shape(scene, parent, name, Centre, Centre, position, size, UiKit::Card, 60);
 }
 
-void Title(Scene& scene, Transform* card, const std::string& text, float y, float size = 84) {
+// The title is the string table's `key`.
+void Title(Scene& scene, Transform* card, const std::string& key, float y, float size = 84) {
     RectTransform* rt = UiKit::Rect(scene, card, "Title", {0.5f, 1}, {0.5f, 1}, {0, y}, {760, 120});
-    UiKit::Caption(rt, text, size, UiKit::Ink, TextAnchor::MiddleCenter, /*bold=*/true);
+    UiKit::Localize(UiKit::Caption(rt, key, size, UiKit::Ink, TextAnchor::MiddleCenter, /*bold=*/true), key);
 }
 
 // ---- settings ----
 
-SettingsCasualButton* ToggleButton(Scene& scene, Transform* card, const char* name, const std::string& label,
+SettingsCasualButton* ToggleButton(Scene& scene, Transform* card, const char* name, const std::string& key,
                                    float y) {
     Image* image = UiKit::Shape(scene, card, name, Centre, Centre, {0, y}, {600, 150}, UiKit::Blue, 45);
     auto* button = image->gameObject()->AddComponent<SettingsCasualButton>();
     button->baseRect = image->rectTransform();
     button->images = {image};
     Text* caption = UiKit::Caption(
-        UiKit::Rect(scene, &image->transform(), "Label", {0, 0.5f}, {0, 0.5f}, {150, 0}, {420, 120}), label,
-        60, UiKit::White, TextAnchor::MiddleLeft, /*bold=*/true);
+        UiKit::Rect(scene, &image->transform(), "Label", {0, 0.5f}, {0, 0.5f}, {150, 0}, {420, 120}), key, 60,
+        UiKit::White, TextAnchor::MiddleLeft, /*bold=*/true);
+    UiKit::Localize(caption, key);
     button->Text = caption;
     button->texts = {caption};
     Image* icon = UiKit::Shape(scene, &image->transform(), "Icon", {0, 0.5f}, {0, 0.5f}, {40, 0}, {90, 90},
@@ -78,18 +80,20 @@ SettingsCasualButton* ToggleButton(Scene& scene, Transform* card, const char* na
 
 void BuildSettings(Scene& scene, Transform* content) {
     auto* w = Window<SettingsWindow>(scene, content, "SettingsWindow");
-    Transform* card = &Card(scene, &w->transform(), "Card", {760, 960})->transform();
-    Title(scene, card, "Settings", -50);
-    w->soundsButton = ToggleButton(scene, card, "SoundsButton", "Sound", 200);
+    Transform* card = &Card(scene, &w->transform(), "Card", {760, 1140})->transform();
+    Title(scene, card, "settings", -50);
+    w->soundsButton = ToggleButton(scene, card, "SoundsButton", "sound", 290);
     w->soundsOn = Sprite::Named("Check");
     w->soundsOff = Sprite::Named("Cross");
-    w->vibroButton = ToggleButton(scene, card, "VibroButton", "Vibration", 30);
+    w->vibroButton = ToggleButton(scene, card, "VibroButton", "vibration", 120);
     w->vibroOn = Sprite::Named("Check");
     w->vibroOff = Sprite::Named("Cross");
-    w->tutorialButton = UiKit::Button(scene, card, "TutorialButton", "How to play", UiKit::Green, Centre,
-                                      Centre, {0, -140}, {600, 150}, 60);
-    w->closeButton = UiKit::Button(scene, card, "CloseButton", "Close", UiKit::Muted, Centre, Centre,
-                                   {0, -340}, {420, 140}, 60);
+    w->languageButton = UiKit::TextButton(scene, card, "LanguageButton", "language", UiKit::Blue, Centre,
+                                          Centre, {0, -50}, {600, 150}, 56);
+    w->tutorialButton = UiKit::TextButton(scene, card, "TutorialButton", "how_to_play", UiKit::Green, Centre,
+                                          Centre, {0, -220}, {600, 150}, 60);
+    w->closeButton = UiKit::TextButton(scene, card, "CloseButton", "close", UiKit::Muted, Centre, Centre,
+                                       {0, -420}, {420, 140}, 60);
 }
 
 // ---- loading ----
@@ -116,11 +120,11 @@ void BuildLoading(Scene& scene, Transform* content) {
 void BuildGameOver(Scene& scene, Transform* content) {
     auto* w = Window<GameOverWindow>(scene, content, "GameOverWindow");
     Transform* card = &Card(scene, &w->transform(), "Card", {760, 640})->transform();
-    Title(scene, card, "Game over", -60);
-    w->continueButton = UiKit::Button(scene, card, "ContinueButton", "Continue", UiKit::Green, Centre, Centre,
-                                      {0, -10}, {560, 150}, 60);
-    w->nextButton = UiKit::Button(scene, card, "NextButton", "Next", UiKit::Blue, Centre, Centre, {0, -200},
-                                  {420, 140}, 60);
+    Title(scene, card, "game_over", -60);
+    w->continueButton = UiKit::TextButton(scene, card, "ContinueButton", "continue", UiKit::Green, Centre,
+                                          Centre, {0, -10}, {560, 150}, 60);
+    w->nextButton = UiKit::TextButton(scene, card, "NextButton", "next", UiKit::Blue, Centre, Centre,
+                                      {0, -200}, {420, 140}, 60);
 }
 
 // ---- completed ----
@@ -148,7 +152,7 @@ FakeLeaderboardItem* LeaderboardRow(Scene& scene, Transform* parent, const char*
 FakeLeaderboard* BuildLeaderboard(Scene& scene, Transform* group, const WindowsData& data) {
     Image* card = Card(scene, group, "Leaderboard", {840, 900});
     auto* lb = card->gameObject()->AddComponent<FakeLeaderboard>();
-    Title(scene, &card->transform(), "Leaderboard", -30, 72);
+    Title(scene, &card->transform(), "leaderboard", -30, 72);
 
     RectTransform* viewport =
         UiKit::Rect(scene, &card->transform(), "Viewport", Centre, Centre, {0, -50}, {780, 660});
@@ -230,7 +234,8 @@ void BuildCompleted(Scene& scene, Transform* content, const WindowsData& data) {
 
     Transform* card = &Card(scene, &rewardGroup->transform(), "Card", {940, 1180})->transform();
     RectTransform* title = UiKit::Rect(scene, card, "Level", {0.5f, 1}, {0.5f, 1}, {0, -50}, {860, 130});
-    w->levelText = UiKit::Caption(title, "Level complete!", 88, UiKit::Ink, TextAnchor::MiddleCenter, true);
+    w->levelText = UiKit::Localize(UiKit::Caption(title, "", 88, UiKit::Ink, TextAnchor::MiddleCenter, true),
+                                   "level_complete");
     w->tapOnTimeView = BuildNeedle(scene, card, data);
 
     RectTransform* reward = UiKit::Rect(scene, card, "Reward", Centre, Centre, {0, -90}, {600, 130});
@@ -247,8 +252,8 @@ void BuildCompleted(Scene& scene, Transform* content, const WindowsData& data) {
 
     w->multiRewardButton = UiKit::Button(scene, card, "ClaimButton", "Claim x2", UiKit::Green, Centre, Centre,
                                          {0, -290}, {640, 170}, 72);
-    w->nextButton = UiKit::Button(scene, card, "NextButton", "Next", UiKit::Muted, Centre, Centre, {0, -470},
-                                  {400, 130}, 56);
+    w->nextButton = UiKit::TextButton(scene, card, "NextButton", "next", UiKit::Muted, Centre, Centre,
+                                      {0, -470}, {400, 130}, 56);
     w->FakeLeaderboard = BuildLeaderboard(scene, &boardGroup->transform(), data);
 }
 
@@ -325,8 +330,9 @@ void BuildTutorial(Scene& scene, Transform* canvas, UI& ui, const HUD& hud, cons
 
     RectTransform* speedUp =
         UiKit::Rect(scene, &root->transform(), "SpeedUpText", Centre, Centre, {0, 520}, {960, 160});
-    tw->speedUpText =
-        UiKit::Caption(speedUp, data.speedUpText, 88, UiKit::White, TextAnchor::MiddleCenter, true);
+    tw->speedUpText = UiKit::Localize(
+        UiKit::Caption(speedUp, data.speedUpText, 88, UiKit::White, TextAnchor::MiddleCenter, true),
+        data.speedUpText, /*isData=*/true);
 }
 
 void BuildTutorialPopup(Scene& scene, Transform* canvas) {
@@ -335,19 +341,16 @@ void BuildTutorialPopup(Scene& scene, Transform* canvas) {
     auto* bg = root->gameObject()->AddComponent<Image>();
     bg->color = {0, 0, 0, 0.45f};
     Transform* card = &Card(scene, &root->transform(), "Card", {860, 900})->transform();
-    Title(scene, card, "How to play", -50);
+    Title(scene, card, "how_to_play", -50);
     RectTransform* body = UiKit::Rect(scene, card, "Text", Centre, Centre, {0, 40}, {740, 480});
-    Text* text =
-        UiKit::Caption(body,
-                       "Swipe across the tubes to cut them.\nTap the container to bake jellies.\n"
-                       "Tap the sell area to speed up the workers.\nUpgrade every station to finish a line!",
-                       46, UiKit::Ink, TextAnchor::MiddleCenter);
+    Text* text = UiKit::Localize(UiKit::Caption(body, "", 46, UiKit::Ink, TextAnchor::MiddleCenter),
+                                 "how_to_play_text");
     text->wrap = true;
     auto* popup = root->gameObject()->AddComponent<TutorialPopupWindow>();
     popup->animTime = AnimTime;
     popup->closeOnStart = true;
-    popup->closeButton = UiKit::Button(scene, card, "CloseButton", "OK", UiKit::Green, Centre, Centre,
-                                       {0, -330}, {400, 150}, 64);
+    popup->closeButton = UiKit::TextButton(scene, card, "CloseButton", "ok", UiKit::Green, Centre, Centre,
+                                           {0, -330}, {400, 150}, 64);
 }
 
 } // namespace

@@ -113,6 +113,7 @@ TEST(AppOptions, BadOptionsNameTheProblem) {
                                          {{"--size", "12x"}, "--size"},
                                          {{"--seed", "abc"}, "--seed"},
                                          {{"--preset", "max"}, "--preset"},
+                                         {{"--lang", "fr"}, "--lang"},
                                          {{"--headless", "--screenshot", "a.png"}, "--screenshot"},
                                          {{"--whatever"}, "unknown option"}}) {
         std::string error;
@@ -146,7 +147,10 @@ TEST(AppOptions, EveryOptionInTheUsageTextIsAccepted) {
         // Value names are capitalised (N, S, FILE, WxH, NAME); a flag's help text is not. "1" suits the
         // numbers and paths.
         if (!second.empty() && std::isupper(static_cast<unsigned char>(second[0])))
-            args.push_back(second == "WxH" ? "100x200" : second == "NAME" ? "maxed" : "1");
+            args.push_back(second == "WxH"    ? "100x200"
+                           : second == "NAME" ? "maxed"
+                           : second == "LANG" ? "zh"
+                                              : "1");
         std::string error;
         EXPECT_TRUE(ParseAppOptions(args, error)) << line << "\n" << error;
         ++listed;

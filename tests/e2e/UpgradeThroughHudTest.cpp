@@ -115,7 +115,7 @@ TEST_F(UpgradeThroughHud, BuySelectUpgradeSaveAndFindItAgain) {
     Frames(40); // the station's view and the station group
     ASSERT_EQ(hud->CurrentGroupIndex(), HUD::StationGroup);
     UpgradeInfoPanel* panel = hud->UpgradeInfoPanel;
-    EXPECT_EQ(panel->levelText->text, "等级 1");
+    EXPECT_EQ(panel->levelText->text, "Level 1");
     EXPECT_EQ(panel->priceText->text, "10");
 
     Tap(OnScreen(*panel->upgradeButton)); // completes the first upgrade (one step)
@@ -125,7 +125,7 @@ TEST_F(UpgradeThroughHud, BuySelectUpgradeSaveAndFindItAgain) {
     Tap(OnScreen(*panel->upgradeButton)); // the first of two steps of the next
     EXPECT_EQ(gold.Amount, 25u);
     EXPECT_EQ(station->CurrentUpgrade()->CurrentProgress(), 1);
-    EXPECT_EQ(panel->levelText->text, "等级 3");
+    EXPECT_EQ(panel->levelText->text, "Level 3");
 
     Tap(OnScreen(*hud->backButton));
     EXPECT_EQ(controller->CurrentSelectable, nullptr);

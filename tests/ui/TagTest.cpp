@@ -2,6 +2,7 @@
 
 #include "platform/ui/Text.h"
 #include "scene/StationLabels.h"
+#include "ui/Texts.h"
 #include "ui/widgets/Tag.h"
 #include "ui/widgets/UpgradeIndicator.h"
 
@@ -27,6 +28,7 @@ protected:
 TEST_F(TagTest, TheBadgeShowsWhileGoldCoversTheNextStep) {
     ProductionSegment* station = line->sellArea;
     gold->Set(39);
+    Texts::SetLanguage(Texts::Language::Chinese);
     station->UpdateLabel();
     EXPECT_EQ(tag->levelText->text, "等级 1");
     EXPECT_FALSE(BadgeShown());
@@ -39,6 +41,8 @@ TEST_F(TagTest, TheBadgeShowsWhileGoldCoversTheNextStep) {
     gold->Set(1000);
     station->UpdateLabel();
     EXPECT_EQ(tag->levelText->text, "最大等级");
+    Texts::SetLanguage(Texts::Language::English);
+    EXPECT_EQ(tag->levelText->text, "MAX");
     EXPECT_FALSE(BadgeShown());
     gold->Add(1);
     EXPECT_FALSE(BadgeShown());

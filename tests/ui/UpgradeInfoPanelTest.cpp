@@ -3,6 +3,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "scene/UpgradePanelBuilder.h"
+#include "ui/Texts.h"
 #include "ui/widgets/CollectableProgressBar.h"
 #include "ui/widgets/HyperCasualButton.h"
 #include "ui/widgets/ProgressBar.h"
@@ -31,20 +32,24 @@ TEST_F(UpgradeInfoPanelTest, LevelAndPriceTexts) {
     struct Case {
         const char* name;
         std::function<void(UpgradeInfoPanel&)> call;
-        std::string level, price;
+        std::string level, levelEn, price;
         bool gift;
     };
     const std::vector<Case> cases = {
-        {"a level", [](UpgradeInfoPanel& p) { p.SetLevel(7); }, "等级 7", "", true},
-        {"the last level", [](UpgradeInfoPanel& p) { p.SetMaxLevel(); }, "最大等级", "", false},
-        {"back from the last level", [](UpgradeInfoPanel& p) { p.SetLevel(1); }, "等级 1", "", true},
-        {"a price", [](UpgradeInfoPanel& p) { p.SetPrice(1999); }, "等级 1", "1.99K", true},
-        {"no price left", [](UpgradeInfoPanel& p) { p.SetMaxPrice(); }, "等级 1", "MAX", true},
+        {"a level", [](UpgradeInfoPanel& p) { p.SetLevel(7); }, "等级 7", "Level 7", "", true},
+        {"the last level", [](UpgradeInfoPanel& p) { p.SetMaxLevel(); }, "最大等级", "MAX", "", false},
+        {"back from the last level", [](UpgradeInfoPanel& p) { p.SetLevel(1); }, "等级 1", "Level 1", "",
+         true},
+        {"a price", [](UpgradeInfoPanel& p) { p.SetPrice(1999); }, "等级 1", "Level 1", "1.99K", true},
+        {"no price left", [](UpgradeInfoPanel& p) { p.SetMaxPrice(); }, "等级 1", "Level 1", "MAX", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        Texts::SetLanguage(Texts::Language::Chinese);
         c.call(*panel);
         EXPECT_EQ(LevelText(), c.level);
+        Texts::SetLanguage(Texts::Language::English); // the shown text follows the language
+        EXPECT_EQ(LevelText(), c.levelEn);
         if (!c.price.empty()) {
             EXPECT_EQ(panel->priceText->text, c.price);
         }
@@ -59,6 +64,7 @@ TEST_F(UpgradeInfoPanelTest, AFullyUpgradedStationShowsTheMaximumWhateverTheGold
     ProductionSegment* station = line->tubesMachine;
     station->currentUpgradeIndex = 2;
     gold->Set(1'000'000);
+    Texts::SetLanguage(Texts::Language::Chinese);
     station->UpdateInfoPanel();
     Frame(15);
 

@@ -56,6 +56,17 @@ void SetScene(Scene* scene) {
     gScene = scene;
 }
 
+std::string BrowserLanguage() {
+    char language[64] = {};
+    EM_ASM(
+        {
+            const l = (typeof navigator != = 'undefined' && navigator.language) || '';
+            stringToUTF8(l, $0, $1);
+        },
+        language, static_cast<int>(sizeof language));
+    return language;
+}
+
 } // namespace WebPage
 
 namespace {

@@ -26,5 +26,7 @@ void SetHiddenHandler(std::function<void()> onHidden);
 void SetReportSource(std::function<std::string()> report);
 // The page's screenPointOf("Parent/Child") projects objects of this scene with its main camera.
 void SetScene(Scene* scene);
+// The browser's language (navigator.language, e.g. "zh-CN"); empty when it has none.
+std::string BrowserLanguage();
 
 } // namespace WebPage

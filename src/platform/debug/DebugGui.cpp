@@ -1,9 +1,22 @@
 #include "platform/debug/DebugGui.h"
 
+#include "platform/input/Input.h"
+
 namespace DebugGui {
 
 namespace {
 Impl* gImpl = nullptr;
+std::vector<DrawnText> gDrawn;
+void Record(std::string_view text, const Rect& r, bool interactive) {
+    gDrawn.push_back({std::string(text), r, interactive});
+}
+} // namespace
+
+void NewFrame() {
+    gDrawn.clear();
+}
+const std::vector<DrawnText>& Drawn() {
+    return gDrawn;
 }
 
 void SetImpl(Impl* impl) {
@@ -13,18 +26,22 @@ bool Available() {
     return gImpl != nullptr;
 }
 glm::vec2 ScreenSize() {
-    return gImpl ? gImpl->ScreenSize() : glm::vec2(0.f);
+    if (gImpl) return gImpl->ScreenSize();
+    return {static_cast<float>(Input::ScreenWidth()), static_cast<float>(Input::ScreenHeight())};
 }
 bool WantsPointer() {
     return gImpl && gImpl->WantsPointer();
 }
 bool Button(const Rect& r, std::string_view label) {
+    Record(label, r, true);
     return gImpl && gImpl->Button(r, label);
 }
 void Box(const Rect& r, std::string_view title) {
+    Record(title, r, false);
     if (gImpl) gImpl->Box(r, title);
 }
 void Label(const Rect& r, std::string_view text, bool centered) {
+    Record(text, r, false);
     if (gImpl) gImpl->Label(r, text, centered);
 }
 bool BeginWindow(std::string_view title, const Rect& initial, bool* open) {

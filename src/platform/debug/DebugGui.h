@@ -8,12 +8,16 @@
 //   DebugGui::EndWindow();                       // always pair with BeginWindow
 //
 // Coordinates are GUI units with the origin at the top left (y down, as GUI layouts are written);
-// ScreenSize() gives the extent. Cost: one virtual call per widget; nothing at all headless.
+// ScreenSize() gives the extent (the input's screen headless). The absolute widgets asked for since
+// the last NewFrame() are kept in Drawn(), with or without a backend, so that a headless run can
+// tell what a window would show. Cost: one virtual call and one record per widget.
 #pragma once
 
 #include <glm/vec2.hpp>
 #include <glm/vec4.hpp>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace DebugGui {
 
@@ -22,13 +26,22 @@ struct Rect {
 };
 
 bool Available();       // a GUI backend is drawing
-glm::vec2 ScreenSize(); // GUI units (zero when unavailable)
+glm::vec2 ScreenSize(); // GUI units (the input's screen pixels when unavailable)
 bool WantsPointer();    // the pointer is over a debug widget (the game should ignore it)
 
 // Absolute widgets.
 bool Button(const Rect& r, std::string_view label); // true on the frame it is clicked
 void Box(const Rect& r, std::string_view title);
 void Label(const Rect& r, std::string_view text, bool centered = false);
+
+// What the absolute widgets asked for since the last NewFrame() show.
+struct DrawnText {
+    std::string text;
+    Rect rect;
+    bool interactive = false; // a button
+};
+void NewFrame(); // the frame loop, before the frame's updates
+const std::vector<DrawnText>& Drawn();
 
 // Windows with automatic layout inside.
 bool BeginWindow(std::string_view title, const Rect& initial, bool* open = nullptr);

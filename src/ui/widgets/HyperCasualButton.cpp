@@ -54,8 +54,8 @@ glm::vec4 HyperCasualButton::Color() const {
     return initialColorsImages.empty() ? glm::vec4(1) : initialColorsImages[0];
 }
 
-void HyperCasualButton::TweenColors(bool toCaptured, glm::vec4 color, float duration, SequenceRef* seq,
-                                    bool& first) {
+void HyperCasualButton::TweenColors(bool toCaptured, glm::vec4 color, glm::vec4 textColor, float duration,
+                                    SequenceRef* seq, bool& first) {
     for (size_t i = 0; i < images.size(); ++i) {
         if (!images[i]) continue;
         const glm::vec4 to = toCaptured && i < initialColorsImages.size() ? initialColorsImages[i] : color;
@@ -63,7 +63,7 @@ void HyperCasualButton::TweenColors(bool toCaptured, glm::vec4 color, float dura
     }
     for (size_t i = 0; i < texts.size(); ++i) {
         if (!texts[i]) continue;
-        const glm::vec4 to = toCaptured && i < initialColorsTexts.size() ? initialColorsTexts[i] : color;
+        const glm::vec4 to = toCaptured && i < initialColorsTexts.size() ? initialColorsTexts[i] : textColor;
         Add(seq, UiTweens::Color(texts[i], to, duration).SetId(this), first);
     }
 }
@@ -77,7 +77,7 @@ void HyperCasualButton::Down() {
     Tweens::Kill(this);
     bool first = true;
     TweenScale(glm::vec3(scale.x), 0.2f, nullptr, first);
-    TweenColors(false, pressedColor, 0.2f, nullptr, first);
+    TweenColors(false, pressedColor, pressedColor, 0.2f, nullptr, first);
 }
 
 void HyperCasualButton::Up() {
@@ -85,7 +85,7 @@ void HyperCasualButton::Up() {
     SequenceRef seq = Tweens::Sequence().SetId(this);
     bool first = true;
     TweenScale(glm::vec3(scale.y), 0.1f, &seq, first);
-    TweenColors(true, {}, 0.1f, &seq, first);
+    TweenColors(true, {}, {}, 0.1f, &seq, first);
     first = true; // the settle comes after the pop
     TweenScale(initialScale, 0.2f, &seq, first);
 }
@@ -94,19 +94,19 @@ void HyperCasualButton::FailedUp() {
     Tweens::Kill(this);
     bool first = true;
     TweenScale(initialScale, 0.2f, nullptr, first);
-    TweenColors(true, {}, 0.2f, nullptr, first);
+    TweenColors(true, {}, {}, 0.2f, nullptr, first);
 }
 
 void HyperCasualButton::ToInteractive() {
     isInteractive = true;
     bool first = true;
-    TweenColors(true, {}, 0.2f, nullptr, first);
+    TweenColors(true, {}, {}, 0.2f, nullptr, first);
 }
 
 void HyperCasualButton::ToNonInteractive() {
     isInteractive = false;
     bool first = true;
-    TweenColors(false, inactiveColor, 0.2f, nullptr, first);
+    TweenColors(false, inactiveColor, inactiveTextColor, 0.2f, nullptr, first);
 }
 
 void HyperCasualButton::PlayIconShake() {

@@ -2,7 +2,7 @@
 // its images and texts while pressed or disabled, can wobble its icon and show an indicator badge.
 //
 //   button->Text->SetText("Upgrade");
-//   button->Deactivate();          // stop the wobble, grey out, ignore touches
+//   button->Deactivate();          // stop the wobble, dim (label still readable), ignore touches
 //   button->ShowIndicator();
 //
 // Look tweens have the button as id (icon wobble: the icon); colours captured on creation, by index.
@@ -30,7 +30,9 @@ public:
     std::vector<::Text*> texts;
     ::Text* Text = nullptr;
     glm::vec4 pressedColor{1, 0, 0, 1};
-    glm::vec4 inactiveColor{0.5f, 0.5f, 0.5f, 1};
+    // Disabled: a pale face under dark texts (5:1), so the label and price still read.
+    glm::vec4 inactiveColor{0.8f, 0.8f, 0.83f, 1};
+    glm::vec4 inactiveTextColor{0.3f, 0.3f, 0.35f, 1};
     bool shakeIcon = false;
     RectTransform* iconRect = nullptr;
     float shakePower = 10;
@@ -64,7 +66,9 @@ public:
     void OnDestroy() override;
 
 private:
-    // Colour tweens of every image and text towards `color`, or back to the captured colours.
-    void TweenColors(bool toCaptured, glm::vec4 color, float duration, SequenceRef* seq, bool& first);
+    // Colour tweens of every image towards `color` and text towards `textColor`, or back to the
+    // captured colours.
+    void TweenColors(bool toCaptured, glm::vec4 color, glm::vec4 textColor, float duration, SequenceRef* seq,
+                     bool& first);
     void TweenScale(glm::vec3 to, float duration, SequenceRef* seq, bool& first);
 };

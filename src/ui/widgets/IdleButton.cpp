@@ -1,4 +1,5 @@
 #include "ui/widgets/IdleButton.h"
+#include "ui/Texts.h"
 
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
@@ -29,7 +30,7 @@ void IdleButton::HideCurrencyIcon() {
 
 void IdleButton::SetMax() {
     HideCurrencyIcon();
-    if (priceView) priceView->SetText(std::string("MAX"));
+    if (priceView) priceView->SetText(Texts::Get("max_price"));
 }
 
 void IdleButton::SetNormal() {

@@ -15,26 +15,38 @@ uint64_t GoldAmount() {
 } // namespace
 
 void Tag::OnEnable() {
+    languageChanged.Disconnect();
+    languageChanged = Texts::OnChanged.Subscribe([this] { ShowLevelText(); });
+    ShowLevelText();
     goldChanged.Disconnect();
     if (CurrencyController* cc = CurrencyController::Instance)
         goldChanged = cc->Gold.OnChanged.Subscribe([this](uint64_t) { UpdateInteractivity(); });
 }
 
 void Tag::OnDisable() {
+    languageChanged.Disconnect();
     goldChanged.Disconnect();
 }
 
 void Tag::OnDestroy() {
+    languageChanged.Disconnect();
     goldChanged.Disconnect();
     Tweens::Kill(this);
 }
 
+void Tag::ShowLevelText() {
+    if (!levelText || shownLevel == 0) return;
+    levelText->SetText(shownLevel < 0 ? UpgradeTexts::MaxLevel() : UpgradeTexts::Level(shownLevel));
+}
+
 void Tag::SetLevel(int level) {
-    if (levelText) levelText->SetText(UpgradeTexts::Level(level));
+    shownLevel = level;
+    ShowLevelText();
 }
 
 void Tag::SetMaxLevel() {
-    if (levelText) levelText->SetText(UpgradeTexts::MaxLevel);
+    shownLevel = -1;
+    ShowLevelText();
     isMaxPrice = true;
     UpdateInteractivity();
 }

@@ -40,7 +40,9 @@ public:
     void OnDestroy() override;
 
 private:
-    Connection goldChanged;
+    void ShowLevelText(); // in the current language
+    int shownLevel = 0;   // 0: none yet; -1: the last level
+    Connection goldChanged, languageChanged;
 };
 
 class LevelTag : public Tag {};

@@ -4,6 +4,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/tween/Tween.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiTweens.h"
 #include "ui/widgets/CollectableProgressBar.h"
@@ -14,37 +15,53 @@
 #include "util/Utilities.h"
 
 void UpgradeInfoPanel::OnEnable() {
+    languageChanged.Disconnect();
+    languageChanged = Texts::OnChanged.Subscribe([this] { ShowTexts(); });
+    ShowTexts();
     goldChanged.Disconnect();
     if (CurrencyController* cc = CurrencyController::Instance)
         goldChanged = cc->Gold.OnChanged.Subscribe([this](uint64_t) { UpdateInteractivity(); });
 }
 
 void UpgradeInfoPanel::OnDisable() {
+    languageChanged.Disconnect();
     goldChanged.Disconnect();
 }
 
 void UpgradeInfoPanel::OnDestroy() {
+    languageChanged.Disconnect();
     goldChanged.Disconnect();
     upgradeClick.Disconnect();
     if (giftIcon) Tweens::Kill(giftIcon);
 }
 
+void UpgradeInfoPanel::ShowTexts() {
+    if (levelText && shownLevel != 0)
+        levelText->SetText(shownLevel < 0 ? UpgradeTexts::MaxLevel() : UpgradeTexts::Level(shownLevel));
+    if (descriptionText) descriptionText->SetText(Texts::Data(description));
+    if (priceText && isMaxPrice) priceText->SetText(UpgradeTexts::MaxPrice());
+}
+
 void UpgradeInfoPanel::SetLevel(int level) {
-    if (levelText) levelText->SetText(UpgradeTexts::Level(level));
+    shownLevel = level;
+    ShowTexts();
     if (giftIcon) giftIcon->gameObject()->SetActive(true);
 }
 
 void UpgradeInfoPanel::SetMaxLevel() {
-    if (levelText) levelText->SetText(UpgradeTexts::MaxLevel);
+    shownLevel = -1;
+    ShowTexts();
     if (giftIcon) giftIcon->gameObject()->SetActive(false);
 }
 
 void UpgradeInfoPanel::SetDescription(const std::string& text) {
-    if (descriptionText) descriptionText->SetText(text);
+    description = text;
+    ShowTexts();
 }
 
 void UpgradeInfoPanel::SetDescriptionMax() {
-    if (descriptionText) descriptionText->SetText("");
+    description.clear();
+    ShowTexts();
 }
 
 void UpgradeInfoPanel::SetProgressSteps(int count, int completedCount) {
@@ -72,13 +89,35 @@ void UpgradeInfoPanel::SetPrice(uint64_t amount) {
     price = amount;
     if (priceText) priceText->SetText(Utilities::GetTranslatedValueWithAbreviation(amount));
     isMaxPrice = false;
+    ShowMaxLook(false);
     UpdateInteractivity();
 }
 
 void UpgradeInfoPanel::SetMaxPrice() {
-    if (priceText) priceText->SetText(UpgradeTexts::MaxPrice);
+    if (priceText) priceText->SetText(UpgradeTexts::MaxPrice());
     isMaxPrice = true;
+    ShowMaxLook(true);
     UpdateInteractivity();
+}
+
+void UpgradeInfoPanel::ShowMaxLook(bool max) {
+    if (max == maxLook) return;
+    maxLook = max;
+    if (priceIcon) priceIcon->gameObject()->SetActive(!max);
+    if (upgradeLabel) upgradeLabel->gameObject()->SetActive(!max);
+    if (!priceText) return;
+    RectTransform* rt = priceText->rectTransform();
+    const RectTransform* face = rt->ParentRect();
+    if (max) {
+        pricePosition = rt->AnchoredPosition();
+        const glm::vec2 faceSize = face ? glm::vec2(face->SizeDelta()) : glm::vec2(0);
+        // Centred: the rect's pivot is its lower left and its anchor the face's bottom centre.
+        rt->SetAnchoredPosition({-rt->SizeDelta().x / 2, (faceSize.y - rt->SizeDelta().y) / 2});
+        priceText->alignment = TextAnchor::MiddleCenter;
+    } else {
+        rt->SetAnchoredPosition(pricePosition);
+        priceText->alignment = TextAnchor::MiddleLeft;
+    }
 }
 
 void UpgradeInfoPanel::SetIncome(uint64_t amount) {

@@ -15,6 +15,8 @@
 #include "platform/core/Event.h"
 
 #include <cstdint>
+#include <glm/vec2.hpp>
+#include <string>
 
 class CollectableProgressBar;
 class CurrencyView;
@@ -34,6 +36,8 @@ public:
     HyperCasualButton* upgradeButton = nullptr;
     CurrencyView* incomeView = nullptr;
     Image* giftIcon = nullptr;
+    Image* priceIcon = nullptr;   // the coin beside the price; hidden at the last level
+    Text* upgradeLabel = nullptr; // "Upgrade" over the price; hidden at the last level
 
     uint64_t price = 0;      // the price last set
     bool isMaxPrice = false; // SetMaxPrice since the last SetPrice
@@ -58,5 +62,14 @@ public:
     void OnDestroy() override;
 
 private:
+    void ShowTexts();        // the level, description and MAX in the current language
+    int shownLevel = 0;      // 0: none yet; -1: the last level
+    std::string description; // as the station gave it (the scene data's English)
+    Connection languageChanged;
+    // The last level shows "MAX" alone, centred on the button; a price brings the coin and label back.
+    void ShowMaxLook(bool max);
+    glm::vec2 pricePosition{0};
+    bool maxLook = false;
+
     Connection goldChanged, upgradeClick;
 };

@@ -1,17 +1,23 @@
-// UpgradeTexts: the level captions shared by the upgrade panel and the station labels.
-// Cost: one short string per call.
+// UpgradeTexts: the level captions shared by the upgrade panel and the station labels, in the
+// current language. Cost: one short string per call.
 #pragma once
+
+#include "ui/Texts.h"
 
 #include <string>
 
 namespace UpgradeTexts {
 
-inline constexpr const char* MaxLevel = "最大等级";
-inline constexpr const char* MaxPrice = "MAX";
+inline const std::string& MaxLevel() {
+    return Texts::Get("max_level");
+}
+inline const std::string& MaxPrice() {
+    return Texts::Get("max_price");
+}
 
-// "等级 {0}" with the level.
+// "Level {0}" / "等级 {0}" with the level.
 inline std::string Level(int level) {
-    return "等级 " + std::to_string(level);
+    return Texts::Format("level", std::to_string(level));
 }
 
 } // namespace UpgradeTexts

@@ -1,4 +1,5 @@
 #include "ui/windows/CompletedWindow.h"
+#include "ui/Texts.h"
 
 #include "core/LevelController.h"
 #include "economy/CurrencyController.h"
@@ -20,7 +21,7 @@
 
 namespace {
 std::string Claim(uint64_t multiplier) {
-    return Utilities::Format("Claim x{0}", std::to_string(multiplier));
+    return Texts::Format("claim", std::to_string(multiplier));
 }
 } // namespace
 

@@ -1,4 +1,5 @@
 #include "ui/windows/FakeLeaderboard.h"
+#include "ui/Texts.h"
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Random.h"
@@ -139,7 +140,7 @@ void FakeLeaderboard::Initialize(bool up) {
             row->ShowContent();
         }
 
-    const PlayerInfo player{up ? data.rankUpSprite : data.rankDownSprite, data.playerName};
+    const PlayerInfo player{up ? data.rankUpSprite : data.rankDownSprite, Texts::Data(data.playerName)};
     const glm::vec4 tint = up ? data.rankUpColor : data.rankDownColor;
     targetPlayerItem = items[static_cast<size_t>(index)];
     if (targetPlayerItem) {

@@ -1,4 +1,6 @@
 #include "ui/windows/SettingsWindow.h"
+#include "platform/save/PrefsStore.h"
+#include "ui/Texts.h"
 
 #include "effects/SoundController.h"
 #include "effects/VibrationController.h"
@@ -60,6 +62,8 @@ void SettingsWindow::SignEvents() {
             if (SoundController* s = SoundController::Instance) s->ToggleSound();
         });
     }
+    languageClick.Disconnect();
+    if (languageButton) languageClick = languageButton->onClicked.Subscribe([] { SwitchLanguage(); });
     tutorialClick.Disconnect();
     if (tutorialButton)
         tutorialClick = tutorialButton->onClicked.Subscribe([] {
@@ -74,6 +78,15 @@ void SettingsWindow::RemoveEvents() {
     soundsClick.Disconnect();
     if (tutorialButton) tutorialButton->onClicked.Clear();
     tutorialClick.Disconnect();
+    languageClick.Disconnect();
+}
+
+void SettingsWindow::SwitchLanguage() {
+    const Texts::Language next =
+        Texts::Current() == Texts::Language::English ? Texts::Language::Chinese : Texts::Language::English;
+    Texts::SetLanguage(next);
+    PrefsStore::SetInt(Texts::PrefsKey, next == Texts::Language::English ? 1 : 2);
+    PrefsStore::Flush(); // a language is chosen once, and should hold even if the game is killed
 }
 
 void SettingsWindow::OnClose() {

@@ -1,5 +1,6 @@
 // SettingsWindow: the modal settings card — the sound and vibration toggles (their icons show the
-// state), the tutorial popup and the way back to the HUD (opening the HUD closes this window).
+// state), the language (English or Chinese, kept in the preferences), the tutorial popup and the way back to
+// the HUD (opening the HUD closes this window).
 //
 //   SettingsWindow::Instance->OpenAnimated();    // the HUD's settings button
 //
@@ -20,11 +21,13 @@ public:
     // Scene data.
     HyperCasualButton* closeButton = nullptr;
     HyperCasualButton* tutorialButton = nullptr;
+    HyperCasualButton* languageButton = nullptr; // switches to the other language
     SettingsCasualButton* soundsButton = nullptr;
     SettingsCasualButton* vibroButton = nullptr;
     Sprite soundsOn, soundsOff, vibroOn, vibroOff;
 
     void OnClose();
+    static void SwitchLanguage();
     void DisplaySoundsOn();
     void DisplaySoundsOff();
     void DisplayVibroOn();
@@ -38,5 +41,5 @@ public:
     void RemoveEvents() override;
 
 private:
-    Connection closeClick, vibroClick, soundsClick, tutorialClick;
+    Connection closeClick, vibroClick, soundsClick, tutorialClick, languageClick;
 };
