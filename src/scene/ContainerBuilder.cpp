@@ -1,5 +1,7 @@
 #include "scene/ContainerBuilder.h"
 #include "devtools/DevOnly.h"
+#include "effects/ColorsController.h"
+#include "ui/widgets/OnScreenLabel.h"
 
 #include "container/AutoBaker.h"
 #include "container/Container.h"
@@ -134,22 +136,30 @@ Template JellyTemplate(const SellableData& data) {
                     }};
 }
 
-Text* Counter(Scene& scene, Transform& card, const char* name, float y) {
-    RectTransform* rt = UiKit::Rect(scene, &card, name, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, y}, {1.5f, 0.3f});
-    return UiKit::Caption(rt, "0 / 0", 0.26f, UiKit::White, TextAnchor::MiddleCenter, /*bold=*/true);
+// A count with its icon in front: a piece (small square) or a jelly (round-cornered block).
+Text* Counter(Scene& scene, Transform& card, const char* name, float y, glm::vec4 iconColor,
+              float roundness) {
+    Image* icon = UiKit::Shape(scene, &card, "Icon", {0, 0.5f}, {0, 0.5f}, {0.12f, y}, {0.26f, 0.26f},
+                               iconColor, 0.26f * roundness);
+    icon->raycastTarget = false;
+    RectTransform* rt = UiKit::Rect(scene, &card, name, {0, 0.5f}, {0, 0.5f}, {0.45f, y}, {1.5f, 0.3f});
+    return UiKit::Caption(rt, "0 / 0", 0.26f, UiKit::White, TextAnchor::MiddleLeft, /*bold=*/true);
 }
 
 void BuildPanel(Scene& scene, Container& container, const glm::vec3& position) {
     GameObject* go = scene.CreateObject("ContainerInfoPanel", &container.transform());
     go->transform().SetLocalPosition(position);
     go->AddComponent<LookAsCamera>();
-    go->AddComponent<RectTransform>()->SetSizeDelta({1.7f, 0.8f});
+    go->AddComponent<OnScreenLabel>();
+    go->AddComponent<RectTransform>()->SetSizeDelta({2.0f, 0.8f});
     auto* card = go->AddComponent<Image>();
     card->sprite = Sprite::RoundedRect(0.2f);
     card->color = {0.24f, 0.2f, 0.32f, 0.85f};
     card->raycastTarget = false;
-    container.containerInfoPanel.piecesText = Counter(scene, go->transform(), "Pieces", 0.17f);
-    container.containerInfoPanel.sellablesText = Counter(scene, go->transform(), "Sellables", -0.17f);
+    container.containerInfoPanel.piecesText =
+        Counter(scene, go->transform(), "Pieces", 0.17f, Colors::pink, 0.15f);
+    container.containerInfoPanel.sellablesText =
+        Counter(scene, go->transform(), "Sellables", -0.17f, Colors::sand, 0.4f);
 }
 
 ParticleSystem* Puffs(GameObject& go, bool looping, glm::vec4 color) {

@@ -41,7 +41,8 @@ GameObject* BuildServices(Scene& scene) {
 
     GameObject* cam = scene.CreateObject("Main Camera");
     cam->SetTag("MainCamera");
-    cam->AddComponent<Camera>();
+    // Phones taller than 9:16 see the whole width of a line, and more of its height.
+    cam->AddComponent<Camera>()->fitWidthAspect = 9.f / 16.f;
     // The controller comes before any virtual camera so that they can register with it.
     auto* controller = services->AddComponent<CameraController>();
     controller->camera = cam->AddComponent<CameraAgent>();

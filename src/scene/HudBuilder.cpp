@@ -1,4 +1,5 @@
 #include "scene/HudBuilder.h"
+#include "ui/widgets/LineIndicator.h"
 
 #include "core/LevelHudHooks.h"
 #include "line/LineHooks.h"
@@ -40,19 +41,31 @@ void GoldCounter(Scene& scene, Transform* window) {
     view->AnimationTime = 0.3f;
 }
 
-void Buttons(Scene& scene, Transform* window, HUD& hud) {
+// Back only in a station's view (the line view has nowhere to go back to); the settings always; the
+// line arrows and which line this is ("2 / 5") only in the line view, in a row at the bottom, where
+// they cover no station and no tag.
+void Buttons(Scene& scene, Transform* window, Transform* lineGroup, Transform* stationGroup, HUD& hud) {
     // Pivot at its centre: its local position is where the tutorial's tap hint points.
-    hud.backButton = UiKit::TextButton(scene, window, "BackButton", "back", UiKit::Blue, {0, 1}, {0.5f, 0.5f},
-                                       {L::Margin + L::Back.x / 2, -L::Top - L::Back.y / 2}, L::Back, 56);
+    hud.backButton =
+        UiKit::TextButton(scene, stationGroup, "BackButton", "back", UiKit::Blue, {0, 1}, {0.5f, 0.5f},
+                          {L::Margin + L::Back.x / 2, -L::Top - L::Back.y / 2}, L::Back, 56);
     UiKit::Badge(scene, *hud.backButton, L::Badge);
     hud.settingsButton = UiKit::Button(scene, window, "SettingsButton", "⚙", UiKit::Blue, {1, 1}, {1, 1},
                                        {-L::Margin, -L::Top}, L::Settings, 84);
     // The level controller shows the arrows that lead somewhere after the first line selection.
-    hud.ArrowButtons.arrowUp = UiKit::Button(scene, window, "ArrowUp", "▲", UiKit::Blue, {1, 0.5f}, {1, 0.5f},
-                                             {-L::Margin, L::ArrowGap}, L::Arrow, 72);
-    hud.ArrowButtons.arrowDown = UiKit::Button(scene, window, "ArrowDown", "▼", UiKit::Blue, {1, 0.5f},
-                                               {1, 0.5f}, {-L::Margin, -L::ArrowGap}, L::Arrow, 72);
+    const float y = L::Margin + L::Arrow.y / 2;
+    hud.ArrowButtons.arrowDown = UiKit::Button(scene, lineGroup, "ArrowDown", "▼", UiKit::Blue, {0.5f, 0},
+                                               {0.5f, 0.5f}, {-L::ArrowGap, y}, L::Arrow, 72);
+    hud.ArrowButtons.arrowUp = UiKit::Button(scene, lineGroup, "ArrowUp", "▲", UiKit::Blue, {0.5f, 0},
+                                             {0.5f, 0.5f}, {L::ArrowGap, y}, L::Arrow, 72);
     hud.ArrowButtons.Hide();
+    Image* pill = UiKit::Shape(scene, lineGroup, "LineIndicator", {0.5f, 0}, {0.5f, 0.5f}, {0, y},
+                               L::LineIndicator, UiKit::Card, L::LineIndicator.y / 2);
+    pill->raycastTarget = false;
+    Text* which =
+        UiKit::Caption(scene, &pill->transform(), "Text", "", 52, UiKit::Ink, TextAnchor::MiddleCenter,
+                       /*bold=*/true);
+    pill->gameObject()->AddComponent<LineIndicator>()->text = which;
 }
 
 UI* BuildCanvas(Scene& scene, Transform*& content) {
@@ -102,14 +115,13 @@ HUD* BuildHud(Scene& scene) {
     // opens it when the SDK is ready (after the loading window).
     hud->closeOnStart = false;
 
-    // The line view needs nothing beyond the buttons outside the groups; its group stays empty.
     CanvasGroup* lineGroup = Group(scene, &window->transform(), "MainGroup");
     CanvasGroup* stationGroup = Group(scene, &window->transform(), "StationGroup");
     hud->UpgradeInfoPanel = BuildUpgradeInfoPanel(scene, stationGroup->transform());
     hud->groups = {lineGroup, stationGroup};
 
     GoldCounter(scene, &window->transform());
-    Buttons(scene, &window->transform(), *hud);
+    Buttons(scene, &window->transform(), &lineGroup->transform(), &stationGroup->transform(), *hud);
     return hud;
 }
 

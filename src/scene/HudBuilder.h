@@ -1,8 +1,8 @@
 // HudBuilder: the screen UI of the game — the canvas root (RectTransform, Canvas, GraphicRaycaster,
 // UI) with the dimmer, the window area and the banner place, and in it the HUD: its line group
-// (empty) and station group (the upgrade panel), the gold counter at the top, the back and settings
-// buttons and the two line arrows. WireHudHooks lets the line model and the level controller reach
-// the HUD.
+// (the two line arrows and which line is on screen) and station group (the upgrade panel and the
+// back button), the gold counter at the top and the settings button. WireHudHooks lets the line model and the
+// level controller reach the HUD.
 //
 //   HUD* hud = BuildHud(scene);   // inside the game's build scope, after the services
 //   WireHudHooks();
@@ -23,8 +23,9 @@ struct HudLayout {
     static constexpr glm::vec2 Back{240, 140};
     static constexpr glm::vec2 Settings{140, 140};
     static constexpr glm::vec2 Arrow{150, 150};
-    static constexpr float ArrowGap = 110; // each arrow's centre above or below the screen's middle
-    static constexpr float Badge = 56;     // the back button's indicator
+    static constexpr float ArrowGap = 200; // each arrow's centre left or right of the bottom's middle
+    static constexpr glm::vec2 LineIndicator{200, 90};
+    static constexpr float Badge = 56; // the back button's indicator
     static constexpr float BannerHeight = 150;
     static constexpr float DimmerAlpha = 0.55f;
     static constexpr float WindowAnimTime = 0.3f;

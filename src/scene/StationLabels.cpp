@@ -1,4 +1,5 @@
 #include "scene/StationLabels.h"
+#include "ui/widgets/OnScreenLabel.h"
 
 #include "container/Container.h"
 #include "core/Level.h"
@@ -32,6 +33,7 @@ LevelTag* BuildTag(Scene& scene, ProductionSegment& station) {
     GameObject* go = scene.CreateObject("LevelTag", &station.transform());
     go->transform().SetLocalPosition({0, TagHeight(station), 0});
     go->AddComponent<LookAsCamera>();
+    go->AddComponent<OnScreenLabel>();
     auto* rt = go->AddComponent<RectTransform>();
     rt->SetSizeDelta(L::Tag);
     auto* card = go->AddComponent<Image>();
@@ -51,6 +53,7 @@ LevelTag* BuildTag(Scene& scene, ProductionSegment& station) {
     UiKit::Caption(scene, &icon->transform(), "Arrow", "▲", L::Badge * 0.55f, UiKit::White);
     auto* indicator = badge->gameObject()->AddComponent<UpgradeIndicator>();
     indicator->image = &icon->transform();
+    indicator->power = L::BadgePulse;
     badge->gameObject()->SetActive(false);
     tag->upgradeIndicator = indicator;
 
@@ -64,10 +67,27 @@ void BuildPriceLabel(Scene& scene, ProductionLine& line) {
     GameObject* go = scene.CreateObject("Price", &placeholder->transform());
     go->transform().SetLocalPosition({0, L::PriceHeight, 0});
     go->AddComponent<LookAsCamera>();
-    go->AddComponent<RectTransform>()->SetSizeDelta({6, 1.6f});
+    go->AddComponent<OnScreenLabel>();
+    go->AddComponent<RectTransform>()->SetSizeDelta(L::Plate);
+    // A card with the coin and the price over a green "Buy": what the tap on the plate does.
+    auto* card = go->AddComponent<Image>();
+    card->sprite = Sprite::RoundedRect(0.4f);
+    card->color = UiKit::Card;
+    card->raycastTarget = false;
+    const float row = L::Plate.y / 4;
+    Image* coin = UiKit::Shape(scene, &go->transform(), "Coin", {0, 0.5f}, {0, 0.5f}, {0.3f, row},
+                               {L::PriceFont, L::PriceFont}, UiKit::Gold, -1);
+    coin->raycastTarget = false;
     // Black, the colour the refused-purchase flash returns to.
-    Text* text = UiKit::Caption(go->GetComponent<RectTransform>(), "", L::PriceFont, {0, 0, 0, 1},
-                                TextAnchor::MiddleCenter, /*bold=*/true);
+    Text* text = UiKit::Caption(UiKit::Rect(scene, &go->transform(), "Amount", {0, 0.5f}, {0, 0.5f},
+                                            {0.45f + L::PriceFont, row}, {L::Plate.x - 1.8f, L::Plate.y / 2}),
+                                "", L::PriceFont, {0, 0, 0, 1}, TextAnchor::MiddleLeft, /*bold=*/true);
+    Image* buy = UiKit::Shape(scene, &go->transform(), "Buy", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -row},
+                              {L::Plate.x - 0.6f, L::Plate.y / 2 - 0.25f}, UiKit::Green, 0.3f);
+    buy->raycastTarget = false;
+    UiKit::Localize(UiKit::Caption(scene, &buy->transform(), "Label", "", L::PriceFont * 0.7f, UiKit::Ink,
+                                   TextAnchor::MiddleCenter, /*bold=*/true),
+                    "buy");
     auto* label = go->AddComponent<TextLabel>();
     label->text = text;
     line.placeholder.priceText = label;

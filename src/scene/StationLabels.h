@@ -18,8 +18,10 @@ struct LabelLayout {
     static constexpr glm::vec2 Tag{2.4f, 0.8f};  // the tag's card
     static constexpr float TagFont = 0.44f;
     static constexpr float Badge = 0.6f;       // the upgrade badge beside the card
+    static constexpr float BadgePulse = 1.25f; // its pulse's scale: it stays beside the card
     static constexpr float PriceHeight = 1.6f; // the placeholder's price over its origin
-    static constexpr float PriceFont = 1.1f;
+    static constexpr float PriceFont = 1.0f;
+    static constexpr glm::vec2 Plate{4.4f, 2.4f}; // the price card: the coin and price over "Buy"
 };
 
 void BuildStationLabels(Scene& scene, Level& level);

@@ -80,13 +80,11 @@ TEST_F(TutorialTest, EveryStepWaitsForItsConditionAndOnlyItsStationCanBePicked) 
     EXPECT_FALSE(tw->tutorialViewTap->IsHidden());
     EXPECT_FALSE(HUD::Instance->settingsButton->gameObject()->ActiveSelf());
     EXPECT_FALSE(HUD::Instance->ArrowButtons.arrowUp->gameObject()->ActiveSelf());
-    // The back button is there, greyed and deaf, until a step asks for it.
-    int lineSelections = 0;
-    const ScopedConnection counting = LevelController::OnLineSelected.Subscribe([&] { ++lineSelections; });
+    // The back button is deaf until a step asks for it, and not even shown in the line view, where it
+    // would lead nowhere.
     Frames(60);
     EXPECT_FALSE(HUD::Instance->backButton->isInteractive);
-    tapBack();
-    EXPECT_EQ(lineSelections, 0);
+    EXPECT_FALSE(HUD::Instance->backButton->gameObject()->ActiveInHierarchy());
     EXPECT_EQ(Step(), 1);
     Tap(BoxCenter(line->placeholder.container));
     ASSERT_TRUE(line->IsBought);

@@ -53,12 +53,12 @@ ScreenPoints FindScreenPoints() {
     p.machine = probe.BoxCenter(line->tubesMachine->gameObject());
     p.container = probe.BoxCenter(line->container->gameObject());
     p.sell = probe.BoxCenter(line->sellArea->gameObject());
-    Canvas::ForceUpdateCanvases();
+    line->tubesMachine->Select();
+    probe.Frames(150);
+    Canvas::ForceUpdateCanvases(); // the back button shows in a station's view
     glm::vec2 c[4];
     HUD::Instance->backButton->baseRect->GetScreenCorners(c);
     p.back = (c[0] + c[2]) * 0.5f;
-    line->tubesMachine->Select();
-    probe.Frames(150);
     const glm::vec3 nozzle = line->tubesMachine->tubeExtruders.at(0)->transform().Position();
     p.cutFrom = probe.Screen(nozzle + glm::vec3(-0.6f, -0.4f, 0));
     p.cutTo = probe.Screen(nozzle + glm::vec3(0.6f, -0.4f, 0));

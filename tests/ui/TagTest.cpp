@@ -83,7 +83,9 @@ TEST_F(TagTest, PlaceholdersShowTheirPriceAndContainerTagsTheirCounts) {
     line->price = 12500;
     line->placeholder.SetPrice(line->price);
     EXPECT_EQ(line->placeholder.priceText->Color(), glm::vec4(0, 0, 0, 1));
-    EXPECT_EQ(scene->Find("Price")->GetComponent<Text>()->text, "12.5K");
+    const Text* amount = scene->Find("Price")->GetComponentInChildren<Text>();
+    ASSERT_NE(amount, nullptr);
+    EXPECT_EQ(amount->text, "12.5K");
 
     GameObject* go = scene->CreateObject("ContainerTag");
     auto* counts = go->AddComponent<ContainerTag>();

@@ -82,7 +82,7 @@ TEST_F(TutorialViewsTest, AnAutoClosingHintHidesAtAPressOnTheSceneButNotOnTheInt
     Frames(20);
     Canvas::ForceUpdateCanvases();
     glm::vec2 c[4];
-    HUD::Instance->backButton->baseRect->GetScreenCorners(c);
+    scene->Find("Gold")->GetComponent<RectTransform>()->GetScreenCorners(c); // the gold counter
     const glm::vec2 onUi = (c[0] + c[2]) * 0.5f;
     Input::QueueMouseButton(0, true, onUi.x, onUi.y);
     Frames(1);

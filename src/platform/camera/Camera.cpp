@@ -4,6 +4,8 @@
 #include "platform/input/Input.h"
 
 #include <algorithm>
+#include <cmath>
+#include <glm/trigonometric.hpp>
 #include <vector>
 
 namespace {
@@ -38,6 +40,12 @@ CameraView Camera::View() const {
     v.position = transform().Position();
     v.rotation = transform().Rotation();
     v.fieldOfView = fieldOfView;
+    const float aspect = PixelWidth() / PixelHeight();
+    if (fitWidthAspect > 0 && aspect > 0 && aspect < fitWidthAspect) {
+        // A narrower screen sees as wide as one of fitWidthAspect and more of the height.
+        const float half = glm::radians(fieldOfView) * 0.5f;
+        v.fieldOfView = glm::degrees(2 * std::atan(std::tan(half) * fitWidthAspect / aspect));
+    }
     v.nearClipPlane = nearClipPlane;
     v.farClipPlane = farClipPlane;
     v.pixelSize = {PixelWidth(), PixelHeight()};

@@ -19,6 +19,9 @@ enum class DepthTextureMode : uint8_t { None, Depth, DepthNormals };
 class Camera : public Component {
 public:
     float fieldOfView = 60; // vertical, degrees
+    // On screens narrower than this (width / height), the vertical field of view widens so that the
+    // view is as wide as at this aspect; 0: off (the field of view holds at any aspect).
+    float fitWidthAspect = 0;
     float nearClipPlane = 0.3f;
     float farClipPlane = 1000;
     glm::vec4 backgroundColor{0.6f, 0.8f, 1.f, 1.f};

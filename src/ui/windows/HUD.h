@@ -1,7 +1,7 @@
-// HUD: the window open while the player plays. Group 0 (the main group) shows while a whole line is
-// in view, group 1 (the station group, with the upgrade panel) while one station is selected. Outside
-// the groups: the back button (with a badge when another station of the line can be upgraded), the
-// settings button and the two arrows that move to the next or previous line.
+// HUD: the window open while the player plays. Group 0 (the main group, with the two arrows that
+// move to the next or previous line) shows while a whole line is in view, group 1 (the station
+// group, with the upgrade panel and the back button, which has a badge when another station of the
+// line can be upgraded) while one station is selected. Outside the groups: the settings button.
 //
 //   HUD::Instance->ShowSelectableGroup();              // a station was selected
 //   HUD::Instance->ArrowButtons.OnArrowUpClick(next);  // the arrow's only action from now on
