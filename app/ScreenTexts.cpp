@@ -26,6 +26,11 @@ struct Box {
     glm::vec2 Center() const { return {(x0 + x1) / 2, (y0 + y1) / 2}; }
 };
 
+// A text wholly outside the screen is not seen (the GPU clips it): it is left out.
+bool OnScreen(const Box& b, glm::vec2 screen) {
+    return b.x1 > 0 && b.y1 > 0 && b.x0 < screen.x && b.y0 < screen.y;
+}
+
 double Round1(float v) {
     return std::round(static_cast<double>(v) * 10) / 10;
 }
@@ -87,7 +92,8 @@ void AddList(const UiDrawList& list, ToScreen toScreen, nlohmann::json& out) {
             else
                 box.Add({g->x0, g->y0}), box.Add({g->x1, g->y1});
         }
-        if (!visible || box.Empty()) continue;
+        if (!visible || box.Empty() || !OnScreen(box, glm::vec2(Input::ScreenWidth(), Input::ScreenHeight())))
+            continue;
         // The em on screen: the first glyph's height there over its height in the text's own units.
         const UiGlyphQuad& first = list.glyphs[c.glyphBegin];
         const std::optional<glm::vec2> bottom = toScreen(first.corners[0]), top = toScreen(first.corners[1]);

@@ -136,14 +136,17 @@ Template JellyTemplate(const SellableData& data) {
                     }};
 }
 
-// A count with its icon in front: a piece (small square) or a jelly (round-cornered block).
+// A count with its icon in front: a piece (small square) or a jelly (round-cornered block). Sized to
+// read on a 360-pixel-wide phone's overview.
+constexpr float CounterFont = 0.5f;
 Text* Counter(Scene& scene, Transform& card, const char* name, float y, glm::vec4 iconColor,
               float roundness) {
-    Image* icon = UiKit::Shape(scene, &card, "Icon", {0, 0.5f}, {0, 0.5f}, {0.12f, y}, {0.26f, 0.26f},
-                               iconColor, 0.26f * roundness);
+    Image* icon = UiKit::Shape(scene, &card, "Icon", {0, 0.5f}, {0, 0.5f}, {0.2f, y}, glm::vec2(CounterFont),
+                               iconColor, CounterFont * roundness);
     icon->raycastTarget = false;
-    RectTransform* rt = UiKit::Rect(scene, &card, name, {0, 0.5f}, {0, 0.5f}, {0.45f, y}, {1.5f, 0.3f});
-    return UiKit::Caption(rt, "0 / 0", 0.26f, UiKit::White, TextAnchor::MiddleLeft, /*bold=*/true);
+    RectTransform* rt = UiKit::Rect(scene, &card, name, {0, 0.5f}, {0, 0.5f}, {0.35f + CounterFont, y},
+                                    {2.6f, CounterFont * 1.2f});
+    return UiKit::Caption(rt, "0 / 0", CounterFont, UiKit::White, TextAnchor::MiddleLeft, /*bold=*/true);
 }
 
 void BuildPanel(Scene& scene, Container& container, const glm::vec3& position) {
@@ -151,15 +154,15 @@ void BuildPanel(Scene& scene, Container& container, const glm::vec3& position) {
     go->transform().SetLocalPosition(position);
     go->AddComponent<LookAsCamera>();
     go->AddComponent<OnScreenLabel>();
-    go->AddComponent<RectTransform>()->SetSizeDelta({2.0f, 0.8f});
+    go->AddComponent<RectTransform>()->SetSizeDelta({3.5f, 1.4f});
     auto* card = go->AddComponent<Image>();
-    card->sprite = Sprite::RoundedRect(0.2f);
+    card->sprite = Sprite::RoundedRect(0.3f);
     card->color = {0.24f, 0.2f, 0.32f, 0.85f};
     card->raycastTarget = false;
     container.containerInfoPanel.piecesText =
-        Counter(scene, go->transform(), "Pieces", 0.17f, Colors::pink, 0.15f);
+        Counter(scene, go->transform(), "Pieces", 0.33f, Colors::pink, 0.15f);
     container.containerInfoPanel.sellablesText =
-        Counter(scene, go->transform(), "Sellables", -0.17f, Colors::sand, 0.4f);
+        Counter(scene, go->transform(), "Sellables", -0.33f, Colors::sand, 0.4f);
 }
 
 ParticleSystem* Puffs(GameObject& go, bool looping, glm::vec4 color) {

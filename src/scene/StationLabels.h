@@ -15,11 +15,11 @@ class Scene;
 struct LabelLayout {
     static constexpr float Gap = 0.6f;           // from the top of a station's pick box to its tag
     static constexpr float DefaultHeight = 2.5f; // a station without a pick box
-    static constexpr glm::vec2 Tag{2.4f, 0.8f};  // the tag's card
-    static constexpr float TagFont = 0.44f;
-    static constexpr float Badge = 0.6f;       // the upgrade badge beside the card
-    static constexpr float BadgePulse = 1.25f; // its pulse's scale: it stays beside the card
-    static constexpr float PriceHeight = 1.6f; // the placeholder's price over its origin
+    static constexpr glm::vec2 Tag{2.8f, 0.9f};  // the tag's card
+    static constexpr float TagFont = 0.52f;      // 12 CSS pixels on a 360-pixel-wide phone
+    static constexpr float Badge = 0.6f;         // the upgrade badge beside the card
+    static constexpr float BadgePulse = 1.25f;   // its pulse's scale: it stays beside the card
+    static constexpr float PriceHeight = 1.6f;   // the placeholder's price over its origin
     static constexpr float PriceFont = 1.0f;
     static constexpr glm::vec2 Plate{4.4f, 2.4f}; // the price card: the coin and price over "Buy"
 };

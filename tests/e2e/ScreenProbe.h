@@ -14,6 +14,7 @@
 #include "input/CameraController.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
+#include "platform/input/Input.h"
 #include "platform/physics/BoxCollider.h"
 #include "scene/GameScene.h"
 #include "scene/SceneData.h"
@@ -28,12 +29,14 @@
 
 class ScreenProbe {
 public:
-    ScreenProbe() {
+    // On a screen of `size` pixels (the headless default unless given).
+    explicit ScreenProbe(glm::ivec2 size = {1080, 1920}) {
         SceneData data;
         std::string error;
         EXPECT_TRUE(LoadSceneData(std::filesystem::path(JL_SOURCE_DIR) / "data" / "level.json", data, error))
             << error;
         ResetProcessState();
+        Input::SetScreenSize(size.x, size.y);
         scene.emplace();
         BuildGameScene(*scene, data);
     }
