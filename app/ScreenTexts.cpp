@@ -80,7 +80,7 @@ void AddList(const UiDrawList& list, ToScreen toScreen, nlohmann::json& out) {
             if (std::optional<Box> b = Project(c.corners, toScreen)) backdrops.push_back({*b, c.color});
             continue;
         }
-        if (c.kind != UiDrawKind::Text || !c.source || c.glyphCount == 0) continue;
+        if (c.kind != UiDrawKind::Text || !c.source || c.glyphCount == 0 || c.shadow) continue;
         const auto* text = static_cast<const Text*>(c.source);
         Box box;
         float em = 0;
@@ -113,6 +113,7 @@ void AddList(const UiDrawList& list, ToScreen toScreen, nlohmann::json& out) {
              {"background", Colour(background)},
              {"interactive", OnButton(text)},
              {"size", Round1(em)}});
+        if (text->shadowColor.a > 0) out.back()["shadow"] = Colour(text->shadowColor);
     }
 }
 

@@ -7,8 +7,8 @@
 //
 // Texts wholly off the screen are left out. rect: the glyphs' box in screen pixels from the bottom left;
 // size: the em in screen pixels; background: the topmost image drawn before the text under its centre (else
-// the floor's colour); interactive: the text is on a button (or is a debug GUI button). Cost: one draw-list
-// build of each kind; once per report.
+// the floor's colour); interactive: the text is on a button (or is a debug GUI button); shadow: the colour
+// of its drop shadow, for a text that has one. Cost: one draw-list build of each kind; once per report.
 #pragma once
 
 #include <nlohmann/json.hpp>

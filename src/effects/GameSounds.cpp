@@ -87,6 +87,10 @@ float Length(GameSound sound) {
         return 0.1f;
     case GameSound::Click:
         return 0.035f;
+    case GameSound::Purchase:
+        return 0.4f;
+    case GameSound::Select:
+        return 0.12f;
     }
     return 0;
 }
@@ -111,6 +115,10 @@ std::string_view Name(GameSound sound) {
         return "pop";
     case GameSound::Click:
         return "click";
+    case GameSound::Purchase:
+        return "purchase";
+    case GameSound::Select:
+        return "select";
     }
     return "";
 }
@@ -149,6 +157,14 @@ AudioClip Synthesise(GameSound sound, bool heard) {
     case GameSound::Click: // a tiny tick
         Glide(s, 0, 0.035f, 1600, 1200, 0.5f, 0.001f, 0.006f);
         break;
+    case GameSound::Purchase: // a till: a low knock, then two bells a fifth apart
+        Glide(s, 0, 0.05f, 300, 180, 0.5f, 0.002f, 0.02f);
+        Bell(s, 0.05f, 0.16f, 784.0f, 0.4f);
+        Bell(s, 0.13f, 0.27f, 1174.7f, 0.4f);
+        break;
+    case GameSound::Select: // a soft upward blip
+        Glide(s, 0, 0.12f, 440, 880, 0.45f, 0.004f, 0.05f);
+        break;
     }
     for (float& x : s)
         x = std::clamp(x, -1.f, 1.f);
@@ -179,6 +195,10 @@ SoundSettings Settings(GameSound sound) {
         return {0.45f, 4};
     case GameSound::Click:
         return {0.4f, 2};
+    case GameSound::Purchase:
+        return {0.45f, 2};
+    case GameSound::Select:
+        return {0.35f, 2};
     }
     return {};
 }

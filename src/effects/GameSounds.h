@@ -12,16 +12,17 @@
 #include <array>
 #include <string_view>
 
-enum class GameSound { Slice, Plop, Squelch, Coin, Chime, Pop, Click };
+enum class GameSound { Slice, Plop, Squelch, Coin, Chime, Pop, Click, Purchase, Select };
 
 namespace GameSounds {
 
-inline constexpr int Count = 7;
-inline constexpr std::array<GameSound, Count> All{GameSound::Slice, GameSound::Plop,  GameSound::Squelch,
-                                                  GameSound::Coin,  GameSound::Chime, GameSound::Pop,
-                                                  GameSound::Click};
+inline constexpr int Count = 9;
+inline constexpr std::array<GameSound, Count> All{GameSound::Slice, GameSound::Plop,     GameSound::Squelch,
+                                                  GameSound::Coin,  GameSound::Chime,    GameSound::Pop,
+                                                  GameSound::Click, GameSound::Purchase, GameSound::Select};
 
-// "slice", "plop", "squelch", "coin", "chime", "pop", "click": also the names in the run report.
+// "slice", "plop", "squelch", "coin", "chime", "pop", "click", "purchase" (a line bought, an upgrade
+// step paid), "select" (a station picked): also the names in the run report.
 std::string_view Name(GameSound sound);
 // The synthesised clip at the mixer's rate; unheard, only its length in silence.
 AudioClip Synthesise(GameSound sound, bool heard = true);

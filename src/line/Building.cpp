@@ -1,4 +1,5 @@
 #include "line/Building.h"
+#include "effects/SoundController.h"
 
 #include "economy/CurrencyController.h"
 #include "line/ITextLabel.h"
@@ -42,6 +43,7 @@ bool Building::TryToBuy() {
     }
     IsBought = true;
     cc->Gold.Reduce(price);
+    SoundController::Play(GameSound::Purchase);
     OnBought();
     OnBuildingBought.Raise(this);
     return true;

@@ -98,7 +98,10 @@ void ProductionSegment::TryToUpgrade() {
     if (!cc || !next) return;
     if (cc->Gold.Amount < Price()) return;
     cc->Gold.Reduce(Price());
-    if (next->IncrementProgress()) LevelUp();
+    if (next->IncrementProgress())
+        LevelUp(); // chimes
+    else
+        SoundController::Play(GameSound::Purchase, 1, 0.05f); // a step paid
     UpdateInfoPanel();
     UpdateLabel();
 }
@@ -119,6 +122,7 @@ void ProductionSegment::StartLookingAtThis() {
 }
 
 void ProductionSegment::Select() {
+    SoundController::Play(GameSound::Select, 1, 0.05f);
     StartLookingAtThis();
     if (LineHooks::ShowSelectableGroup) LineHooks::ShowSelectableGroup();
     UpdateInfoPanel();

@@ -6,6 +6,7 @@
 #include "container/AutoBaker.h"
 #include "container/Container.h"
 #include "container/Conveyor.h"
+#include "container/OvenLook.h"
 #include "container/Sellable.h"
 #include "economy/MoneyVault.h"
 #include "input/LookAsCamera.h"
@@ -151,7 +152,8 @@ Text* Counter(Scene& scene, Transform& card, const char* name, float y, glm::vec
 
 void BuildPanel(Scene& scene, Container& container, const glm::vec3& position) {
     GameObject* go = scene.CreateObject("ContainerInfoPanel", &container.transform());
-    go->transform().SetLocalPosition(position);
+    // Raised over the station's tag and brought before the oven's hood.
+    go->transform().SetLocalPosition(position + glm::vec3(0, 1.2f, -0.9f));
     go->AddComponent<LookAsCamera>();
     go->AddComponent<OnScreenLabel>();
     go->AddComponent<RectTransform>()->SetSizeDelta({3.5f, 1.4f});
@@ -209,6 +211,42 @@ void BuildAutoBaker(Scene& scene, Container& container, const AutoBakerData& dat
     container.autoBaker = baker;
 }
 
+// An oven's back over the bin's far wall: a hood with a door window that glows and a chimney that
+// steams after each bake. Looks only: no collider, so pieces fall as before.
+void BuildOvenHood(Scene& scene, Container& container, const std::vector<Bounds>& bin) {
+    glm::vec3 lo{-1.1f, 0, -1.1f}, hi{1.1f, 0.5f, 1.1f};
+    for (const Bounds& b : bin)
+        lo = glm::min(lo, b.Min()), hi = glm::max(hi, b.Max());
+    const Bounds box = Bounds::FromMinMax(lo, hi);
+    const glm::vec3 size = box.Size();
+    const float back = box.center.z + size.z / 2;
+    Transform& t = container.transform();
+    const auto part = [&](const char* name, glm::vec3 center, glm::vec3 extent, std::shared_ptr<Material> m) {
+        GameObject* go = scene.CreateObject(name, &t);
+        go->transform().SetLocalPosition(center);
+        auto* r = go->AddComponent<MeshRenderer>();
+        r->SetMesh(ProceduralMesh::RoundedBox(extent, Round(extent, 0.3f)));
+        r->SetSharedMaterial(std::move(m));
+        return r;
+    };
+    const float top = box.center.y + size.y / 2;
+    auto shell = Paint("OvenHood", {0.96f, 0.6f, 0.42f, 1}, 0.3f);
+    part("OvenHood", {box.center.x, top + 0.45f, back - 0.2f}, {size.x + 0.1f, 1.2f, 0.4f}, shell);
+    part("Chimney", {box.center.x + size.x * 0.3f, top + 1.25f, back - 0.2f}, {0.35f, 0.5f, 0.35f}, shell);
+    MeshRenderer* window =
+        part("OvenWindow", {box.center.x, top + 0.45f, back - 0.42f}, {size.x * 0.55f, 0.55f, 0.06f},
+             Paint("OvenWindow", {0.36f, 0.24f, 0.26f, 1}, 0.8f));
+    GameObject* puff = scene.CreateObject("Steam", &t);
+    puff->transform().SetLocalPosition({box.center.x + size.x * 0.3f, top + 1.55f, back - 0.2f});
+    ParticleSystem* steam = Puffs(*puff, /*looping=*/true, {1, 1, 1, 0.8f});
+    steam->startSpeed = {0.6f, 1.2f};
+    steam->startSize = {0.12f, 0.22f};
+    auto* look = container.gameObject()->AddComponent<OvenLook>();
+    look->container = &container;
+    look->window = window;
+    look->steam = steam;
+}
+
 void BuildContainerParts(Scene& scene, Container& container, const ContainerPartsData& data) {
     Transform& t = container.transform();
     auto bin = Paint("ContainerBin", {0.99f, 0.85f, 0.4f, 1});
@@ -241,6 +279,7 @@ void BuildContainerParts(Scene& scene, Container& container, const ContainerPart
     for (const SellableData& s : data.sellables)
         container.sellablePrefabs.push_back(JellyTemplate(s));
     BuildPanel(scene, container, data.panel);
+    BuildOvenHood(scene, container, data.bin);
     if (data.autoBaker) BuildAutoBaker(scene, container, *data.autoBaker, data.sellables.front().color);
 }
 
@@ -265,11 +304,16 @@ void BuildMoneyVault(Scene& scene, const SceneData& data, HUD& hud) {
     Image* pill = UiKit::Shape(scene, window, "MoneyVault", {0.5f, 1}, {0.5f, 1},
                                {0, -(HudLayout::Top + HudLayout::Gold.y + 16)}, {300, 44}, UiKit::Card, 22);
     pill->raycastTarget = false;
-    Image* track = UiKit::Shape(scene, &pill->transform(), "Track", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0},
-                                {270, 22}, UiKit::Track, 11);
+    // A coin at the bar's left end: the bar fills with coins that pay out when it is full.
+    Image* icon = UiKit::Shape(scene, &pill->transform(), "Icon", {0, 0.5f}, {0.5f, 0.5f}, {0, 0}, {64, 64},
+                               UiKit::Gold, -1);
+    icon->sprite = Sprite::Named("Coin");
+    icon->raycastTarget = false;
+    Image* track = UiKit::Shape(scene, &pill->transform(), "Track", {0.5f, 0.5f}, {0.5f, 0.5f}, {12, 0},
+                                {250, 22}, UiKit::Track, 11);
     track->raycastTarget = false;
     Image* fill = UiKit::Shape(scene, &track->transform(), "Fill", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0},
-                               {270, 22}, UiKit::Gold, 11);
+                               {250, 22}, UiKit::Gold, 11);
     fill->raycastTarget = false;
     fill->type = ImageType::Filled;
     fill->fillMethod = FillMethod::Horizontal;

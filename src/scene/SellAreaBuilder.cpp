@@ -1,4 +1,5 @@
 #include "scene/SellAreaBuilder.h"
+#include "scene/UiKit.h"
 
 #include "line/ProductionLine.h"
 #include "platform/anim/Animator.h"
@@ -201,7 +202,7 @@ void BuildSellArea(Scene& scene, SellArea& sellArea, ProductionLine& line, const
 
 void BuildScoreTexts(Scene& scene) {
     auto* spawner = scene.CreateObject("ScoreTexts")->AddComponent<ScoreTextSpawner>();
-    spawner->defaultColor = {1, 0.84f, 0.2f, 1};
+    spawner->defaultColor = {1, 0.8f, 0.1f, 1}; // gold, on a dark shadow that parts it from the pale floor
     spawner->scoreTextWorldPrefab = {"ScoreText", [](GameObject& root) {
                                          auto* st = root.AddComponent<ScoreText>();
                                          GameObject* label =
@@ -212,6 +213,7 @@ void BuildScoreTexts(Scene& scene) {
                                          text->bold = true;
                                          text->wrap = false;
                                          text->alignment = TextAnchor::MiddleCenter;
+                                         text->shadowColor = UiKit::Shadow;
                                          st->text = text;
                                      }};
 }

@@ -33,6 +33,7 @@ inline constexpr glm::vec4 Gold{1, 0.78f, 0.24f, 1};      // coins
 inline constexpr glm::vec4 Pink{1, 0.55f, 0.7f, 1};       // gift
 inline constexpr glm::vec4 Alert{0.96f, 0.3f, 0.32f, 1};  // badges
 inline constexpr glm::vec4 White{1, 1, 1, 1};
+inline constexpr glm::vec4 Shadow{0.24f, 0.12f, 0.04f, 0.9f}; // under light texts over the scene
 
 // An element with its anchors collapsed to `anchor`, pivoted at `pivot`.
 RectTransform* Rect(Scene& scene, Transform* parent, const std::string& name, glm::vec2 anchor,

@@ -333,6 +333,7 @@ void BuildTutorial(Scene& scene, Transform* canvas, UI& ui, const HUD& hud, cons
     tw->speedUpText = UiKit::Localize(
         UiKit::Caption(speedUp, data.speedUpText, 88, UiKit::White, TextAnchor::MiddleCenter, true),
         data.speedUpText, /*isData=*/true);
+    tw->speedUpText->shadowColor = UiKit::Shadow;
 }
 
 void BuildTutorialPopup(Scene& scene, Transform* canvas) {

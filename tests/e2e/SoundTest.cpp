@@ -183,6 +183,17 @@ TEST_F(GameSoundTest, AnUpgradeChimesOnceAndWithSoundOffNothingPlaysAlsoAfterARe
         << "the close button, once sound is on";
 }
 
+TEST_F(GameSoundTest, BuyingALineAndSelectingAStationAreHeard) {
+    Build();
+    ProductionLine* line = LevelController::Instance->currentLevel->GetProductionLine(0);
+    Tap(OnScreen(line->placeholder.container));
+    ASSERT_TRUE(line->IsBought);
+    EXPECT_EQ(Counts(), (std::map<std::string, int64_t>{{"purchase", 1}})) << "the line bought";
+    Audio::ResetCounts();
+    Tap(OnScreen(line->tubesMachine->gameObject()));
+    EXPECT_EQ(Counts(), (std::map<std::string, int64_t>{{"select", 1}})) << "the station selected";
+}
+
 TEST_F(GameSoundTest, TheRunReportCountsEverySound) {
     SaveStore::Close();
     const fs::path report = dir / "report.json";

@@ -94,16 +94,27 @@ struct Emitter {
             if (glyphs.empty()) return;
             c.kind = UiDrawKind::Text;
             c.localSize = rect.Size();
-            c.glyphBegin = static_cast<uint32_t>(out.glyphs.size());
-            c.glyphCount = static_cast<uint32_t>(glyphs.size());
-            for (const TextGlyph& gl : glyphs) {
-                UiGlyphQuad q;
-                UiGeometry::Corners(m, UiRect{gl.min, gl.max}, q.corners);
-                q.uvMin = gl.uvMin;
-                q.uvMax = gl.uvMax;
-                q.page = gl.page;
-                out.glyphs.push_back(q);
+            const auto pushGlyphs = [&](UiDrawCommand& cmd, glm::vec2 offset) {
+                cmd.glyphBegin = static_cast<uint32_t>(out.glyphs.size());
+                cmd.glyphCount = static_cast<uint32_t>(glyphs.size());
+                for (const TextGlyph& gl : glyphs) {
+                    UiGlyphQuad q;
+                    UiGeometry::Corners(m, UiRect{gl.min + offset, gl.max + offset}, q.corners);
+                    q.uvMin = gl.uvMin;
+                    q.uvMax = gl.uvMax;
+                    q.page = gl.page;
+                    out.glyphs.push_back(q);
+                }
+            };
+            if (text->shadowColor.a > 0) {
+                UiDrawCommand shadow = c;
+                shadow.shadow = true;
+                shadow.color = text->shadowColor;
+                shadow.color.a *= c.color.a;
+                pushGlyphs(shadow, text->shadowOffset * text->fontSize);
+                out.commands.push_back(shadow);
             }
+            pushGlyphs(c, {0, 0});
             out.commands.push_back(c);
             return;
         }

@@ -39,7 +39,9 @@
 //   Text        kind Text: glyphs[glyphBegin, glyphBegin + glyphCount) in `glyphs`, each a quad
 //               (corners as above) sampling the text engine's atlas page `page`, atlas uvMin at
 //               corners[1] (top-left) and uvMax at corners[3] (bottom-right); signed-distance glyphs,
-//               see platform/text/TextEngine.h for the shader. Colour from the command.
+//               see platform/text/TextEngine.h for the shader. Colour from the command. A text with
+//               a shadow colour comes as two commands: its shadow (shadow = true, offset glyphs), then
+//               itself.
 // Cost: one visit per element of each canvas; glyph quads are copied from each text's cached layout.
 // Buffers are reused; no allocation once they have grown.
 #pragma once
@@ -79,6 +81,7 @@ struct UiDrawCommand {
     bool colorWrite = true;
 
     uint32_t glyphBegin = 0, glyphCount = 0; // Text
+    bool shadow = false;                     // Text: the drop shadow drawn just before the text
     const Graphic* source = nullptr;         // the graphic this came from (debugging, picking)
 };
 

@@ -14,6 +14,7 @@
 #include "platform/ui/Graphic.h"
 
 #include <glm/vec2.hpp>
+#include <glm/vec4.hpp>
 #include <memory>
 #include <string>
 #include <vector>
@@ -47,6 +48,10 @@ public:
     bool wrap = true;
     bool bold = false;
     float lineSpacing = 1;
+    // A drop shadow under the glyphs (off while its alpha is 0), offset in ems: it keeps light text
+    // readable on light ground.
+    glm::vec4 shadowColor{0, 0, 0, 0};
+    glm::vec2 shadowOffset{0.06f, -0.06f};
 
     Text();
     ~Text() override;
