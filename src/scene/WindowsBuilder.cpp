@@ -192,7 +192,7 @@ FakeLeaderboard* BuildLeaderboard(Scene& scene, Transform* group, const WindowsD
 }
 
 TapOnTimeView* BuildNeedle(Scene& scene, Transform* group, const WindowsData& data) {
-    RectTransform* arc = UiKit::Rect(scene, group, "TapOnTime", Centre, Centre, {0, 200}, {900, 400});
+    RectTransform* arc = UiKit::Rect(scene, group, "TapOnTime", Centre, Centre, {0, 190}, {900, 400});
     auto* view = arc->gameObject()->AddComponent<TapOnTimeView>();
     const glm::vec3 a{-380, -120, 0}, b{380, -120, 0};
     view->arcStart =
@@ -232,13 +232,13 @@ void BuildCompleted(Scene& scene, Transform* content, const WindowsData& data) {
     w->groups = {rewardGroup->gameObject()->AddComponent<CanvasGroup>(),
                  boardGroup->gameObject()->AddComponent<CanvasGroup>()};
 
-    Transform* card = &Card(scene, &rewardGroup->transform(), "Card", {940, 1180})->transform();
+    Transform* card = &Card(scene, &rewardGroup->transform(), "Card", {940, 1040})->transform();
     RectTransform* title = UiKit::Rect(scene, card, "Level", {0.5f, 1}, {0.5f, 1}, {0, -50}, {860, 130});
     w->levelText = UiKit::Localize(UiKit::Caption(title, "", 88, UiKit::Ink, TextAnchor::MiddleCenter, true),
                                    "level_complete");
     w->tapOnTimeView = BuildNeedle(scene, card, data);
 
-    RectTransform* reward = UiKit::Rect(scene, card, "Reward", Centre, Centre, {0, -90}, {600, 130});
+    RectTransform* reward = UiKit::Rect(scene, card, "Reward", Centre, Centre, {0, -70}, {600, 130});
     auto* view = reward->gameObject()->AddComponent<CurrencyView>();
     view->textField = UiKit::Caption(
         UiKit::Rect(scene, &reward->transform(), "Amount", Centre, {0, 0.5f}, {-150, 0}, {420, 120}), "+0",
@@ -251,9 +251,9 @@ void BuildCompleted(Scene& scene, Transform* content, const WindowsData& data) {
     w->rewardView = view;
 
     w->multiRewardButton = UiKit::Button(scene, card, "ClaimButton", "Claim x2", UiKit::Green, Centre, Centre,
-                                         {0, -290}, {640, 170}, 72);
+                                         {0, -260}, {640, 170}, 72);
     w->nextButton = UiKit::TextButton(scene, card, "NextButton", "next", UiKit::Muted, Centre, Centre,
-                                      {0, -470}, {400, 130}, 56);
+                                      {0, -420}, {400, 130}, 56);
     w->FakeLeaderboard = BuildLeaderboard(scene, &boardGroup->transform(), data);
 }
 

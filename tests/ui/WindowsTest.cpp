@@ -12,6 +12,7 @@
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/ScrollRect.h"
 #include "platform/ui/Text.h"
 #include "sell/SellArea.h"
 #include "ui/widgets/CurrencyView.h"
@@ -257,6 +258,27 @@ TEST_F(WindowsTest, TheRankStartsRandomClimbsStopsAtOneAndSurvivesARestart) {
     PrefsStore::SetInt(FakeLeaderboard::saveKey, 1);
     lb->Initialize(true); // already at the top: stays there
     EXPECT_EQ(lb->CurrentRank(), 1);
+}
+
+// The floating row the rank counts on stands where the player's row of the list ends the scroll, so
+// that the swap at the end does not jump — climbing and falling.
+TEST_F(WindowsTest, TheFloatingPlayerRowEndsWhereThePlayersRowInTheListStands) {
+    Build();
+    FakeLeaderboard* lb = CompletedWindow::Instance->FakeLeaderboard;
+    const auto centre = [](const FakeLeaderboardItem* item) {
+        Canvas::ForceUpdateCanvases();
+        glm::vec2 c[4];
+        item->gameObject()->GetComponent<RectTransform>()->GetScreenCorners(c);
+        return (c[0] + c[2]) * 0.5f;
+    };
+    for (bool up : {true, false}) {
+        SCOPED_TRACE(up ? "up" : "down");
+        lb->Initialize(up);
+        lb->scrollRect->SetVerticalNormalizedPosition(up ? 1.f : 0.f); // where the scroll ends
+        const glm::vec2 front = centre(lb->frontPlayerItem), target = centre(lb->targetPlayerItem);
+        EXPECT_NEAR(front.x, target.x, 1);
+        EXPECT_NEAR(front.y, target.y, 1);
+    }
 }
 
 TEST_F(WindowsTest, TheRankCounterShowsRoundedDownValuesAndReachesTheRankAtTheEnd) {

@@ -1,4 +1,5 @@
 #include "ui/windows/FakeLeaderboard.h"
+#include "platform/ui/RectTransform.h"
 #include "ui/Texts.h"
 
 #include "platform/core/GameObject.h"
@@ -149,6 +150,7 @@ void FakeLeaderboard::Initialize(bool up) {
         targetPlayerItem->HideContent();
     }
     ShowFrontPlayerItem();
+    PlaceFrontPlayerItem(up);
     if (frontPlayerItem) {
         frontPlayerItem->Initialize(player, PreviousRank);
         frontPlayerItem->SetIconColor(tint);
@@ -209,6 +211,27 @@ void FakeLeaderboard::Hide() {
 void FakeLeaderboard::ResetRank() {
     PrefsStore::SetInt(saveKey, Random::Range(data.minInitialRankPosition, data.maxInitialRankPosition));
     PrefsStore::Flush();
+}
+
+// Where the target row will stand once the scroll is over, so that the swap at the end is not seen.
+void FakeLeaderboard::PlaceFrontPlayerItem(bool up) {
+    if (!frontPlayerItem || !targetPlayerItem || !scrollRect || !scrollRect->content) return;
+    Transform* holder = frontPlayerItem->transform().Parent();
+    auto* front = holder ? holder->gameObject()->GetComponent<RectTransform>() : nullptr;
+    auto* row = frontPlayerItem->gameObject()->GetComponent<RectTransform>();
+    auto* target = targetPlayerItem->gameObject()->GetComponent<RectTransform>();
+    const RectTransform* viewport =
+        scrollRect->viewport ? scrollRect->viewport : scrollRect->gameObject()->GetComponent<RectTransform>();
+    if (!front || !row || !target || !viewport) return;
+    // Scrolled to the top (up) the content's top meets the viewport's; to the bottom, its bottom.
+    const float viewportHalf = viewport->SizeDelta().y / 2,
+                contentHeight = scrollRect->content->SizeDelta().y;
+    const float contentTop =
+        viewport->AnchoredPosition().y + (up ? viewportHalf : contentHeight - viewportHalf);
+    const float targetTop = contentTop + target->AnchoredPosition().y;
+    // Both rows hang from their parent's top by their own anchored offset.
+    const float frontTop = targetTop - row->AnchoredPosition().y - front->SizeDelta().y / 2;
+    front->SetAnchoredPosition({front->AnchoredPosition().x, frontTop});
 }
 
 void FakeLeaderboard::ShowFrontPlayerItem() {

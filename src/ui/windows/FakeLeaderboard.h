@@ -122,6 +122,7 @@ public:
     void Hide();
     void ResetRank();
     void ShowFrontPlayerItem();
+    void PlaceFrontPlayerItem(bool up);
     void HideFrontPlayerItem();
 
     void OnCreate() override;
