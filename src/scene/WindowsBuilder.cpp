@@ -89,7 +89,7 @@ void BuildSettings(Scene& scene, Transform* content) {
     w->vibroOn = Sprite::Named("Check");
     w->vibroOff = Sprite::Named("Cross");
     w->languageButton = UiKit::TextButton(scene, card, "LanguageButton", "language", UiKit::Blue, Centre,
-                                          Centre, {0, -50}, {600, 150}, 56);
+                                          Centre, {0, -50}, {600, 150}, 48);
     w->tutorialButton = UiKit::TextButton(scene, card, "TutorialButton", "how_to_play", UiKit::Green, Centre,
                                           Centre, {0, -220}, {600, 150}, 60);
     w->closeButton = UiKit::TextButton(scene, card, "CloseButton", "close", UiKit::Muted, Centre, Centre,

@@ -2,7 +2,8 @@
 // pixel ratio of 2. One page plays through: it loads and shows the level, a tap buys line 0, a swipe
 // tears one of its tubes, the first-run tutorial is played to its end, and a reload finds the line
 // and the gold again; then the canvas follows a new size and pixel ratio, a fresh page's audio waits
-// for its first tap, and a browser without WebGL 2 gets a message. Run through scripts/test-web.
+// for its first tap, a browser set to Chinese shows the game in Chinese, and a browser without WebGL 2
+// gets a message. Run through scripts/test-web.
 import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
@@ -74,6 +75,11 @@ test('the page loads without console errors and the canvas shows the level', asy
   });
   assert.deepEqual(canvas, { width: Phone.width * 2, height: Phone.height * 2,
                              cssWidth: Phone.width, cssHeight: Phone.height }, 'the canvas fills the phone');
+  // The browser speaks English here (navigator.language): so does every text on screen.
+  const texts = (await report()).texts.map((t) => t.text);
+  assert.equal(await page.evaluate(() => navigator.language.slice(0, 2)), 'en');
+  assert.ok(texts.includes('Buy'), JSON.stringify(texts));
+  assert.ok(texts.every((t) => !/[\u3000-\u9fff]/.test(t)), JSON.stringify(texts));
   const png = await page.screenshot({ path: path.join(outDir, 'level.png') });
   const colours = await colourCount(png);
   assert.ok(colours > 200, `a drawn level has many colours, got ${colours}`);
@@ -215,6 +221,23 @@ test('audio is suspended until the first touch tap and runs after it', async () 
   await fresh.waitForFunction(() => Module.audioState() === 'running', { timeout: 10_000, polling: 100 })
     .catch(async () => assert.fail(`audio after a tap: ${await fresh.evaluate(() => Module.audioState())}`));
   assert.deepEqual(errors, []);
+  await context.close();
+});
+
+// A browser set to Chinese gets the game in Chinese, the game's own texts as they stand.
+test('the language follows navigator.language', async () => {
+  const context = await chromium.browser.createBrowserContext();
+  const zh = await context.newPage();
+  await zh.setViewport(Phone);
+  await zh.evaluateOnNewDocument(() => {
+    Object.defineProperty(Navigator.prototype, 'language', { get: () => 'zh-CN' });
+  });
+  await zh.goto(server.url, { waitUntil: 'load', timeout: Timeout });
+  await waitFor(zh, 30, Timeout);
+  const texts = (await zh.evaluate(() => report())).texts.map((t) => t.text);
+  assert.ok(texts.includes('购买'), JSON.stringify(texts));
+  assert.ok(!texts.includes('Buy'), JSON.stringify(texts));
+  await zh.screenshot({ path: path.join(outDir, 'zh.png') });
   await context.close();
 });
 

@@ -60,7 +60,7 @@ std::string BrowserLanguage() {
     char language[64] = {};
     EM_ASM(
         {
-            const l = (typeof navigator != = 'undefined' && navigator.language) || '';
+            var l = (typeof navigator == "object" && navigator.language) || "";
             stringToUTF8(l, $0, $1);
         },
         language, static_cast<int>(sizeof language));
