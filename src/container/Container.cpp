@@ -1,13 +1,12 @@
 #include "container/Container.h"
 
 #include "container/AutoBaker.h"
-#include "container/Sellable.h"
+#include "core/ProductionLine.h"
 #include "economy/MoneyVault.h"
 #include "effects/SoundController.h"
 #include "effects/VibrationController.h"
 #include "input/CameraAgent.h"
 #include "input/CameraController.h"
-#include "line/ProductionLine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Layers.h"
 #include "platform/core/Log.h"
@@ -19,8 +18,9 @@
 #include "platform/tween/Tween.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiTweens.h"
-#include "sell/Backpack.h"
-#include "sell/BackpackItem.h"
+#include "station/Backpack.h"
+#include "station/BackpackItem.h"
+#include "station/Sellable.h"
 #include "tube/TubesMachine.h"
 
 #include <algorithm>

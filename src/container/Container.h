@@ -15,13 +15,13 @@
 // read per piece not yet at rest.
 #pragma once
 
-#include "line/ProductionSegment.h"
 #include "platform/core/Event.h"
 #include "platform/core/Object.h"
 #include "platform/core/Routine.h"
 #include "platform/core/Scene.h"
 #include "platform/math/Bounds.h"
 #include "platform/math/Plane.h"
+#include "station/ProductionSegment.h"
 
 #include <functional>
 #include <glm/vec3.hpp>

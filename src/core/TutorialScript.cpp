@@ -19,8 +19,8 @@
 // last step (LevelController::Save), so a tutorial cut short starts over at the next run.
 #include "container/Container.h"
 #include "core/LevelController.h"
+#include "core/ProductionLine.h"
 #include "input/InputController.h"
-#include "line/ProductionLine.h"
 #include "platform/core/Log.h"
 #include "sell/SellArea.h"
 #include "tube/TubesMachine.h"

@@ -1,15 +1,15 @@
 #include "sell/Costumer.h"
 
-#include "container/Sellable.h"
+#include "core/ProductionLine.h"
 #include "economy/CurrencyController.h"
 #include "effects/ParticlesController.h"
 #include "effects/SoundController.h"
 #include "effects/VibrationController.h"
-#include "line/ProductionLine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Random.h"
 #include "sell/CashRegister.h"
 #include "sell/SellArea.h"
+#include "station/Sellable.h"
 #include "ui/widgets/ScoreTextSpawner.h"
 
 #include <algorithm>

@@ -1,16 +1,16 @@
 #include "sell/Worker.h"
 
 #include "container/Container.h"
-#include "container/Sellable.h"
+#include "core/ProductionLine.h"
 #include "effects/ParticlesController.h"
 #include "effects/VibrationController.h"
-#include "line/ProductionLine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Random.h"
-#include "sell/BackpackItem.h"
 #include "sell/CashRegister.h"
 #include "sell/Costumer.h"
 #include "sell/SellArea.h"
+#include "station/BackpackItem.h"
+#include "station/Sellable.h"
 
 #include <glm/geometric.hpp>
 

@@ -13,12 +13,12 @@
 // the transitions the game's rules name. Cost: O(1) per frame plus the pieces arriving.
 #pragma once
 
-#include "line/BeltTransit.h"
-#include "line/Building.h"
-#include "line/IActivateable.h"
-#include "line/ILookable.h"
-#include "line/ISelectable.h"
+#include "container/BeltTransit.h"
+#include "core/Building.h"
 #include "platform/core/Event.h"
+#include "station/IActivateable.h"
+#include "station/ILookable.h"
+#include "station/ISelectable.h"
 
 #include <array>
 #include <cstdint>

@@ -9,13 +9,13 @@
 // Cost: Price/level queries walk the upgrade list (a handful of entries).
 #pragma once
 
-#include "line/AutoUpgradeData.h"
-#include "line/IActivateable.h"
-#include "line/ILookable.h"
-#include "line/ISelectable.h"
-#include "line/IUpgradeable.h"
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
+#include "station/AutoUpgradeData.h"
+#include "station/IActivateable.h"
+#include "station/ILookable.h"
+#include "station/ISelectable.h"
+#include "station/IUpgradeable.h"
 
 #include <string>
 #include <string_view>
