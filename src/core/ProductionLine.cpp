@@ -139,6 +139,10 @@ std::string ProductionLine::FinalPriceString() const {
     return Utilities::GetTranslatedValueWithAbreviation(FinalPrice());
 }
 
+const Template* ProductionLine::RandomPieceTemplate() const {
+    return tubesMachine ? tubesMachine->RandomPiecePrefab() : nullptr;
+}
+
 bool ProductionLine::IsAnyUpgradeAvailable(const ISelectable* exclude) const {
     const uint64_t gold = CurrencyController::Instance ? CurrencyController::Instance->Gold.Amount : 0;
     for (ProductionSegment* s : Stations()) {

@@ -1,6 +1,5 @@
 #include "sell/Costumer.h"
 
-#include "core/ProductionLine.h"
 #include "economy/CurrencyController.h"
 #include "effects/ParticlesController.h"
 #include "effects/SoundController.h"
@@ -9,6 +8,7 @@
 #include "platform/core/Random.h"
 #include "sell/CashRegister.h"
 #include "sell/SellArea.h"
+#include "station/ILine.h"
 #include "station/Sellable.h"
 #include "ui/widgets/ScoreTextSpawner.h"
 
@@ -105,7 +105,7 @@ void Costumer::BuySellable(Sellable* sellable) {
     if (sellable && handsPosition) sellable->transform().SetParent(handsPosition, false);
     currentCashRegister->Costumer = nullptr;
 
-    ::ProductionLine* line = controller->ProductionLine;
+    ILine* line = controller->ProductionLine;
     const uint64_t price = line ? line->FinalPrice() : 0;
     if (CurrencyController::Instance) CurrencyController::Instance->Gold.Add(price);
     controller->productsSold++;
@@ -135,8 +135,12 @@ void Costumer::Destroy() {
 
 // ---- CostumersController ----
 
+void CostumersController::OnCreate() {
+    sellArea = gameObject()->GetComponentInParent<SellArea>();
+}
+
 bool CostumersController::IsSellAreaSelected() const {
-    return ProductionLine && ProductionLine->sellArea && ProductionLine->sellArea->IsSelected();
+    return sellArea && sellArea->IsSelected();
 }
 
 Costumer* CostumersController::GetWaitingCostumer() const {

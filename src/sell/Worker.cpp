@@ -1,7 +1,5 @@
 #include "sell/Worker.h"
 
-#include "container/Container.h"
-#include "core/ProductionLine.h"
 #include "effects/ParticlesController.h"
 #include "effects/VibrationController.h"
 #include "platform/core/GameObject.h"
@@ -10,6 +8,7 @@
 #include "sell/Costumer.h"
 #include "sell/SellArea.h"
 #include "station/BackpackItem.h"
+#include "station/IProductStock.h"
 #include "station/Sellable.h"
 
 #include <glm/geometric.hpp>
@@ -24,12 +23,13 @@
 //   GoToRegister     walk to the register's worker spot          arrived → WaitForCostumer, "CarryIdle"
 //   WaitForCostumer  a Ready customer there buys the product     sale → GoToTable, "Walk"; face the register
 void Worker::Update() {
-    ::Container* container = controller->Container;
+    IProductStock* container = controller->Container;
     if (!container) return;
     switch (CurrentState) {
     case State::GoToTable: {
-        if (!container->PickPoint) return;
-        const glm::vec3 target = container->PickPoint->Position();
+        const Transform* pickPoint = container->PickUpPoint();
+        if (!pickPoint) return;
+        const glm::vec3 target = pickPoint->Position();
         if (IsArrived(target)) {
             CurrentState = State::WaitToPick;
             PlayAnimation("Idle");
@@ -53,11 +53,11 @@ void Worker::Update() {
                                                  if (w && flying) w->OnPickedUp(flying.Get());
                                              });
         }
-        LookAt(container->transform().Position() - transform().Position());
+        LookAt(container->StockPosition() - transform().Position());
         break;
     }
     case State::Picking:
-        LookAt(container->transform().Position() - transform().Position());
+        LookAt(container->StockPosition() - transform().Position());
         break;
     case State::FindRegister: {
         const ::CashRegisters* registers = controller->CashRegisters;
@@ -113,8 +113,12 @@ void Worker::OnDestroy() {
 
 // ---- WorkersController ----
 
+void WorkersController::OnCreate() {
+    sellArea = gameObject()->GetComponentInParent<SellArea>();
+}
+
 bool WorkersController::IsSellAreaSelected() const {
-    return ProductionLine && ProductionLine->sellArea && ProductionLine->sellArea->IsSelected();
+    return sellArea && sellArea->IsSelected();
 }
 
 void WorkersController::CreateCharacter() {

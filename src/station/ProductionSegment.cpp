@@ -1,6 +1,5 @@
 #include "station/ProductionSegment.h"
 
-#include "core/ProductionLine.h"
 #include "economy/CurrencyController.h"
 #include "effects/SoundController.h"
 #include "input/CameraController.h"
@@ -9,6 +8,7 @@
 #include "platform/save/SaveStore.h"
 #include "platform/tween/Tween.h"
 #include "station/ILevelTag.h"
+#include "station/ILine.h"
 #include "station/IUpgradeInfoPanel.h"
 #include "station/LineHooks.h"
 #include "station/UpgradeMode.h"
@@ -27,7 +27,7 @@ int SaturatedInt(int64_t value) {
 } // namespace
 
 void ProductionSegment::OnCreate() {
-    productionLine = gameObject()->GetComponentInParent<ProductionLine>();
+    productionLine = gameObject()->GetComponentInParent<ILine>();
 }
 
 void ProductionSegment::OnDestroy() {
