@@ -24,10 +24,10 @@
 #include "platform/core/Log.h"
 #include "sell/SellArea.h"
 #include "tube/TubesMachine.h"
+#include "ui/widgets/UI.h"
 #include "ui/windows/HUD.h"
 #include "ui/windows/TutorialPopupWindow.h"
 #include "ui/windows/TutorialWindow.h"
-#include "ui/windows/UI.h"
 
 namespace {
 

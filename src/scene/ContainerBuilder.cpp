@@ -25,8 +25,8 @@
 #include "ui/widgets/AttractableParticleUI.h"
 #include "ui/widgets/AttractableParticlesSystemUI.h"
 #include "ui/widgets/MoneyVaultView.h"
+#include "ui/widgets/UI.h"
 #include "ui/windows/HUD.h"
-#include "ui/windows/UI.h"
 
 #include <algorithm>
 #include <memory>
@@ -262,7 +262,7 @@ void BuildMoneyVault(Scene& scene, const SceneData& data, HUD& hud) {
     fill->fillAmount = 0;
     auto* view = pill->gameObject()->AddComponent<MoneyVaultView>();
     view->fill = fill;
-    vault->moneyVaultView = view;
+    view->vault = vault;
 
     // The vault's coin burst flies to the gold counter's coin.
     RectTransform* layer = UiKit::Stretch(scene, window, "FlyingCoins");

@@ -12,9 +12,9 @@
 #include "station/LineHooks.h"
 #include "ui/widgets/CurrencyViewMono.h"
 #include "ui/widgets/HyperCasualButton.h"
+#include "ui/widgets/UI.h"
 #include "ui/widgets/UpgradeInfoPanel.h"
 #include "ui/windows/HUD.h"
-#include "ui/windows/UI.h"
 
 namespace {
 

@@ -14,11 +14,11 @@
 #include "tube/Tube.h"
 #include "tube/TubesMachine.h"
 #include "ui/widgets/HyperCasualButton.h"
+#include "ui/widgets/UI.h"
 #include "ui/windows/HUD.h"
 #include "ui/windows/TutorialPopupWindow.h"
 #include "ui/windows/TutorialView.h"
 #include "ui/windows/TutorialWindow.h"
-#include "ui/windows/UI.h"
 
 namespace {
 
