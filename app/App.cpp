@@ -1,6 +1,6 @@
 #include "app/App.h"
 #include "devtools/DevMode.h"
-#include "ui/Texts.h"
+#include "util/Texts.h"
 
 #include "app/Report.h"
 #include "app/Timeline.h"

@@ -5,11 +5,11 @@
 
 #include "core/LevelHudHooks.h"
 #include "devtools/DevMode.h"
-#include "line/LineHooks.h"
-#include "line/UpgradeMode.h"
 #include "platform/EngineState.h"
 #include "platform/core/Log.h"
-#include "ui/Texts.h"
+#include "station/LineHooks.h"
+#include "station/UpgradeMode.h"
+#include "util/Texts.h"
 
 #include <cstdlib>
 #include <filesystem>

@@ -2,8 +2,8 @@
 #include "devtools/DevMode.h"
 
 #include "core/GameManager.h"
-#include "core/PlayerController.h"
 #include "economy/CurrencyController.h"
+#include "input/PlayerController.h"
 #include "platform/audio/Audio.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"

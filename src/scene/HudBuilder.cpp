@@ -1,8 +1,7 @@
 #include "scene/HudBuilder.h"
-#include "ui/widgets/LineIndicator.h"
+#include "ui/windows/LineIndicator.h"
 
 #include "core/LevelHudHooks.h"
-#include "line/LineHooks.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "platform/ui/Canvas.h"
@@ -11,11 +10,12 @@
 #include "platform/ui/RectTransform.h"
 #include "scene/UiKit.h"
 #include "scene/UpgradePanelBuilder.h"
+#include "station/LineHooks.h"
 #include "ui/widgets/CurrencyViewMono.h"
 #include "ui/widgets/HyperCasualButton.h"
+#include "ui/widgets/UI.h"
 #include "ui/widgets/UpgradeInfoPanel.h"
 #include "ui/windows/HUD.h"
-#include "ui/windows/UI.h"
 
 namespace {
 

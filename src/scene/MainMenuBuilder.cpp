@@ -1,5 +1,5 @@
 #include "scene/MainMenuBuilder.h"
-#include "ui/Texts.h"
+#include "util/Texts.h"
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"

@@ -1,7 +1,7 @@
 #include "scene/SellAreaBuilder.h"
 #include "scene/UiKit.h"
 
-#include "line/ProductionLine.h"
+#include "core/ProductionLine.h"
 #include "platform/anim/Animator.h"
 #include "platform/anim/PoseRig.h"
 #include "platform/core/Scene.h"

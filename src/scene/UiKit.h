@@ -57,7 +57,7 @@ Text* Caption(Scene& scene, Transform* parent, const std::string& name, const st
 HyperCasualButton* Button(Scene& scene, Transform* parent, const std::string& name, const std::string& label,
                           glm::vec4 color, glm::vec2 anchor, glm::vec2 pivot, glm::vec2 position,
                           glm::vec2 size, float fontSize);
-// Keeps `text` in the current language: a key of the string table (ui/Texts.h), or with `isData` the
+// Keeps `text` in the current language: a key of the string table (util/Texts.h), or with `isData` the
 // scene data's English. Gives `text`.
 Text* Localize(Text* text, const std::string& key, bool isData = false);
 // A button whose label is the table's `key`.

@@ -5,7 +5,7 @@
 #include "TestState.h"
 #include "core/Level.h"
 #include "core/LevelController.h"
-#include "line/ProductionLine.h"
+#include "core/ProductionLine.h"
 #include "platform/save/SaveDirectory.h"
 #include "platform/save/SaveStore.h"
 #include "tube/TubesMachine.h"

@@ -2,9 +2,9 @@
 
 #include "platform/ui/Text.h"
 #include "scene/StationLabels.h"
-#include "ui/Texts.h"
 #include "ui/widgets/Tag.h"
 #include "ui/widgets/UpgradeIndicator.h"
+#include "util/Texts.h"
 
 namespace {
 

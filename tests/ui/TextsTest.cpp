@@ -1,4 +1,4 @@
-#include "ui/Texts.h"
+#include "util/Texts.h"
 #include "TestState.h"
 
 #include <gtest/gtest.h>

@@ -3,11 +3,11 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "scene/UpgradePanelBuilder.h"
-#include "ui/Texts.h"
 #include "ui/widgets/CollectableProgressBar.h"
 #include "ui/widgets/HyperCasualButton.h"
 #include "ui/widgets/ProgressBar.h"
 #include "ui/widgets/UpgradeInfoPanel.h"
+#include "util/Texts.h"
 
 namespace {
 

@@ -102,7 +102,10 @@ const untilStep = (step) =>
   page.waitForFunction((n) => report().tutorial_step >= n, { timeout: 60_000, polling: 100 }, step);
 const tapAt = async (path) => {
   const at = await page.evaluate((p) => Module.screenPointOf(p), path);
-  assert.ok(at, `${path} is on screen`);
+  if (!at) {
+    const r = await report();
+    assert.fail(`${path} is not on screen at step ${r.tutorial_step}: ${JSON.stringify(r.texts.map((t) => t.text))}`);
+  }
   await page.touchscreen.tap(at.x, at.y);
 };
 const Line0 = 'ProductionLine 0/Main/';

@@ -1,5 +1,5 @@
 #include "ui/widgets/IdleButton.h"
-#include "ui/Texts.h"
+#include "util/Texts.h"
 
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"

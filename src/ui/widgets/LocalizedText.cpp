@@ -1,7 +1,7 @@
 #include "ui/widgets/LocalizedText.h"
 
 #include "platform/ui/Text.h"
-#include "ui/Texts.h"
+#include "util/Texts.h"
 
 void LocalizedText::Refresh() {
     if (text) text->SetText(isData ? Texts::Data(key) : Texts::Get(key));

@@ -2,7 +2,7 @@
 // current language. Cost: one short string per call.
 #pragma once
 
-#include "ui/Texts.h"
+#include "util/Texts.h"
 
 #include <string>
 

@@ -1,6 +1,6 @@
 #include "ui/windows/FakeLeaderboard.h"
 #include "platform/ui/RectTransform.h"
-#include "ui/Texts.h"
+#include "util/Texts.h"
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Random.h"

@@ -1,14 +1,14 @@
 #include "ui/windows/SettingsWindow.h"
 #include "platform/save/PrefsStore.h"
-#include "ui/Texts.h"
+#include "util/Texts.h"
 
 #include "effects/SoundController.h"
 #include "effects/VibrationController.h"
 #include "platform/ui/Image.h"
 #include "ui/widgets/SettingsCasualButton.h"
+#include "ui/widgets/UI.h"
 #include "ui/windows/HUD.h"
 #include "ui/windows/TutorialPopupWindow.h"
-#include "ui/windows/UI.h"
 
 namespace {
 void ShowIcon(SettingsCasualButton* button, const Sprite& sprite) {

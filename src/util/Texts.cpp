@@ -1,4 +1,4 @@
-#include "ui/Texts.h"
+#include "util/Texts.h"
 
 #include "util/Utilities.h"
 

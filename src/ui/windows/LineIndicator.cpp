@@ -1,9 +1,9 @@
-#include "ui/widgets/LineIndicator.h"
+#include "ui/windows/LineIndicator.h"
 
 #include "core/Level.h"
 #include "core/LevelController.h"
 #include "platform/ui/Text.h"
-#include "ui/Texts.h"
+#include "util/Texts.h"
 
 #include <string>
 
