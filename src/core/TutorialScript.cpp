@@ -57,7 +57,8 @@ Routine LevelController::BackButtonStep() {
     // The back button reselects the line; any other line selection ends the step too.
     tutorialBackListener.Disconnect();
     tutorialBackListener = OnLineSelected.Subscribe([this] { backButtonClicked = true; });
-    co_await WaitUntil{[this] { return backButtonClicked; }};
+    // Back shows only in a station's view: a player already back in the line view is done.
+    co_await WaitUntil{[this] { return backButtonClicked || !CurrentSelectable; }};
     backButtonClicked = false;
     tutorialBackListener.Disconnect();
     Overlay([](TutorialWindow& t) {
