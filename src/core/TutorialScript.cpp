@@ -1,19 +1,22 @@
 // The first-run tutorial: one routine of the level controller that walks a new player through the
-// selected line — buy it, cut tubes until the container is full, bake five jellies, speed the
-// workers up — covering the screen except for the one thing to press at each step.
+// selected line — buy it, pay one upgrade, pull a pin, cut tubes until the container is full, bake
+// five jellies, speed the workers up — covering the screen except for the one thing to press at each
+// step.
 //
 //   step  shows                                   waits until
 //    1    tap hint below the centre; Back greyed   the line is bought
 //    4    cover, tubes machine cut-out, tap        the tubes machine is selected
-//    6    cut hint                                 the container is full (Fill > 0.99)
-//    7    back-button step                         a line selection
-//    9    cover, container cut-out, tap            the container is selected
-//   11    tap hint over the container              more than four jellies wait
-//   12    back-button step                         a line selection
-//   14    cover, sell-area cut-out, tap            the sell area is selected
-//   16    tap hint over the sell area, caption     eleven presses on the scene
-//   17    back-button step                         a line selection
-//   18    the closing popup; everything allowed again, the tutorial marked finished
+//    6    tap hint on the upgrade button           the machine's next upgrade step is paid
+//    7    pull hint along a pin's way out          a pin is pulled out (none in: at once)
+//    8    cut hint                                 the container is full (Fill > 0.99)
+//    9    back-button step                         a line selection (or the line view)
+//   11    cover, container cut-out, tap            the container is selected
+//   13    tap hint over the container              more than four jellies wait
+//   14    back-button step                         a line selection (or the line view)
+//   16    cover, sell-area cut-out, tap            the sell area is selected
+//   18    tap hint over the sell area, caption     eleven presses on the scene
+//   19    back-button step                         a line selection (or the line view)
+//   20    the closing popup; everything allowed again, the tutorial marked finished
 //
 // The line's selection filters let only the step's station be picked. Nothing is saved until the
 // last step (LevelController::Save), so a tutorial cut short starts over at the next run.
@@ -23,6 +26,7 @@
 #include "input/InputController.h"
 #include "platform/core/Log.h"
 #include "sell/SellArea.h"
+#include "tube/Pin.h"
 #include "tube/TubesMachine.h"
 #include "ui/widgets/UI.h"
 #include "ui/windows/HUD.h"
@@ -40,6 +44,18 @@ template <class F> void Overlay(F&& f) {
 }
 template <class F> void Hud(F&& f) {
     if (HUD::Instance) f(*HUD::Instance);
+}
+
+// Upgrade steps paid so far: levels reached and the progress into the next.
+int PaidSteps(const TubesMachine& machine) {
+    const IUpgradeable::Upgrade* next = machine.CurrentUpgrade();
+    return machine.currentUpgradeIndex * 1000 + (next ? next->CurrentProgress() : 0);
+}
+
+const Pin* PinInPlace(const TubesMachine& machine) {
+    for (const Pin* pin : machine.pins)
+        if (pin && !pin->IsPulledOut && pin->gameObject()->ActiveInHierarchy()) return pin;
+    return nullptr;
 }
 
 } // namespace
@@ -110,30 +126,51 @@ Routine LevelController::TutorialScript() {
     Hud([](HUD& h) { h.DeactivateBackButton(); });
     co_await WaitSeconds{1};
 
-    tutorialStep = 6; // cut until the container is full
+    tutorialStep = 6; // pay one upgrade step on the panel
+    TubesMachine* machine = line()->tubesMachine;
+    const int paidBefore = machine ? PaidSteps(*machine) : 0;
+    if (machine && machine->CurrentUpgrade()) {
+        const glm::vec2 button = HUD::Instance ? HUD::Instance->UpgradeButtonScreenPoint() : glm::vec2(0);
+        Overlay([button](TutorialWindow& t) { t.ShowTapScreen({t.ScreenToLocal(button), 0}); });
+        co_await WaitUntil{[machine, paidBefore] { return PaidSteps(*machine) != paidBefore; }};
+        Overlay([](TutorialWindow& t) { t.HideTap(); });
+    }
+
+    tutorialStep = 7; // pull a pin out
+    const Pin* pin = machine ? PinInPlace(*machine) : nullptr;
+    if (pin) {
+        const glm::vec3 from = pin->transform().Position();
+        const glm::vec3 to = from - pin->transform().Forward(); // it comes out backwards
+        Overlay([from, to](TutorialWindow& t) { t.ShowPullWorld(from, to); });
+        const int pulled = machine->PinsPulled();
+        co_await WaitUntil{[machine, pulled] { return machine->PinsPulled() > pulled; }}; // any pin will do
+        Overlay([](TutorialWindow& t) { t.HidePull(); });
+    }
+
+    tutorialStep = 8; // cut until the container is full
     Overlay([](TutorialWindow& t) {
         t.ShowCut();
         t.HideTubesMachineMask();
     });
     co_await WaitUntil{[line] { return line()->container && line()->container->Fill() > 0.99f; }};
 
-    tutorialStep = 7;
+    tutorialStep = 9;
     co_await BackButtonStep();
     co_await WaitSeconds{1};
 
-    tutorialStep = 8; // select the container
+    tutorialStep = 10; // select the container
     Overlay([](TutorialWindow& t) {
         t.ShowCover();
         t.ShowContainerMask();
     });
     co_await WaitSeconds{0.05f};
-    tutorialStep = 9;
+    tutorialStep = 11;
     Overlay([](TutorialWindow& t) { t.ShowTapScreen({t.ContainerMaskScreenPosition(), 0}); });
     line()->AllowOnlyContainers();
     Hud([](HUD& h) { h.DeactivateBackButton(); });
     co_await WaitUntil{[=] { return selected(static_cast<Container*>(nullptr)); }};
 
-    tutorialStep = 10;
+    tutorialStep = 12;
     Overlay([](TutorialWindow& t) {
         t.HideCover();
         t.HideContainerMask();
@@ -141,7 +178,7 @@ Routine LevelController::TutorialScript() {
     });
     co_await WaitSeconds{1};
 
-    tutorialStep = 11; // bake
+    tutorialStep = 13; // bake
     if (Container* c = line()->container)
         Overlay([c](TutorialWindow& t) { t.ShowTapWorld(c->transform().Position()); });
     {
@@ -155,7 +192,7 @@ Routine LevelController::TutorialScript() {
         }};
     }
 
-    tutorialStep = 12;
+    tutorialStep = 14;
     Overlay([](TutorialWindow& t) {
         t.HideTap();
         t.HideCut();
@@ -163,19 +200,19 @@ Routine LevelController::TutorialScript() {
     co_await BackButtonStep();
     co_await WaitSeconds{1};
 
-    tutorialStep = 13; // select the sell area
+    tutorialStep = 15; // select the sell area
     Overlay([](TutorialWindow& t) {
         t.ShowCover();
         t.ShowSellAreaMask();
     });
     co_await WaitSeconds{0.05f};
-    tutorialStep = 14;
+    tutorialStep = 16;
     Overlay([](TutorialWindow& t) { t.ShowTapScreen({t.SellAreaMaskScreenPosition(), 0}); });
     line()->AllowOnlySellAreas();
     Hud([](HUD& h) { h.DeactivateBackButton(); });
     co_await WaitUntil{[=] { return selected(static_cast<SellArea*>(nullptr)); }};
 
-    tutorialStep = 15;
+    tutorialStep = 17;
     Overlay([](TutorialWindow& t) {
         t.HideCover();
         t.HideSellAreaMask();
@@ -183,7 +220,7 @@ Routine LevelController::TutorialScript() {
     });
     co_await WaitSeconds{1};
 
-    tutorialStep = 16; // speed the workers up
+    tutorialStep = 18; // speed the workers up
     if (SellArea* s = line()->sellArea)
         Overlay([s](TutorialWindow& t) { t.ShowTapWorld(s->transform().Position()); });
     Overlay([](TutorialWindow& t) { t.ShowSpeedUpText(); });
@@ -195,7 +232,7 @@ Routine LevelController::TutorialScript() {
         co_await NextFrame{};
     }
 
-    tutorialStep = 17;
+    tutorialStep = 19;
     Overlay([](TutorialWindow& t) {
         t.HideSpeedUpText();
         t.HideTap();
@@ -203,7 +240,7 @@ Routine LevelController::TutorialScript() {
     co_await BackButtonStep();
     co_await WaitSeconds{1};
 
-    tutorialStep = 18;
+    tutorialStep = 20;
     IsTutorialFinished = true;
     Overlay([](TutorialWindow& t) { t.Hide(); });
     if (TutorialPopupWindow::Instance) TutorialPopupWindow::Instance->OpenAnimated();

@@ -344,17 +344,21 @@ bool Bot::FollowTutorial(double now, int step) {
     case 4:
         return tapStation(line->tubesMachine);
     case 6:
+        return HUD::Instance && HUD::Instance->UpgradeInfoPanel &&
+               ButtonOnScreen(HUD::Instance->UpgradeInfoPanel->upgradeButton, p) && (Tap(now, p), true);
+    case 7: // its work pulls a pin in place first
+    case 8:
         return selected && WorkAtStation(now, selected, true);
-    case 7:
-    case 12:
-    case 17:
-        return HUD::Instance && ButtonOnScreen(HUD::Instance->backButton, p) && (Tap(now, p), true);
     case 9:
-        return tapStation(line->container);
-    case 11:
-    case 16:
-        return selected && WorkAtStation(now, selected, true);
     case 14:
+    case 19:
+        return HUD::Instance && ButtonOnScreen(HUD::Instance->backButton, p) && (Tap(now, p), true);
+    case 11:
+        return tapStation(line->container);
+    case 13:
+    case 18:
+        return selected && WorkAtStation(now, selected, true);
+    case 16:
         return tapStation(line->sellArea);
     default:
         return false;

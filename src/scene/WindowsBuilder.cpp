@@ -328,6 +328,14 @@ void BuildTutorial(Scene& scene, Transform* canvas, UI& ui, const HUD& hud, cons
     cutView->finger = Finger(scene, cut);
     tw->tutorialViewCut = cutView;
 
+    Transform* pull = HintObject(scene, &root->transform(), "PullHint");
+    auto* pullView = pull->gameObject()->AddComponent<TutorialViewCut>();
+    for (const char* name : {"From", "To"})
+        pullView->points.push_back(
+            &UiKit::Rect(scene, pull, name, Centre, Centre, {0, 0}, {1, 1})->transform());
+    pullView->finger = Finger(scene, pull);
+    tw->tutorialViewPull = pullView;
+
     RectTransform* speedUp =
         UiKit::Rect(scene, &root->transform(), "SpeedUpText", Centre, Centre, {0, 520}, {960, 160});
     tw->speedUpText = UiKit::Localize(

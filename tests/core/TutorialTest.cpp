@@ -11,10 +11,12 @@
 #include "platform/ui/Text.h"
 #include "sell/SellArea.h"
 #include "station/Sellable.h"
+#include "tube/Pin.h"
 #include "tube/Tube.h"
 #include "tube/TubesMachine.h"
 #include "ui/widgets/HyperCasualButton.h"
 #include "ui/widgets/UI.h"
+#include "ui/widgets/UpgradeInfoPanel.h"
 #include "ui/windows/HUD.h"
 #include "ui/windows/TutorialPopupWindow.h"
 #include "ui/windows/TutorialView.h"
@@ -97,42 +99,76 @@ TEST_F(TutorialTest, EveryStepWaitsForItsConditionAndOnlyItsStationCanBePicked) 
     Tap(station(machine));
     ASSERT_EQ(controller->CurrentSelectable, machine);
 
-    // 6: cut until the container is full.
+    // 6: one upgrade step on the panel, under its tap hint; nothing else ends the step.
     ASSERT_TRUE(FramesUntil([&] { return Step() == 6; }, 120));
+    EXPECT_FALSE(tw->tutorialViewTap->IsHidden());
+    Frames(60);
+    EXPECT_EQ(Step(), 6);
+    const uint64_t gold = Gold().Amount;
+    ScreenTap(OnScreen(*HUD::Instance->UpgradeInfoPanel->upgradeButton->baseRect));
+    EXPECT_LT(Gold().Amount, gold) << "the step paid";
+
+    // 7: a pin pulled out along its way, under the pull hint.
+    ASSERT_TRUE(FramesUntil([&] { return Step() == 7; }, 10));
+    const Pin* pin = nullptr;
+    for (const Pin* p : machine->pins)
+        if (!pin && p && !p->IsPulledOut && p->gameObject()->ActiveInHierarchy()) pin = p;
+    if (pin) {
+        EXPECT_FALSE(tw->tutorialViewPull->IsHidden());
+        Frames(30);
+        EXPECT_EQ(Step(), 7) << "waits for the pull";
+        const glm::vec3 from = pin->transform().Position();
+        // Pressed, then dragged backwards along its axis on screen until it comes out.
+        glm::vec2 at = ScreenOf(from);
+        const glm::vec2 way = glm::normalize(ScreenOf(from - pin->transform().Forward()) - at);
+        Input::QueueMouseButton(0, true, at.x, at.y);
+        Frames(1);
+        for (int i = 0; i < 40 && !pin->IsPulledOut; ++i) {
+            at += way * 15.f;
+            Input::QueueMouseMove(at.x, at.y);
+            Frames(1);
+        }
+        Input::QueueMouseButton(0, false, at.x, at.y);
+        Frames(1);
+        EXPECT_TRUE(pin->IsPulledOut);
+    }
+
+    // 8: cut until the container is full.
+    ASSERT_TRUE(FramesUntil([&] { return Step() == 8; }, 120));
     EXPECT_FALSE(tw->tutorialViewCut->IsHidden());
     Frames(60); // the camera settles on the machine
     glm::vec3 nozzle = machine->tubeExtruders.at(0)->transform().Position();
-    for (int round = 0; round < 80 && Step() == 6; ++round) {
+    for (int round = 0; round < 80 && Step() == 8; ++round) {
         const float dy = round % 2 ? 0.3f : 0.5f;
         Swipe(ScreenOf(nozzle + glm::vec3(-0.6f, -dy, 0)), ScreenOf(nozzle + glm::vec3(0.6f, -dy, 0)));
         Frames(20);
-        if (Step() == 6) {
+        if (Step() == 8) {
             EXPECT_LE(container->Fill(), 0.99f);
         }
     }
     EXPECT_GT(container->Fill(), 0.99f);
 
-    // 7: back to the line; then 9: the container through its cut-out, not the sell area.
-    ASSERT_EQ(Step(), 7);
+    // 9: back to the line; then 11: the container through its cut-out, not the sell area.
+    ASSERT_EQ(Step(), 9);
     ASSERT_TRUE(HUD::Instance->IsOpen());
     Frames(30);
     tapBack();
     EXPECT_EQ(controller->CurrentSelectable, nullptr);
-    ASSERT_TRUE(FramesUntil([&] { return Step() == 9; }, 120));
+    ASSERT_TRUE(FramesUntil([&] { return Step() == 11; }, 120));
     Frames(60);
     Tap(station(sell));
     EXPECT_EQ(controller->CurrentSelectable, nullptr);
     Tap(station(container));
     ASSERT_EQ(controller->CurrentSelectable, container);
 
-    // 11: taps bake until five were baked, though a worker carried two off meanwhile (a slow baker's
+    // 13: taps bake until five were baked, though a worker carried two off meanwhile (a slow baker's
     // five never wait together).
-    ASSERT_TRUE(FramesUntil([&] { return Step() == 11; }, 120));
+    ASSERT_TRUE(FramesUntil([&] { return Step() == 13; }, 120));
     int carried = 0;
-    for (int taps = 0; taps < 40 && Step() == 11; ++taps) {
+    for (int taps = 0; taps < 40 && Step() == 13; ++taps) {
         Tap(station(container));
         Frames(20);
-        if (Step() != 11) break;
+        if (Step() != 13) break;
         EXPECT_LT(container->SellablesCount(), 5);
         if (carried < 2)
             if (Sellable* s = container->TryGetSellable()) {
@@ -141,46 +177,46 @@ TEST_F(TutorialTest, EveryStepWaitsForItsConditionAndOnlyItsStationCanBePicked) 
             }
     }
     EXPECT_EQ(carried, 2);
-    EXPECT_EQ(Step(), 12);
+    EXPECT_EQ(Step(), 14);
     EXPECT_LT(container->SellablesCount(), 5);
 
-    // 12: back; 14: the sell area, not the tubes machine.
-    ASSERT_EQ(Step(), 12);
+    // 14: back; 16: the sell area, not the tubes machine.
+    ASSERT_EQ(Step(), 14);
     Frames(30);
     tapBack();
-    ASSERT_TRUE(FramesUntil([&] { return Step() == 14; }, 120));
+    ASSERT_TRUE(FramesUntil([&] { return Step() == 16; }, 120));
     Frames(60);
     Tap(station(machine));
     EXPECT_EQ(controller->CurrentSelectable, nullptr);
     Tap(station(sell));
     ASSERT_EQ(controller->CurrentSelectable, sell);
 
-    // 16: eleven presses on the scene; a press on the interface does not count.
-    ASSERT_TRUE(FramesUntil([&] { return Step() == 16; }, 120));
+    // 18: eleven presses on the scene; a press on the interface does not count.
+    ASSERT_TRUE(FramesUntil([&] { return Step() == 18; }, 120));
     EXPECT_TRUE(tw->speedUpText->gameObject()->ActiveSelf());
     tapBack(); // not interactive here, but on the interface
     EXPECT_EQ(controller->clicksCount, 0);
     EXPECT_EQ(controller->CurrentSelectable, sell);
     for (int i = 0; i < 10; ++i)
         Tap(station(sell));
-    EXPECT_EQ(Step(), 16);
+    EXPECT_EQ(Step(), 18);
     Tap(station(sell));
     Frames(1);
-    EXPECT_EQ(Step(), 17);
+    EXPECT_EQ(Step(), 19);
 
-    // 17: back, and a second later the tutorial is over.
+    // 19: back, and a second later the tutorial is over.
     Frames(30);
     tapBack();
     ASSERT_TRUE(FramesUntil([&] { return controller->IsTutorialFinished; }, 120));
-    EXPECT_EQ(Step(), 18);
+    EXPECT_EQ(Step(), 20);
     EXPECT_FALSE(controller->IsTutorialRunning());
     EXPECT_FALSE(tw->gameObject()->ActiveSelf());
     EXPECT_TRUE(TutorialPopupWindow::Instance->gameObject()->ActiveSelf());
     EXPECT_TRUE(HUD::Instance->settingsButton->gameObject()->ActiveSelf());
-    const uint64_t gold = Gold().Amount;
+    const uint64_t left = Gold().Amount;
     scene->NotifyFocusLost();
     EXPECT_TRUE(SaveStore::Load("IsTutorialFinished", false));
-    EXPECT_EQ(SaveStore::Load("GoldAmount", uint64_t{0}), gold);
+    EXPECT_EQ(SaveStore::Load("GoldAmount", uint64_t{0}), left);
     EXPECT_EQ(SaveStore::Load("PL_0", std::vector<int32_t>{}), std::vector<int32_t>{0});
 
     // Once the popup is closed, every station can be picked again.

@@ -17,9 +17,11 @@
 #include "scene/GameScene.h"
 #include "scene/SceneData.h"
 #include "sell/SellArea.h"
+#include "tube/Pin.h"
 #include "tube/Tube.h"
 #include "tube/TubesMachine.h"
 #include "ui/widgets/HyperCasualButton.h"
+#include "ui/widgets/UpgradeInfoPanel.h"
 #include "ui/windows/HUD.h"
 
 #include <gtest/gtest.h>
@@ -37,7 +39,7 @@ namespace fs = std::filesystem;
 using Json = nlohmann::json;
 
 struct ScreenPoints {
-    glm::vec2 placeholder, machine, container, sell, back, cutFrom, cutTo;
+    glm::vec2 placeholder, machine, container, sell, back, upgrade, pinFrom, pinTo, cutFrom, cutTo;
 };
 
 // Where the stations, the back button and a cut across the first nozzle's tube are on the headless
@@ -59,6 +61,11 @@ ScreenPoints FindScreenPoints() {
     glm::vec2 c[4];
     HUD::Instance->backButton->baseRect->GetScreenCorners(c);
     p.back = (c[0] + c[2]) * 0.5f;
+    HUD::Instance->UpgradeInfoPanel->upgradeButton->baseRect->GetScreenCorners(c);
+    p.upgrade = (c[0] + c[2]) * 0.5f;
+    const Pin* pin = line->tubesMachine->pins.at(0); // pulled out backwards along its axis
+    p.pinFrom = probe.Screen(pin->transform().Position());
+    p.pinTo = probe.Screen(pin->transform().Position() - pin->transform().Forward());
     const glm::vec3 nozzle = line->tubesMachine->tubeExtruders.at(0)->transform().Position();
     p.cutFrom = probe.Screen(nozzle + glm::vec3(-0.6f, -0.4f, 0));
     p.cutTo = probe.Screen(nozzle + glm::vec3(0.6f, -0.4f, 0));
@@ -86,23 +93,25 @@ private:
     std::ofstream out;
 };
 
-// The whole tutorial, with room for every wait: buy, pick the machine, cut for half a minute, back,
-// pick the container, bake, back, pick the sell area, tap, back.
+// The whole tutorial, with room for every wait: buy, pick the machine, pay an upgrade, pull a pin,
+// cut for half a minute, back, pick the container, bake, back, pick the sell area, tap, back.
 void WriteTutorialScript(const fs::path& file, const ScreenPoints& p) {
     Script s(file);
     s.Tap(0.8, p.placeholder);
     s.Tap(2.6, p.machine);
+    s.Tap(4.4, p.upgrade);
+    s.Swipe(5.0, p.pinFrom, p.pinTo);
     for (int i = 0; i < 60; ++i)
-        s.Swipe(4.5 + 0.5 * i, i % 2 ? p.cutFrom : p.cutTo, i % 2 ? p.cutTo : p.cutFrom);
-    s.Tap(35.5, p.back);
-    s.Tap(38.0, p.container);
+        s.Swipe(6.5 + 0.5 * i, i % 2 ? p.cutFrom : p.cutTo, i % 2 ? p.cutTo : p.cutFrom);
+    s.Tap(37.5, p.back);
+    s.Tap(40.0, p.container);
     for (int i = 0; i < 15; ++i)
-        s.Tap(40.0 + 0.4 * i, p.container);
-    s.Tap(47.5, p.back);
-    s.Tap(50.0, p.sell);
+        s.Tap(42.0 + 0.4 * i, p.container);
+    s.Tap(49.5, p.back);
+    s.Tap(52.0, p.sell);
     for (int i = 0; i < 16; ++i)
-        s.Tap(52.0 + 0.4 * i, p.sell);
-    s.Tap(60.0, p.back);
+        s.Tap(54.0 + 0.4 * i, p.sell);
+    s.Tap(62.0, p.back);
 }
 
 Json RunGame(const fs::path& dir, double seconds, const fs::path& input = {}) {
@@ -132,7 +141,9 @@ TEST(FirstRunTutorial, ScriptedPlayFinishesItAndOnlyTheFinishedTutorialIsSaved) 
     // Cut short while cutting: nothing is saved, and the next run starts the tutorial again.
     Json r = RunGame(dir, 15, dir / "tutorial.jsonl");
     ASSERT_TRUE(r.is_object());
-    EXPECT_EQ(r["tutorial_step"], 6);
+    EXPECT_EQ(r["tutorial_step"], 8);
+    EXPECT_EQ(r["lines"][0]["pins_pulled"], 1);
+    EXPECT_EQ(r["lines"][0]["stations"]["tubes"]["progress"], 1) << "the upgrade step paid";
     EXPECT_EQ(r["lines_bought"], Json::array({0}));
     r = RunGame(dir, 1);
     EXPECT_EQ(r["tutorial_step"], 1);
@@ -141,8 +152,8 @@ TEST(FirstRunTutorial, ScriptedPlayFinishesItAndOnlyTheFinishedTutorialIsSaved) 
     EXPECT_EQ(r["gold"], 50);
 
     // Played to the end: finished, and a later run starts on the line without it.
-    r = RunGame(dir, 63, dir / "tutorial.jsonl");
-    EXPECT_EQ(r["tutorial_step"], 18) << Read(dir / "log.txt");
+    r = RunGame(dir, 65, dir / "tutorial.jsonl");
+    EXPECT_EQ(r["tutorial_step"], 20) << Read(dir / "log.txt");
     EXPECT_EQ(r["tutorial_finished"], true);
     EXPECT_EQ(r["lines"][0]["container_pieces"].get<int>() + r["lines"][0]["container_sellables"].get<int>() >
                   0,

@@ -124,8 +124,21 @@ async function swipeTube(backwards = false) {
   await page.touchscreen.touchEnd();
 }
 
+// A finger that presses the first pin and draws it out backwards (its forward is +x).
+async function pullPin() {
+  const pin = Line0 + 'TubesMachine/Pin 0';
+  const [from, to] = await page.evaluate((path) => [Module.screenPointOf(path), Module.screenPointOf(path, [-1, 0, 0])], pin);
+  if (!from || !to) return;
+  await page.touchscreen.touchStart(from.x, from.y);
+  for (let i = 1; i <= 8; i++) {
+    await sleep(30);
+    await page.touchscreen.touchMove(from.x + (to.x - from.x) * i / 8, from.y + (to.y - from.y) * i / 8);
+  }
+  await page.touchscreen.touchEnd();
+}
+
 // A new player meets the tutorial: after the buy it lets only the tubes machine be picked, then asks
-// for cuts (steps 4 and 6 of its script).
+// for an upgrade (steps 4 and 6 of its script); a cut tears a tube all the same.
 test('a touch swipe across a tube of line 0 tears it, and its haptic pulses vibrate', async () => {
   await untilStep(4);
   await tapAt(Line0 + 'TubesMachine'); // the tubes machine's view: the camera moves there
@@ -144,8 +157,9 @@ test('a touch swipe across a tube of line 0 tears it, and its haptic pulses vibr
   assert.deepEqual(problems, []);
 });
 
-// The rest of the tutorial by touch, as its hints ask: cut until the container is full, back, pick
-// the container and bake, back, pick the sell area and tap to speed it up, back. Nothing is saved
+// The rest of the tutorial by touch, as its hints ask: pay the upgrade, pull a pin, cut until the
+// container is full, back, pick the container and bake, back, pick the sell area and tap to speed it
+// up, back. Nothing is saved
 // before its end, so the reload below needs it finished.
 test('the tutorial plays to its end by touch', async () => {
   const deadline = Date.now() + 150_000;
@@ -158,10 +172,15 @@ test('the tutorial plays to its end by touch', async () => {
       assert.fail(`the tutorial is stuck at step ${r.tutorial_step}: ${JSON.stringify(r.lines[0])}`);
     }
     switch (r.tutorial_step) {
-      case 6: await swipeTube(swipes++ % 2 === 1); await sleep(150); break;
-      case 7: case 12: case 17: await tapAt('BackButton'); await sleep(500); break;
-      case 9: case 11: await tapAt(Line0 + 'Container'); await sleep(300); break;
-      case 14: case 16: await tapAt(Line0 + 'SellArea'); await sleep(300); break;
+      case 6: await tapAt('UpgradeButton'); await sleep(500); break;
+      case 7: await pullPin(); await sleep(300); break;
+      case 8: await swipeTube(swipes++ % 2 === 1); await sleep(150); break;
+      case 9: case 14: case 19: // Back shows in a station's view; back in the line view, the step ends by itself
+        if (await page.evaluate(() => Module.screenPointOf('BackButton'))) await tapAt('BackButton');
+        await sleep(500);
+        break;
+      case 11: case 13: await tapAt(Line0 + 'Container'); await sleep(300); break;
+      case 16: case 18: await tapAt(Line0 + 'SellArea'); await sleep(300); break;
       default: await sleep(200);
     }
   }

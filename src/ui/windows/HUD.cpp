@@ -5,6 +5,8 @@
 #include "economy/CurrencyController.h"
 #include "effects/ParticlesController.h"
 #include "platform/core/GameObject.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/RectTransform.h"
 #include "station/ProductionSegment.h"
 #include "ui/widgets/HyperCasualButton.h"
 #include "ui/widgets/UpgradeInfoPanel.h"
@@ -72,6 +74,15 @@ void HUD::OnDestroy() {
 
 glm::vec2 HUD::BackButtonScreenPosition() const {
     return backButton ? glm::vec2(backButton->transform().LocalPosition()) : glm::vec2(0);
+}
+
+glm::vec2 HUD::UpgradeButtonScreenPoint() const {
+    const HyperCasualButton* b = UpgradeInfoPanel ? UpgradeInfoPanel->upgradeButton : nullptr;
+    if (!b || !b->baseRect) return glm::vec2(0);
+    Canvas::UpdateCanvasesIfDirty(); // the station group has just been shown
+    glm::vec2 c[4];
+    b->baseRect->GetScreenCorners(c);
+    return (c[0] + c[2]) * 0.5f;
 }
 
 void HUD::ShowMainGroup() {

@@ -52,6 +52,8 @@ public:
 
     // The back button's local position within its parent (the tutorial's tap hint goes there).
     glm::vec2 BackButtonScreenPosition() const;
+    // The upgrade panel's button centre in screen pixels (the tutorial's tap hint goes there).
+    glm::vec2 UpgradeButtonScreenPoint() const;
 
     void ShowMainGroup();
     void ShowSelectableGroup();

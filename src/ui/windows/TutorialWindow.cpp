@@ -26,6 +26,7 @@ void TutorialWindow::OnCreate() {
     HideSellAreaMask();
     if (tutorialViewTap) tutorialViewTap->HideNow();
     if (tutorialViewCut) tutorialViewCut->HideNow();
+    if (tutorialViewPull) tutorialViewPull->HideNow();
     HideSpeedUpText();
 }
 
@@ -125,6 +126,25 @@ void TutorialWindow::ShowCut() {
 }
 void TutorialWindow::HideCut() {
     if (tutorialViewCut) tutorialViewCut->Hide();
+}
+
+void TutorialWindow::ShowPullWorld(const glm::vec3& from, const glm::vec3& to) {
+    if (!tutorialViewPull || tutorialViewPull->points.size() < 2) return;
+    const glm::vec2 a = CanvasPoint::FromWorld(from), b = CanvasPoint::FromWorld(to);
+    tutorialViewPull->points.front()->SetLocalPosition({a.x, a.y, 0});
+    tutorialViewPull->points.back()->SetLocalPosition({b.x, b.y, 0});
+    tutorialViewPull->Initialize();
+    tutorialViewPull->Show();
+    tutorialViewPull->Play();
+}
+void TutorialWindow::HidePull() {
+    if (tutorialViewPull) tutorialViewPull->Hide();
+}
+
+glm::vec2 TutorialWindow::ScreenToLocal(glm::vec2 screen) const {
+    glm::vec2 local{0};
+    if (const auto* rt = gameObject()->GetComponent<RectTransform>()) rt->ScreenPointToLocal(screen, local);
+    return local;
 }
 
 void TutorialWindow::ShowSpeedUpText() {

@@ -33,6 +33,7 @@ public:
     RectTransform* plainCover = nullptr; // the cover without a hole
     TutorialViewTap* tutorialViewTap = nullptr;
     TutorialViewCut* tutorialViewCut = nullptr;
+    TutorialViewCut* tutorialViewPull = nullptr; // a pin's way out, placed over the scene
     Text* speedUpText = nullptr;
 
     glm::vec2 TubesMachinesMaskScreenPosition() const;
@@ -56,6 +57,11 @@ public:
     void HideTap();
     void ShowCut();
     void HideCut();
+    // The pull hint from one world point to another (a pin's way out).
+    void ShowPullWorld(const glm::vec3& from, const glm::vec3& to);
+    void HidePull();
+    // A screen point in the overlay's own space, where its hints are placed.
+    glm::vec2 ScreenToLocal(glm::vec2 screen) const;
     void ShowSpeedUpText();
     void HideSpeedUpText();
     void ShowDescriptionPopup() {}
