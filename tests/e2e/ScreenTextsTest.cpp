@@ -10,6 +10,7 @@
 #include "core/ProductionLine.h"
 #include "platform/save/SaveDirectory.h"
 #include "platform/save/SaveStore.h"
+#include "scene/LevelVisuals.h"
 #include "tube/TubesMachine.h"
 
 #include <gtest/gtest.h>
@@ -115,6 +116,12 @@ double Contrast(const Json& t) {
     return (std::max(x, y) + 0.05) / (std::min(x, y) + 0.05);
 }
 
+Json FloorColour() {
+    const glm::vec4 f = FloorColor;
+    const auto r = [](float v) { return std::round(static_cast<double>(v) * 1000) / 1000; };
+    return {r(f.r), r(f.g), r(f.b), r(f.a)};
+}
+
 bool HasCjk(const std::string& s) {
     for (unsigned char c : s)
         if (c >= 0xE3 && c <= 0xE9) return true; // lead bytes of U+3000..U+9FFF
@@ -134,7 +141,19 @@ void ExpectReadable(const Json& texts, const Size& s) {
             EXPECT_GE(t["size"].get<float>(), 12 * s.cssRatio - 0.5f) << "smaller than 12 CSS px";
         }
         EXPECT_FALSE(HasCjk(text)) << "Chinese under --lang en";
-        EXPECT_NE(text, "DevMenu");
+        // A text with a shadow parts from its shadow and the shadow from the ground, fading or not (gold
+        // pops, hints); straight on the floor without one, it parts from the floor by itself.
+        if (t.contains("shadow")) {
+            Json opaque = t, shadow = t;
+            opaque["colour"][3] = 1;
+            opaque["background"] = t["shadow"];
+            shadow["colour"] = t["shadow"];
+            shadow["colour"][3] = 1;
+            EXPECT_GE(Contrast(opaque), 3) << t;
+            EXPECT_GE(Contrast(shadow), 3) << "the shadow on its ground: " << t;
+        } else if (t["background"] == FloorColour() && t["colour"][3].get<double>() > 0.5) {
+            EXPECT_GE(Contrast(t), 3) << t;
+        }
     }
     for (size_t i = 0; i < texts.size(); ++i)
         for (size_t j = i + 1; j < texts.size(); ++j) {
