@@ -16,7 +16,8 @@ void DeveloperMenu::Update() {
     if (!DevMode::On()) return;
     const glm::vec2 screen = DebugGui::ScreenSize();
     const float w = screen.x, h = screen.y;
-    if (DebugGui::Button({w - 100, 50, 100, 50}, "DevMenu")) isVisible = !isVisible;
+    // At the left edge, half-way down: over no button of the game (the gear is top right).
+    if (DebugGui::Button({0, h / 2, 100, 50}, "DevMenu")) isVisible = !isVisible;
     if (!isVisible) return;
 
     const float boxW = w - w / 1.5f; // a third of the width

@@ -1,4 +1,4 @@
-// DeveloperMenu: a "DevMenu" button in the top right corner, while DevMode is on, that toggles a
+// DeveloperMenu: a "DevMenu" button at the left edge, while DevMode is on, that toggles a
 // small box of named actions; its one action, "Logs", opens and closes the log console.
 //
 //   go->AddComponent<DeveloperMenu>()->AddButton("Reload", [] { ... });

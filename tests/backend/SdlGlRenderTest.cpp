@@ -18,6 +18,7 @@
 #include "platform/ui/Text.h"
 #include "ui/widgets/InvertedMaskUI.h"
 
+#include <SDL.h>
 #include <cstdlib>
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -260,6 +261,53 @@ TEST_F(SdlGlRenderTest, CanvasShapesMasksAndTextLandInTheirRects) {
         }
         scene_->DestroyImmediate(root);
     }
+}
+
+// A window wider than a phone held upright shows the game as a 9:16 column in its middle: the
+// game's screen is the column, a click lands in the column's space, and the frame is the column.
+TEST(SdlGlWindow, ALandscapeWindowPlaysAsAPortraitColumn) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    ResetProcessState();
+    std::unique_ptr<Backend> backend = MakeSdlGlBackend();
+    BackendOptions opts;
+    opts.width = 960;
+    opts.height = 540;
+    opts.sizeGiven = true;
+    std::string error;
+    if (!backend || !backend->Init(opts, error)) GTEST_SKIP() << "no offscreen window: " << error;
+    FrameEvents ev;
+    backend->PollEvents(ev, 0);
+    Input::BeginFrame();
+    EXPECT_EQ(Input::ScreenWidth(), 540 * 9 / 16);
+    EXPECT_EQ(Input::ScreenHeight(), 540);
+
+    SDL_Event click{};
+    click.type = SDL_MOUSEBUTTONDOWN;
+    click.button.button = SDL_BUTTON_LEFT;
+    click.button.state = SDL_PRESSED;
+    click.button.x = 480; // the window's middle
+    click.button.y = 270;
+    SDL_PushEvent(&click);
+    backend->PollEvents(ev, 1 / 60.0);
+    Input::BeginFrame();
+    EXPECT_NEAR(Input::MousePosition().x, 540 * 9 / 16 / 2.f, 1) << "the column's middle";
+
+    Scene scene;
+    scene.CreateObject("Camera")->AddComponent<Camera>();
+    scene.Tick(1 / 60.f);
+    backend->Render(scene);
+    const auto file = std::filesystem::temp_directory_path() / "jl_render_column.png";
+    ASSERT_TRUE(backend->SaveScreenshot(file, error)) << error;
+    backend->EndFrame();
+    int w = 0, h = 0, n = 0;
+    uint8_t* data = stbi_load(file.string().c_str(), &w, &h, &n, 4);
+    ASSERT_NE(data, nullptr);
+    stbi_image_free(data);
+    EXPECT_EQ(w, 540 * 9 / 16);
+    EXPECT_EQ(h, 540);
+    std::filesystem::remove(file);
+    backend.reset();
+    ResetProcessState();
 }
 
 } // namespace

@@ -224,7 +224,12 @@ void GlRenderer::Present() {
     }
     glBindFramebuffer(GL_READ_FRAMEBUFFER, resolveFbo_);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glBlitFramebuffer(0, 0, targetW_, targetH_, 0, 0, targetW_, targetH_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    if (presentLeft_ > 0) {
+        glClearColor(bands_[0], bands_[1], bands_[2], 1.f);
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
+    glBlitFramebuffer(0, 0, targetW_, targetH_, presentLeft_, 0, presentLeft_ + targetW_, targetH_,
+                      GL_COLOR_BUFFER_BIT, GL_NEAREST);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     presented_ = true;
 }
@@ -398,6 +403,7 @@ RenderStats GlRenderer::Draw(const RenderFrame& f, int width, int height) {
     glDepthMask(GL_TRUE);
     glStencilMask(0xFF);
     glClearColor(f.clearColor.r, f.clearColor.g, f.clearColor.b, 1.f);
+    bands_[0] = f.clearColor.r, bands_[1] = f.clearColor.g, bands_[2] = f.clearColor.b;
     glClearDepthf(1.f);
     glClearStencil(0);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);

@@ -23,6 +23,9 @@ public:
     void Release();
     RenderStats Draw(const RenderFrame& frame, int width, int height);
     void Present();
+    // Where the frame goes in the window, from its left edge (a column in a wider window); the rest of
+    // the window gets the frame's clear colour.
+    void SetPresentOffset(int left) { presentLeft_ = left; }
     // Rows top to bottom, alpha opaque; false before the first Present.
     bool ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height, std::string& error);
     int Samples() const { return samples_; }
@@ -76,6 +79,8 @@ private:
     GLuint drawFbo_ = 0, msColor_ = 0, depthStencil_ = 0, resolveFbo_ = 0, resolveColor_ = 0;
     int targetW_ = 0, targetH_ = 0, samples_ = 0, maxSamples_ = 0;
     bool presented_ = false;
+    int presentLeft_ = 0;
+    float bands_[3] = {0, 0, 0}; // the last frame's clear colour
     GlMeshCache meshes_;
     GlTextureCache textures_;
     RenderStats stats_;

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <backends/imgui_impl_sdl.h>
+#include <cfloat>
 #include <cstdint>
 #include <imgui.h>
 #include <string>
@@ -279,6 +280,10 @@ void ImGuiLayer::BeginFrame() {
     // Two frames within one clock tick (a browser under virtual time) would give a zero step.
     ImGuiIO& io = ImGui::GetIO();
     io.DeltaTime = std::max(io.DeltaTime, 1e-4f);
+    if (columnWidth_ > 0) { // the game's column: its own display, the pointer in its space
+        io.DisplaySize.x = columnWidth_;
+        if (io.MousePos.x > -FLT_MAX / 2) io.MousePos.x -= columnLeft_;
+    }
     ImGui::NewFrame();
     inFrame_ = true;
 }

@@ -18,6 +18,8 @@ public:
     void Shutdown();
     void ProcessEvent(const SDL_Event& e);
     void BeginFrame();
+    // The game's column in the window, in window units: the GUI lives inside it (0 width: all of it).
+    void SetColumn(float left, float width) { columnLeft_ = left, columnWidth_ = width; }
     void Render();   // ends the frame and draws it (no-op without a begun frame)
     void EndFrame(); // ends the frame without drawing (when rendering was skipped)
     bool WantsMouse() const;
@@ -25,6 +27,7 @@ public:
     bool Ready() const { return ready_; }
 
 private:
+    float columnLeft_ = 0, columnWidth_ = 0;
     bool ready_ = false;
     bool inFrame_ = false;
 };

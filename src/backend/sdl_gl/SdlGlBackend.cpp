@@ -15,12 +15,14 @@
 #include "backend/sdl_gl/SanitizerSupport.h"
 #include "backend/sdl_gl/Screenshot.h"
 #include "backend/sdl_gl/SdlInput.h"
+
 #include "platform/camera/Camera.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/debug/LogConsole.h"
 #include "platform/input/Input.h"
 #include "platform/render/FrameBuilder.h"
+#include <algorithm>
 
 #include <SDL.h>
 #include <chrono>
@@ -66,7 +68,8 @@ private:
     RenderFrame frame_;
     RenderStats stats_;
     int drawableW_ = 0, drawableH_ = 0;
-    bool rendered_ = false; // a frame exists to take a screenshot of
+    int gameW_ = 0, gameLeft_ = 0; // the game's column in the drawable
+    bool rendered_ = false;        // a frame exists to take a screenshot of
     int swapInterval_ = -1;
     Clock::time_point nextFrame_{};
     std::vector<ScriptEvent> script_; // --input: played on top of the real devices
@@ -177,9 +180,16 @@ void SdlGlBackend::UpdateSizes() {
     SDL_GetWindowSize(window_, &ww, &wh);
     SDL_GL_GetDrawableSize(window_, &drawableW_, &drawableH_);
     input_.SetSizes(ww, wh, drawableW_, drawableH_);
-    if (drawableW_ > 0 && drawableH_ > 0 &&
-        (Input::ScreenWidth() != drawableW_ || Input::ScreenHeight() != drawableH_))
-        Input::SetScreenSize(drawableW_, drawableH_);
+    // Wider than a phone held upright: the game is a 9:16 column in the middle, as on a phone.
+    gameW_ = drawableW_ * 16 > drawableH_ * 9 ? std::max(1, drawableH_ * 9 / 16) : drawableW_;
+    gameLeft_ = (drawableW_ - gameW_) / 2;
+    input_.SetColumn(gameLeft_);
+    const float toWindow = drawableW_ > 0 ? static_cast<float>(ww) / static_cast<float>(drawableW_) : 1.f;
+    gui_.SetColumn(static_cast<float>(gameLeft_) * toWindow, static_cast<float>(gameW_) * toWindow);
+    renderer_.SetPresentOffset(gameLeft_);
+    if (gameW_ > 0 && drawableH_ > 0 &&
+        (Input::ScreenWidth() != gameW_ || Input::ScreenHeight() != drawableH_))
+        Input::SetScreenSize(gameW_, drawableH_);
 }
 
 void SdlGlBackend::ApplySwapInterval() {
@@ -230,7 +240,7 @@ void SdlGlBackend::Render(Scene& scene) {
     if (SDL_GetWindowFlags(window_) & SDL_WINDOW_MINIMIZED) return; // nothing to see
     const auto start = Clock::now();
     builder_.Build(scene, Camera::Main(), frame_);
-    stats_ = renderer_.Draw(frame_, drawableW_, drawableH_);
+    stats_ = renderer_.Draw(frame_, gameW_, drawableH_);
     stats_.submitMs = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
     LogConsole::Draw();
     gui_.Render(); // into the renderer's target, so screenshots show it too

@@ -58,7 +58,7 @@ void SdlInput::Handle(const SDL_Event& e, bool guiWantsMouse, bool guiWantsKeybo
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:
     case SDL_FINGERUP: {
-        const float x = e.tfinger.x * static_cast<float>(drawableW_);
+        const float x = e.tfinger.x * static_cast<float>(drawableW_) - columnLeft_;
         const float y = (1.f - e.tfinger.y) * static_cast<float>(drawableH_);
         const int id = static_cast<int>(e.tfinger.fingerId);
         if (e.type == SDL_FINGERDOWN) {
