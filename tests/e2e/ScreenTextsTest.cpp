@@ -128,6 +128,8 @@ bool HasCjk(const std::string& s) {
     return false;
 }
 
+void ExpectNoInteractiveOverlap(const Json& texts);
+
 // What every screen must hold, whatever it shows.
 void ExpectReadable(const Json& texts, const Size& s) {
     ASSERT_TRUE(texts.is_array());
@@ -155,6 +157,10 @@ void ExpectReadable(const Json& texts, const Size& s) {
             EXPECT_GE(Contrast(t), 3) << t;
         }
     }
+    ExpectNoInteractiveOverlap(texts);
+}
+
+void ExpectNoInteractiveOverlap(const Json& texts) {
     for (size_t i = 0; i < texts.size(); ++i)
         for (size_t j = i + 1; j < texts.size(); ++j) {
             if (!texts[i]["interactive"] || !texts[j]["interactive"]) continue;
@@ -222,6 +228,7 @@ TEST_F(ScreenTexts, ChineseAndTheDeveloperToolsOnlyWhenAskedFor) {
     EXPECT_EQ(Find(zh, "DevMenu"), nullptr);
     const Json dev = Run(s, "--seconds 1 --dev --lang en --save-dir '" + dir.string() + "'");
     EXPECT_NE(Find(dev, "DevMenu"), nullptr);
+    ExpectNoInteractiveOverlap(dev); // the developer's button keeps off the game's
 }
 
 } // namespace
