@@ -2,7 +2,6 @@
 
 #include "container/Sellable.h"
 #include "economy/CurrencyController.h"
-#include "effects/ParticlesController.h"
 #include "effects/SoundController.h"
 #include "effects/VibrationController.h"
 #include "line/ProductionLine.h"
@@ -127,9 +126,7 @@ void Costumer::BuySellable(Sellable* sellable) {
 void Costumer::Destroy() {
     const glm::vec3 position = transform().Position();
     controller->RemoveCostumer(this);
-    if (ParticlesController::Instance)
-        if (VisualEffect* smoke = ParticlesController::Instance->SmokePS.Get())
-            smoke->PlaySequence(position + glm::vec3(0, 1, 0));
+    CharactersController::PuffSmoke(position);
     scene().Destroy(gameObject()); // the product in its hands goes with it
 }
 
@@ -151,56 +148,14 @@ Costumer* CostumersController::GetReadyCostumer() const {
     return nullptr;
 }
 
-void CostumersController::CreateCharacter() {
-    if (costumerPrefabs.empty()) return;
-    const Template& prefab =
-        costumerPrefabs[static_cast<size_t>(Random::Range(0, static_cast<int>(costumerPrefabs.size())))];
+glm::vec3 CostumersController::SpawnPosition() const {
     const Costumer* waiting = GetWaitingCostumer();
-    const glm::vec3 position = waiting      ? waiting->transform().Position() + glm::vec3(1, 0, 0)
-                               : startPoint ? startPoint->Position()
-                                            : transform().Position();
-    GameObject* go = scene().Instantiate(prefab, &transform());
-    go->transform().SetPosition(position);
-    Costumer* costumer = go->GetComponent<Costumer>();
-    if (!costumer) {
-        scene().Destroy(go);
-        return;
-    }
-    Costumers.push_back(costumer);
-    costumer->Initialize(this);
-    if (ParticlesController::Instance)
-        if (VisualEffect* smoke = ParticlesController::Instance->SmokePS.Get())
-            smoke->PlaySequence(position + glm::vec3(0, 1, 0));
-}
-
-void CostumersController::CreateCharacters(int count) {
-    const int n = static_cast<int>(Costumers.size());
-    for (int i = n; i < count; ++i)
-        CreateCharacter();
-    if (n > count) {
-        const int remove = n - std::max(count, 0);
-        for (int i = remove - 1; i >= 0; --i)
-            scene().Destroy(Costumers[static_cast<size_t>(i)]->gameObject());
-        Costumers.erase(Costumers.begin(), Costumers.begin() + remove);
-    }
+    return waiting      ? waiting->transform().Position() + glm::vec3(1, 0, 0)
+           : startPoint ? startPoint->Position()
+                        : transform().Position();
 }
 
 void CostumersController::RemoveCostumer(Costumer* costumer) {
     std::erase(Costumers, costumer);
     CreateCharacter();
-}
-
-void CostumersController::SetCharactersSpeed(float speed) {
-    for (Costumer* c : Costumers)
-        c->SetSpeed(speed);
-}
-
-void CostumersController::ActivateSpeedUp() {
-    for (Costumer* c : Costumers)
-        c->ActivateSpeedUp();
-}
-
-void CostumersController::DeactivateSpeedUp() {
-    for (Costumer* c : Costumers)
-        c->DeactivateSpeedUp();
 }

@@ -2,7 +2,6 @@
 
 #include "container/Container.h"
 #include "container/Sellable.h"
-#include "effects/ParticlesController.h"
 #include "effects/VibrationController.h"
 #include "line/ProductionLine.h"
 #include "platform/core/GameObject.h"
@@ -117,51 +116,8 @@ bool WorkersController::IsSellAreaSelected() const {
     return ProductionLine && ProductionLine->sellArea && ProductionLine->sellArea->IsSelected();
 }
 
-void WorkersController::CreateCharacter() {
-    if (workerPrefabs.empty()) return;
-    const Template& prefab =
-        workerPrefabs[static_cast<size_t>(Random::Range(0, static_cast<int>(workerPrefabs.size())))];
+glm::vec3 WorkersController::SpawnPosition() const {
     const glm::vec3 u = Random::InsideUnitSphere();
     const glm::vec3 centre = spawnPoint ? spawnPoint->Position() : transform().Position();
-    const glm::vec3 position = centre + glm::vec3(u.x * spawnPointRadius, 0, u.z * spawnPointRadius);
-
-    GameObject* go = scene().Instantiate(prefab, &transform());
-    go->transform().SetPosition(position);
-    Worker* worker = go->GetComponent<Worker>();
-    if (!worker) {
-        scene().Destroy(go);
-        return;
-    }
-    workers.push_back(worker);
-    worker->Initialize(this);
-    if (ParticlesController::Instance)
-        if (VisualEffect* smoke = ParticlesController::Instance->SmokePS.Get())
-            smoke->PlaySequence(position + glm::vec3(0, 1, 0));
-}
-
-void WorkersController::CreateCharacters(int count) {
-    const int n = static_cast<int>(workers.size());
-    for (int i = n; i < count; ++i)
-        CreateCharacter();
-    if (n > count) {
-        const int remove = n - std::max(count, 0);
-        for (int i = remove - 1; i >= 0; --i)
-            scene().Destroy(workers[static_cast<size_t>(i)]->gameObject());
-        workers.erase(workers.begin(), workers.begin() + remove);
-    }
-}
-
-void WorkersController::SetCharactersSpeed(float speed) {
-    for (Worker* w : workers)
-        w->SetSpeed(speed);
-}
-
-void WorkersController::ActivateSpeedUp() {
-    for (Worker* w : workers)
-        w->ActivateSpeedUp();
-}
-
-void WorkersController::DeactivateSpeedUp() {
-    for (Worker* w : workers)
-        w->DeactivateSpeedUp();
+    return centre + glm::vec3(u.x * spawnPointRadius, 0, u.z * spawnPointRadius);
 }
