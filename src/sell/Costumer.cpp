@@ -55,11 +55,9 @@ void Costumer::Update() {
     }
     case State::GoToRegister: {
         const glm::vec3 target = currentCashRegister->CostumerPosition->Position();
-        if (IsArrived(target)) {
+        if (WalkTo(target)) {
             CurrentState = State::Ready;
             PlayAnimation("Idle");
-        } else {
-            MoveTo(target - transform().Position());
         }
         break;
     }
@@ -68,10 +66,7 @@ void Costumer::Update() {
         break;
     case State::GoAway: {
         const glm::vec3 target = controller->FinishPoint ? controller->FinishPoint->Position() : waitPoint;
-        if (IsArrived(target))
-            Destroy();
-        else
-            MoveTo(target - transform().Position());
+        if (WalkTo(target)) Destroy();
         break;
     }
     }

@@ -29,11 +29,9 @@ void Worker::Update() {
     case State::GoToTable: {
         if (!container->PickPoint) return;
         const glm::vec3 target = container->PickPoint->Position();
-        if (IsArrived(target)) {
+        if (WalkTo(target)) {
             CurrentState = State::WaitToPick;
             PlayAnimation("Idle");
-        } else {
-            MoveTo(target - transform().Position());
         }
         break;
     }
@@ -71,11 +69,9 @@ void Worker::Update() {
     }
     case State::GoToRegister: {
         const glm::vec3 target = currentCashRegister->WorkerPosition->Position();
-        if (IsArrived(target)) {
+        if (WalkTo(target)) {
             CurrentState = State::WaitForCostumer;
             PlayAnimation("CarryIdle");
-        } else {
-            MoveTo(target - transform().Position());
         }
         break;
     }
