@@ -156,7 +156,7 @@ protected:
 TEST_F(GameSoundTest, AnUpgradeChimesOnceAndWithSoundOffNothingPlaysAlsoAfterARestart) {
     Build();
     ASSERT_NE(SoundController::Instance, nullptr);
-    EXPECT_TRUE(SoundController::Instance->IsEnabled()) << "a new player hears sound";
+    EXPECT_TRUE(SoundController::Instance->IsOn()) << "a new player hears sound";
     EXPECT_STREQ(Icon(), "on");
     UpgradeTubes();
     const auto counts = Counts();
@@ -165,7 +165,7 @@ TEST_F(GameSoundTest, AnUpgradeChimesOnceAndWithSoundOffNothingPlaysAlsoAfterARe
     EXPECT_GT(counts.count("pop"), 0u) << "the fireworks of the upgrade";
 
     ToggleInSettings();
-    EXPECT_FALSE(SoundController::Instance->IsEnabled());
+    EXPECT_FALSE(SoundController::Instance->IsOn());
     EXPECT_STREQ(Icon(), "off");
     Audio::ResetCounts();
     Tap(OnScreen(*HUD::Instance->UpgradeInfoPanel->upgradeButton));
@@ -173,7 +173,7 @@ TEST_F(GameSoundTest, AnUpgradeChimesOnceAndWithSoundOffNothingPlaysAlsoAfterARe
     EXPECT_TRUE(Counts().empty());
 
     Build(); // a restart from the same save
-    EXPECT_FALSE(SoundController::Instance->IsEnabled());
+    EXPECT_FALSE(SoundController::Instance->IsOn());
     EXPECT_STREQ(Icon(), "off");
     UpgradeTubes();
     EXPECT_TRUE(Counts().empty());

@@ -109,16 +109,16 @@ TEST_F(VibrationTest, OffPlaysNothingAndLeavesTheGapAsItWas) {
 
 TEST_F(VibrationTest, FreshInstallIsOnAndTheToggleSurvivesARestart) {
     Restart(/*withSettings=*/true);
-    EXPECT_TRUE(vibro->IsVibroEnabled);
+    EXPECT_TRUE(vibro->IsOn());
     EXPECT_EQ(Icon(), "VibroOn");
     vibro->ToggleVibro();
-    EXPECT_FALSE(vibro->IsVibroEnabled);
+    EXPECT_FALSE(vibro->IsOn());
     EXPECT_EQ(Icon(), "VibroOff"); // at once
     EXPECT_FALSE(SaveStore::Load("isVibroEnabled", true));
     vibro->EnableVibro(); // neither saves nor shows
     EXPECT_EQ(Icon(), "VibroOff");
     Restart(/*withSettings=*/true);
-    EXPECT_FALSE(vibro->IsVibroEnabled);
+    EXPECT_FALSE(vibro->IsOn());
     EXPECT_EQ(Icon(), "VibroOff");
 }
 

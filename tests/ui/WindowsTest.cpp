@@ -286,9 +286,9 @@ TEST_F(WindowsTest, EachToggleFlipsItsIconAtOnceAndSurvivesARestart) {
     };
     const Toggle toggles[] = {
         {"vibration", &SettingsWindow::vibroButton, &SettingsWindow::vibroOn, &SettingsWindow::vibroOff,
-         [] { return VibrationController::Instance->IsVibroEnabled; }},
+         [] { return VibrationController::Instance->IsOn(); }},
         {"sound", &SettingsWindow::soundsButton, &SettingsWindow::soundsOn, &SettingsWindow::soundsOff,
-         [] { return SoundController::Instance->IsEnabled(); }},
+         [] { return SoundController::Instance->IsOn(); }},
     };
     const auto icon = [](const Toggle& t) {
         return (SettingsWindow::Instance->*t.button)->IconField->sprite;
