@@ -53,14 +53,12 @@ void Costumer::Update() {
         }
         break;
     }
-    case State::GoToRegister: {
-        const glm::vec3 target = currentCashRegister->CostumerPosition->Position();
-        if (WalkTo(target)) {
+    case State::GoToRegister:
+        if (WalkTo(currentCashRegister->CostumerPosition->Position())) {
             CurrentState = State::Ready;
             PlayAnimation("Idle");
         }
         break;
-    }
     case State::Ready:
         LookAt(currentCashRegister->WorkerPosition->Position() - transform().Position());
         break;

@@ -26,15 +26,13 @@ void Worker::Update() {
     ::Container* container = controller->Container;
     if (!container) return;
     switch (CurrentState) {
-    case State::GoToTable: {
+    case State::GoToTable:
         if (!container->PickPoint) return;
-        const glm::vec3 target = container->PickPoint->Position();
-        if (WalkTo(target)) {
+        if (WalkTo(container->PickPoint->Position())) {
             CurrentState = State::WaitToPick;
             PlayAnimation("Idle");
         }
         break;
-    }
     case State::WaitToPick: {
         Sellable* product = container->TryGetSellable();
         if (product && product->BackpackItem) {
@@ -67,14 +65,12 @@ void Worker::Update() {
         PlayAnimation("Carry");
         break;
     }
-    case State::GoToRegister: {
-        const glm::vec3 target = currentCashRegister->WorkerPosition->Position();
-        if (WalkTo(target)) {
+    case State::GoToRegister:
+        if (WalkTo(currentCashRegister->WorkerPosition->Position())) {
             CurrentState = State::WaitForCostumer;
             PlayAnimation("CarryIdle");
         }
         break;
-    }
     case State::WaitForCostumer: {
         Costumer* costumer = currentCashRegister->Costumer.Get();
         if (costumer && costumer->CurrentState == Costumer::State::Ready) {
