@@ -1,22 +1,26 @@
-// Where the headless game shows things, found by building the same scene in the test's own process
-// for a new player (no save store open) and walking it through the states the test's input will:
+// Where the game shows things on screen (play:: beside Play.h's helpers), and a probe that finds
+// them for the headless game by building the same scene in the test's own process for a new player
+// (no save store open) and walking it through the states the test's input will:
 //
 //   ScreenProbe probe;            // data/level.json, built after a reset of everything process-wide
 //   probe.Frames(1);
-//   glm::vec2 at = probe.BoxCenter(line->placeholder.container);
+//   glm::vec2 at = play::BoxOnScreen(line->placeholder.container);
 //
 // The scene is torn down and the process state reset again when the probe goes, before the test runs
 // the real binary.
 #pragma once
 
 #include "../TestState.h"
+#include "Play.h"
 #include "input/CameraAgent.h"
 #include "input/CameraController.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/save/SaveStore.h"
 #include "scene/GameScene.h"
 #include "scene/SceneData.h"
+#include "ui/widgets/HyperCasualButton.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -25,6 +29,32 @@
 
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
+
+namespace play {
+
+// Where the main camera shows `world`, in screen pixels.
+inline glm::vec2 ScreenPoint(glm::vec3 world) {
+    return glm::vec2(CameraController::Instance->camera->GetWorldToScreenPoint(world));
+}
+// The world centre of the box collider on `go` (a station's pick box, a placeholder's buy box).
+inline glm::vec3 BoxCenter(const GameObject* go) {
+    return go->GetComponent<BoxCollider>()->GetBounds().center;
+}
+inline glm::vec2 BoxOnScreen(const GameObject* go) {
+    return ScreenPoint(BoxCenter(go));
+}
+inline glm::vec2 Centre(const HyperCasualButton& button) {
+    return Centre(*button.baseRect);
+}
+
+// A save in `dir` of a player past the first-run tutorial, which would hold them to its own steps.
+inline void SavePastTheTutorial(const std::filesystem::path& dir) {
+    ASSERT_TRUE(SaveStore::Open(dir / "save.db"));
+    SaveStore::Save("IsTutorialFinished", true);
+    SaveStore::Close();
+}
+
+} // namespace play
 
 class ScreenProbe {
 public:
@@ -44,19 +74,7 @@ public:
     ScreenProbe(const ScreenProbe&) = delete;
     ScreenProbe& operator=(const ScreenProbe&) = delete;
 
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) {
-            scene->Tick(1 / 60.f);
-            scene->EndFrame();
-        }
-    }
-    static glm::vec2 Screen(glm::vec3 world) {
-        return glm::vec2(CameraController::Instance->camera->GetWorldToScreenPoint(world));
-    }
-    // The centre of the object's pick box.
-    static glm::vec2 BoxCenter(const GameObject* go) {
-        return Screen(go->GetComponent<BoxCollider>()->GetBounds().center);
-    }
+    void Frames(int n) { play::Frames(*scene, n); }
 
     std::optional<Scene> scene;
 };
