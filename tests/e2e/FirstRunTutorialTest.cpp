@@ -36,35 +36,9 @@ namespace {
 namespace fs = std::filesystem;
 using Json = nlohmann::json;
 
-struct ScreenPoints {
-    glm::vec2 placeholder, machine, container, sell, back, cutFrom, cutTo;
-};
-
-// Where the stations, the back button and a cut across the first nozzle's tube are on the headless
-// screen, found by building the same scene in this process (no stores open: a new player).
-ScreenPoints FindScreenPoints() {
-    ScreenProbe probe;
-    ScreenPoints p{};
-    probe.Frames(1);
-    ProductionLine* line = LevelController::Instance->currentLevel->GetProductionLine(0);
-    p.placeholder = play::BoxOnScreen(line->placeholder.container);
-    EXPECT_TRUE(line->TryToBuy());
-    probe.Frames(90);
-    p.machine = play::BoxOnScreen(line->tubesMachine->gameObject());
-    p.container = play::BoxOnScreen(line->container->gameObject());
-    p.sell = play::BoxOnScreen(line->sellArea->gameObject());
-    p.back = play::Centre(*HUD::Instance->backButton);
-    line->tubesMachine->Select();
-    probe.Frames(150);
-    const glm::vec3 nozzle = line->tubesMachine->tubeExtruders.at(0)->transform().Position();
-    p.cutFrom = play::ScreenPoint(nozzle + glm::vec3(-0.6f, -0.4f, 0));
-    p.cutTo = play::ScreenPoint(nozzle + glm::vec3(0.6f, -0.4f, 0));
-    return p;
-}
-
 // The whole tutorial, with room for every wait: buy, pick the machine, cut for half a minute, back,
 // pick the container, bake, back, pick the sell area, tap, back.
-void WriteTutorialScript(const fs::path& file, const ScreenPoints& p) {
+void WriteTutorialScript(const fs::path& file, const FirstLineOnScreen& p) {
     play::Script s(file);
     s.Tap(0.8, p.placeholder);
     s.Tap(2.6, p.machine);
@@ -90,7 +64,7 @@ Json RunGame(const fs::path& dir, double seconds, const fs::path& input = {}) {
 TEST(FirstRunTutorial, ScriptedPlayFinishesItAndOnlyTheFinishedTutorialIsSaved) {
     Log::SetQuiet(true);
     const fs::path dir = FreshTestDirectory();
-    WriteTutorialScript(dir / "tutorial.jsonl", FindScreenPoints());
+    WriteTutorialScript(dir / "tutorial.jsonl", ProbeFirstLine(90, {-0.6f, -0.4f, 0}, {0.6f, -0.4f, 0}));
 
     // Cut short while cutting: nothing is saved, and the next run starts the tutorial again.
     Json r = RunGame(dir, 15, dir / "tutorial.jsonl");

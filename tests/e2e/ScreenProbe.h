@@ -12,15 +12,21 @@
 
 #include "../TestState.h"
 #include "Play.h"
+#include "core/Level.h"
+#include "core/LevelController.h"
 #include "input/CameraAgent.h"
 #include "input/CameraController.h"
+#include "line/ProductionLine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/save/SaveStore.h"
 #include "scene/GameScene.h"
 #include "scene/SceneData.h"
+#include "tube/Tube.h"
+#include "tube/TubesMachine.h"
 #include "ui/widgets/HyperCasualButton.h"
+#include "ui/windows/HUD.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -78,3 +84,29 @@ public:
 
     std::optional<Scene> scene;
 };
+
+// Where a new player's first line is on the headless screen: its placeholder; `settle` frames after
+// it is bought, its stations and the HUD's back button; once its tubes machine is selected and the
+// view has settled, the two ends of a cut beside the first nozzle (nozzle-relative `cutFrom`, `cutTo`).
+struct FirstLineOnScreen {
+    glm::vec2 placeholder, machine, container, sell, back, cutFrom, cutTo;
+};
+inline FirstLineOnScreen ProbeFirstLine(int settle, glm::vec3 cutFrom, glm::vec3 cutTo) {
+    ScreenProbe probe; // the input's default 1080 x 1920, as the headless binary's
+    FirstLineOnScreen p{};
+    probe.Frames(1);
+    ProductionLine* line = LevelController::Instance->currentLevel->GetProductionLine(0);
+    p.placeholder = play::BoxOnScreen(line->placeholder.container);
+    EXPECT_TRUE(line->TryToBuy());
+    probe.Frames(settle);
+    p.machine = play::BoxOnScreen(line->tubesMachine->gameObject());
+    p.container = play::BoxOnScreen(line->container->gameObject());
+    p.sell = play::BoxOnScreen(line->sellArea->gameObject());
+    p.back = play::Centre(*HUD::Instance->backButton);
+    line->tubesMachine->Select();
+    probe.Frames(150);
+    const glm::vec3 nozzle = line->tubesMachine->tubeExtruders.at(0)->transform().Position();
+    p.cutFrom = play::ScreenPoint(nozzle + cutFrom);
+    p.cutTo = play::ScreenPoint(nozzle + cutTo);
+    return p;
+}

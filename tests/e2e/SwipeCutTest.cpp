@@ -38,41 +38,17 @@ namespace {
 namespace fs = std::filesystem;
 using Json = nlohmann::json;
 
-struct ScreenPoints {
-    glm::vec2 placeholder, machine, swipeFrom, swipeTo;
-};
-
-// Where to tap and swipe on the headless screen, found by building the same scene in this process
-// and walking it through the same states (a new player: no save store open).
-ScreenPoints FindScreenPoints() {
-    ScreenProbe probe;
-    ScreenPoints p{};
-    probe.Frames(1);
-    ProductionLine* line = LevelController::Instance->currentLevel->GetProductionLine(0);
-    p.placeholder = play::BoxOnScreen(line->placeholder.container);
-    EXPECT_TRUE(line->TryToBuy());
-    probe.Frames(30);
-    TubesMachine* machine = line->tubesMachine;
-    p.machine = play::BoxOnScreen(machine->gameObject());
-    machine->Select();
-    probe.Frames(150);
-    const glm::vec3 nozzle = machine->tubeExtruders.at(0)->transform().Position();
-    p.swipeFrom = play::ScreenPoint(nozzle + glm::vec3(-0.35f, -0.55f, 0));
-    p.swipeTo = play::ScreenPoint(nozzle + glm::vec3(0.35f, -0.55f, 0));
-    return p;
-}
-
 TEST(SwipeCut, ASwipeAcrossLineZerosTubeTearsItAndTheShredderMakesPieces) {
     Log::SetQuiet(true);
     const fs::path dir = FreshTestDirectory();
     // A player past the first-run tutorial (which has a test of its own): every station can be picked.
     play::SavePastTheTutorial(dir);
-    const ScreenPoints p = FindScreenPoints();
+    const FirstLineOnScreen p = ProbeFirstLine(30, {-0.35f, -0.55f, 0}, {0.35f, -0.55f, 0});
     {
         play::Script s(dir / "input.jsonl");
-        s.Tap(0.8, p.placeholder);            // buy line 0 (free)
-        s.Tap(1.6, p.machine);                // select its tubes machine
-        s.Swipe(4.0, p.swipeFrom, p.swipeTo); // and swipe across the tube
+        s.Tap(0.8, p.placeholder);        // buy line 0 (free)
+        s.Tap(1.6, p.machine);            // select its tubes machine
+        s.Swipe(4.0, p.cutFrom, p.cutTo); // and swipe across the tube
     }
     const Json r = play::RunGame(dir, "--seconds 8 --input '" + (dir / "input.jsonl").string() + "'");
     ASSERT_TRUE(r.is_object());

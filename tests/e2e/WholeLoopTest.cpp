@@ -35,41 +35,16 @@ namespace {
 namespace fs = std::filesystem;
 using Json = nlohmann::json;
 
-struct ScreenPoints {
-    glm::vec2 placeholder, machine, swipeFrom, swipeTo, back, container;
-};
-
-// Where to tap and swipe on the headless screen, found by building the same scene in this process
-// and walking it through the same states (a new player: no save store open).
-ScreenPoints FindScreenPoints() {
-    ScreenProbe probe; // the input's default 1080 x 1920, as the headless binary's
-    ScreenPoints p{};
-    probe.Frames(1);
-    ProductionLine* line = LevelController::Instance->currentLevel->GetProductionLine(0);
-    p.placeholder = play::BoxOnScreen(line->placeholder.container);
-    EXPECT_TRUE(line->TryToBuy());
-    probe.Frames(60);
-    p.machine = play::BoxOnScreen(line->tubesMachine->gameObject());
-    p.container = play::BoxOnScreen(line->container->gameObject());
-    line->tubesMachine->Select();
-    probe.Frames(150);
-    const glm::vec3 nozzle = line->tubesMachine->tubeExtruders.at(0)->transform().Position();
-    p.swipeFrom = play::ScreenPoint(nozzle + glm::vec3(-0.35f, -0.55f, 0));
-    p.swipeTo = play::ScreenPoint(nozzle + glm::vec3(0.35f, -0.55f, 0));
-    p.back = glm::vec2(HUD::Instance->backButton->transform().Position()); // UI space is screen pixels
-    return p;
-}
-
 TEST(WholeLoop, SwipesAndBakeTapsEndInProductsSoldForGold) {
     const fs::path dir = FreshTestDirectory();
-    const ScreenPoints p = FindScreenPoints();
+    const FirstLineOnScreen p = ProbeFirstLine(60, {-0.35f, -0.55f, 0}, {0.35f, -0.55f, 0});
     play::SavePastTheTutorial(dir);
     {
         play::Script s(dir / "input.jsonl");
         s.Tap(0.8, p.placeholder);  // buy line 0 (free)
         s.Tap(2.0, p.machine);      // select its tubes machine
         for (int i = 0; i < 6; ++i) // swipe across the tube as it grows back
-            s.Swipe(4.0 + 2.0 * i, p.swipeFrom, p.swipeTo);
+            s.Swipe(4.0 + 2.0 * i, p.cutFrom, p.cutTo);
         s.Tap(17.0, p.back);        // back to the line view
         s.Tap(18.5, p.container);   // select the container
         for (int i = 0; i < 8; ++i) // and bake
