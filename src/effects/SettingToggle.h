@@ -39,7 +39,7 @@ protected:
         on = SaveStore::Load(key, true);
         OnChanged.Raise(on);
     }
-    // Runs before the views are told.
+    // The kind's own part of a switch (the sound stops what plays), done before the views hear of it.
     virtual void Switched(bool) {}
 
     bool on = true;

@@ -105,6 +105,11 @@ TEST_F(VibrationTest, FreshInstallIsOnAndTheToggleSurvivesARestart) {
     Restart(/*withSettings=*/true);
     EXPECT_FALSE(vibro->IsOn());
     EXPECT_EQ(Icon(), "VibroOff");
+
+    scene->Destroy(settings->gameObject()); // a window gone stops listening
+    scene->EndFrame();
+    vibro->ToggleVibro();
+    EXPECT_TRUE(SaveStore::Load("isVibroEnabled", false));
 }
 
 } // namespace
