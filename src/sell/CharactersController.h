@@ -28,7 +28,7 @@ public:
     virtual void ActivateSpeedUp() = 0;
     virtual void DeactivateSpeedUp() = 0;
 
-    // The puff over a character's feet at `at` as it comes and goes.
+    // The puff of smoke a character comes and goes in, a unit above `at`.
     static void PuffSmoke(glm::vec3 at);
 
 protected:
