@@ -5,10 +5,10 @@
 //   class WorkersController : public CharactersOf<Worker> { ... Characters() returns workers ... };
 #pragma once
 
-#include "line/IActivateable.h"
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
+#include "station/IActivateable.h"
 
 #include <algorithm>
 #include <vector>

@@ -16,9 +16,10 @@
 class BackpackItem;
 class CashRegister;
 class CashRegisters;
-class Container;
-class ProductionLine;
+class ILine;
+class IProductStock;
 class Sellable;
+class SellArea;
 class WorkersController;
 
 class Worker : public Character {
@@ -51,14 +52,15 @@ private:
 
 class WorkersController : public CharactersOf<Worker> {
 public:
-    ::ProductionLine* ProductionLine = nullptr; // scene data
-    std::vector<Template> workerPrefabs;        // scene data
-    ::Container* Container = nullptr;           // where products come from (scene data)
-    ::CashRegisters* CashRegisters = nullptr;   // scene data
-    Transform* spawnPoint = nullptr;            // scene data
+    ILine* ProductionLine = nullptr;          // scene data
+    std::vector<Template> workerPrefabs;      // scene data
+    IProductStock* Container = nullptr;       // where products come from (scene data)
+    ::CashRegisters* CashRegisters = nullptr; // scene data
+    Transform* spawnPoint = nullptr;          // scene data
     float spawnPointRadius = 1;
     std::vector<Worker*> workers; // oldest first
 
+    void OnCreate() override;
     bool IsSellAreaSelected() const;
 
 protected:
@@ -66,4 +68,7 @@ protected:
     const std::vector<Template>& Prefabs() const override { return workerPrefabs; }
     glm::vec3 SpawnPosition() const override; // within spawnPointRadius of spawnPoint, on the ground
     void Adopt(Worker& worker) override { worker.Initialize(this); }
+
+private:
+    SellArea* sellArea = nullptr; // the nearest among the ancestors, found on creation
 };

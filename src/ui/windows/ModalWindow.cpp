@@ -1,6 +1,6 @@
 #include "ui/windows/ModalWindow.h"
 
-#include "ui/windows/UI.h"
+#include "ui/widgets/UI.h"
 
 void DimBehindWindows(bool dimmed) {
     if (!UI::Instance) return;

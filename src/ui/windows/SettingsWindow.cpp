@@ -4,6 +4,7 @@
 #include "effects/VibrationController.h"
 #include "platform/ui/Image.h"
 #include "ui/widgets/SettingsCasualButton.h"
+#include "ui/widgets/UI.h"
 #include "ui/windows/HUD.h"
 #include "ui/windows/TutorialPopupWindow.h"
 
