@@ -19,7 +19,6 @@
 #include "station/ILevelTag.h"
 #include "station/ITextLabel.h"
 #include "station/IUpgradeInfoPanel.h"
-#include "station/LineHooks.h"
 #include "station/UpgradeMode.h"
 #include "tube/TubesMachine.h"
 

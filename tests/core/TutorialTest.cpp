@@ -29,7 +29,7 @@ protected:
     void SetUp() override {
         LevelControllerTest::SetUp();
         Build([](leveltest::Json& j) { j["levelController"]["isTutorialAllowed"] = true; });
-        tw = UI::Instance->TutorialWindow;
+        tw = dynamic_cast<TutorialWindow*>(controller->tutorialOverlay);
         ASSERT_NE(tw, nullptr);
     }
     int Step() const { return controller->tutorialStep; }

@@ -1,4 +1,5 @@
 #include "../core/LineFixture.h"
+#include "HudSpy.h"
 
 #include "input/CameraController.h"
 #include "input/VirtualCamera.h"
@@ -44,8 +45,10 @@ protected:
         return go->AddComponent<VirtualCamera>();
     }
     void UsePanel() {
-        LineHooks::UpgradeInfoPanel = [this] { return &panel; };
+        hud.panel = &panel;
+        hud.Install();
     }
+    HudSpy hud;
     PanelLog panel;
     TagLog tag;
 };
@@ -220,7 +223,7 @@ TEST_F(SegmentTest, SwitchingToAutomaticValuesChangesPricesButNotLevels) {
 
 TEST_F(SegmentTest, SelectionCompletesAfter045SecondsOfRealTimeWhateverTheTimeScale) {
     int groupShown = 0;
-    LineHooks::ShowSelectableGroup = [&] { groupShown++; };
+    hud.showSelectableGroup = [&] { groupShown++; };
     UsePanel();
     scene->CreateObject("Rig")->AddComponent<CameraController>();
     RecordingStation* s = MakeStation(ThreeEntries);

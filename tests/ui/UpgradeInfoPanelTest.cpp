@@ -1,3 +1,4 @@
+#include "../station/HudSpy.h"
 #include "WidgetFixture.h"
 
 #include "platform/ui/Image.h"
@@ -17,7 +18,8 @@ protected:
     void SetUp() override {
         WidgetTest::SetUp();
         panel = BuildUpgradeInfoPanel(*scene, canvas->transform());
-        LineHooks::UpgradeInfoPanel = [this] { return panel; };
+        hud.panel = panel;
+        hud.Install();
         Frame();
     }
     bool Interactive() const { return panel->upgradeButton->isInteractive; }
@@ -25,6 +27,7 @@ protected:
     bool GiftShown() const { return panel->giftIcon->gameObject()->ActiveSelf(); }
 
     UpgradeInfoPanel* panel = nullptr;
+    HudSpy hud;
 };
 
 TEST_F(UpgradeInfoPanelTest, LevelAndPriceTexts) {
