@@ -24,6 +24,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <nlohmann/json.hpp>
 #include <string>
 
 namespace {
@@ -431,8 +432,8 @@ Sellable* Container::TryGetSellable() {
 
 void Container::Save() {
     ProductionSegment::Save();
-    SaveStore::Save(SaveKey(KeyPrefix(), "_PiecesCount"), int32_t{PiecesCount()});
-    SaveStore::Save(SaveKey(KeyPrefix(), "_SellablesCount"), int32_t{SellablesCount()});
+    SaveStore::Save(SaveKey(KeyPrefix(), PiecesCountKey), int32_t{PiecesCount()});
+    SaveStore::Save(SaveKey(KeyPrefix(), SellablesCountKey), int32_t{SellablesCount()});
 }
 
 // Loaded pieces are laid out on the pile grid rather than dropped into one spot, where hundreds of
@@ -442,7 +443,7 @@ void Container::Save() {
 void Container::Load() {
     ProductionSegment::Load(); // the upgrade in force sets the limits before anything is added
 
-    const std::string piecesKey = SaveKey(KeyPrefix(), "_PiecesCount");
+    const std::string piecesKey = SaveKey(KeyPrefix(), PiecesCountKey);
     int n = SaveStore::Load(piecesKey, int32_t{0});
     if (n < 0 || n > maxPiecesCount) {
         const int kept = std::clamp(n, 0, maxPiecesCount);
@@ -459,7 +460,7 @@ void Container::Load() {
     }
     containerInfoPanel.SetPiecesCount(PiecesCount(), maxPiecesCount);
 
-    const std::string sellablesKey = SaveKey(KeyPrefix(), "_SellablesCount");
+    const std::string sellablesKey = SaveKey(KeyPrefix(), SellablesCountKey);
     const int capacity = backpack ? backpack->MaxItemsCount() : 0;
     int m = SaveStore::Load(sellablesKey, int32_t{0});
     if (m < 0 || m > capacity) {
@@ -470,4 +471,9 @@ void Container::Load() {
     for (int i = 0; i < m; ++i)
         AddSellable(CreateSellable(transform().Position() + glm::vec3(0, 1, 0)), 0);
     containerInfoPanel.SetSellablesCount(SellablesCount(), capacity);
+}
+
+void Container::AddReportFields(nlohmann::json& line) const {
+    line["container_pieces"] = PiecesCount();
+    line["container_sellables"] = SellablesCount();
 }

@@ -130,6 +130,10 @@ public:
     void FixedUpdate() override;
 
     static constexpr std::string_view SavePrefix = "CR";
+    // Its own save keys, after SaveKey's "CR_{line}_{station}".
+    static constexpr std::string_view PiecesCountKey = "_PiecesCount", SellablesCountKey = "_SellablesCount";
+    std::string_view ReportName() const override { return "container"; }
+    void AddReportFields(nlohmann::json& line) const override;
 
 protected:
     std::string_view KeyPrefix() const override { return SavePrefix; }

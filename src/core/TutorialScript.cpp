@@ -103,7 +103,7 @@ Routine LevelController::TutorialScript() {
     Overlay(tutorialOverlay, [](ITutorialOverlay& t) {
         t.ShowTapScreen({t.TubesMachinesMaskScreenPosition(), 0});
     });
-    line()->AllowOnlyTubesMachines();
+    line()->AllowOnly(line()->tubesMachine());
     co_await WaitUntil{[=] { return selected(static_cast<TubesMachine*>(nullptr)); }};
 
     tutorialStep = 5;
@@ -119,7 +119,7 @@ Routine LevelController::TutorialScript() {
         t.ShowCut();
         t.HideTubesMachineMask();
     });
-    co_await WaitUntil{[line] { return line()->container && line()->container->Fill() > 0.99f; }};
+    co_await WaitUntil{[line] { return line()->container() && line()->container()->Fill() > 0.99f; }};
 
     tutorialStep = 7;
     co_await BackButtonStep();
@@ -135,7 +135,7 @@ Routine LevelController::TutorialScript() {
     Overlay(tutorialOverlay, [](ITutorialOverlay& t) {
         t.ShowTapScreen({t.ContainerMaskScreenPosition(), 0});
     });
-    line()->AllowOnlyContainers();
+    line()->AllowOnly(line()->container());
     Hud([](IHud& h) { h.SetBackButtonActive(false); });
     co_await WaitUntil{[=] { return selected(static_cast<Container*>(nullptr)); }};
 
@@ -148,7 +148,7 @@ Routine LevelController::TutorialScript() {
     co_await WaitSeconds{1};
 
     tutorialStep = 11; // bake
-    if (Container* c = line()->container)
+    if (Container* c = line()->container())
         Overlay(tutorialOverlay, [c](ITutorialOverlay& t) { t.ShowTapWorld(c->transform().Position()); });
     {
         // Five bakes also pass: workers may carry jellies off faster than a slow player bakes them, and
@@ -157,7 +157,7 @@ Routine LevelController::TutorialScript() {
         const ScopedConnection counting = Container::OnBaked.Subscribe([&baked] { ++baked; });
         co_await WaitUntil{[line, &baked] {
             return baked >= SellablesToBake ||
-                   (line()->container && line()->container->SellablesCount() >= SellablesToBake);
+                   (line()->container() && line()->container()->SellablesCount() >= SellablesToBake);
         }};
     }
 
@@ -179,7 +179,7 @@ Routine LevelController::TutorialScript() {
     Overlay(tutorialOverlay, [](ITutorialOverlay& t) {
         t.ShowTapScreen({t.SellAreaMaskScreenPosition(), 0});
     });
-    line()->AllowOnlySellAreas();
+    line()->AllowOnly(line()->sellArea());
     Hud([](IHud& h) { h.SetBackButtonActive(false); });
     co_await WaitUntil{[=] { return selected(static_cast<SellArea*>(nullptr)); }};
 
@@ -192,7 +192,7 @@ Routine LevelController::TutorialScript() {
     co_await WaitSeconds{1};
 
     tutorialStep = 16; // speed the workers up
-    if (SellArea* s = line()->sellArea)
+    if (SellArea* s = line()->sellArea())
         Overlay(tutorialOverlay, [s](ITutorialOverlay& t) { t.ShowTapWorld(s->transform().Position()); });
     Overlay(tutorialOverlay, [](ITutorialOverlay& t) { t.ShowSpeedUpText(); });
     clicksCount = 0;

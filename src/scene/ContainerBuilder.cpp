@@ -235,8 +235,8 @@ void BuildContainerParts(Scene& scene, Container& container, const ContainerPart
 void BuildConveyorAndContainer(Scene& scene, ProductionLine& line, const LineData& data) {
     Scene::BuildScope build(scene);
     if (data.conveyor) BuildConveyor(scene, line, *data.conveyor);
-    if (data.containerParts && line.container)
-        BuildContainerParts(scene, *line.container, *data.containerParts);
+    if (Container* container = line.container(); data.containerParts && container)
+        BuildContainerParts(scene, *container, *data.containerParts);
 }
 
 // The vault's gauge sits under the gold counter; the income counter in the top-left corner, small.

@@ -40,8 +40,8 @@ void WriteMaxed(const SceneData& data) {
             sellables = Backpack::Capacity(line.containerParts->backpack.widthCount,
                                            c.upgrades.back().BackpackRowsCount,
                                            line.containerParts->backpack.depthCount);
-        SaveStore::Save(key("_PiecesCount"), pieces);
-        SaveStore::Save(key("_SellablesCount"), sellables);
+        SaveStore::Save(key(Container::PiecesCountKey), pieces);
+        SaveStore::Save(key(Container::SellablesCountKey), sellables);
     }
     SaveStore::Save(Level::SaveKeyFor(data.id), bought);
     SaveStore::Save("IsTutorialFinished", true);

@@ -235,3 +235,7 @@ void ProductionSegment::SaveUpgradeState(std::string_view prefix) const {
     if (const IUpgradeable::Upgrade* next = CurrentUpgrade())
         SaveStore::Save(SaveKey(prefix, "_Progress"), int32_t{next->CurrentProgress()});
 }
+
+void ProductionSegment::AddTimelineColumns(std::vector<TimelineColumn>& out) const {
+    out.push_back({ReportName(), currentUpgradeIndex});
+}

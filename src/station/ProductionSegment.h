@@ -17,6 +17,8 @@
 #include "station/ISelectable.h"
 #include "station/IUpgradeable.h"
 
+#include <cstdint>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -44,6 +46,12 @@ public:
 
     // Raised after every completed upgrade of any station.
     static inline Event<IUpgradeable*> OnUpgrade;
+
+    // One column of the run's timeline (app/Timeline), named within the station's line.
+    struct TimelineColumn {
+        std::string_view name;
+        int64_t value = 0;
+    };
 
     // "{prefix}_{line id}_{station id}{suffix}", e.g. SaveKeyFor("TM", 0, 1, "_Progress") =
     // "TM_0_1_Progress".
@@ -95,6 +103,14 @@ public:
     void UpdateLabel();
 
     void OnDestroy() override;
+
+    // What each station adds to the run's report and timeline, so that both go over a line's list.
+    // Its name there: "tubes", "container", "sell".
+    virtual std::string_view ReportName() const = 0;
+    // Its own fields of its line's report entry (pieces made, products sold, ...).
+    virtual void AddReportFields(nlohmann::json& /*line*/) const {}
+    // Its upgrade index under ReportName(), then its own columns.
+    virtual void AddTimelineColumns(std::vector<TimelineColumn>& out) const;
 
 protected:
     // The station's part of its save keys: "TM", "CR", "SA".

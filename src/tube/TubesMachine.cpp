@@ -14,6 +14,7 @@
 #include "ui/widgets/ProgressBar.h"
 
 #include <algorithm>
+#include <nlohmann/json.hpp>
 
 void TubesMachine::OnCreate() {
     ProductionSegment::OnCreate();
@@ -189,4 +190,10 @@ int TubesMachine::PiecesSpawned() const {
 
 int TubesMachine::PinsPulled() const {
     return int(std::count_if(pins.begin(), pins.end(), [](const Pin* p) { return p && p->IsPulledOut; }));
+}
+
+void TubesMachine::AddReportFields(nlohmann::json& line) const {
+    line["tubes_torn"] = TubesTorn();
+    line["pieces_spawned"] = PiecesSpawned();
+    line["pins_pulled"] = PinsPulled();
 }

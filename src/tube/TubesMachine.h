@@ -81,6 +81,8 @@ public:
     int PinsPulled() const;
 
     static constexpr std::string_view SavePrefix = "TM";
+    std::string_view ReportName() const override { return "tubes"; }
+    void AddReportFields(nlohmann::json& line) const override;
 
 protected:
     std::string_view KeyPrefix() const override { return SavePrefix; }

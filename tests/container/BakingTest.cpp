@@ -102,7 +102,7 @@ TEST_F(ContainerTest, LoadingThreePiecesAndTwoSellablesRestoresTheCountersAndThe
     int baked = 0;
     ScopedConnection b = Container::OnBaked.Subscribe([&] { ++baked; });
     ASSERT_TRUE(Line(0)->TryToBuy()); // loads the line's stations
-    Container* c = Line(0)->container;
+    Container* c = Line(0)->container();
     EXPECT_EQ(c->PiecesCount(), 3);
     EXPECT_EQ(c->containerInfoPanel.piecesText->GetText(), "3 / 100");
     EXPECT_EQ(c->containerInfoPanel.sellablesText->GetText(), "2 / 24");
@@ -129,9 +129,9 @@ TEST_F(ContainerTest, LoadedPiecesLieAtRestOnTheFloorOrTheLayerBelow) {
             u["enableAutoBaker"] = false;
     });
     ASSERT_TRUE(Line(0)->TryToBuy());
-    Line(0)->tubesMachine->Deactivate();
+    Line(0)->tubesMachine()->Deactivate();
     Frames(1); // the line in view lays its pile out
-    Container* c = Line(0)->container;
+    Container* c = Line(0)->container();
     ASSERT_EQ(c->PiecesCount(), 300);
     EXPECT_EQ(c->RestingPiecesCount(), 300);
     std::vector<glm::vec3> laid;

@@ -28,8 +28,8 @@ protected:
         });
         line = Line(0);
         ASSERT_TRUE(line->TryToBuy());
-        line->tubesMachine->Deactivate();
-        container = line->container;
+        line->tubesMachine()->Deactivate();
+        container = line->container();
         ASSERT_NE(container, nullptr);
         ASSERT_NE(line->conveyor, nullptr);
         ASSERT_NE(container->backpack, nullptr);
@@ -37,7 +37,7 @@ protected:
 
     // A piece of the line's own kind, resting free in the world at `world`.
     Rigidbody* DropPiece(const glm::vec3& world) {
-        const Template* prefab = line->tubesMachine->RandomPiecePrefab();
+        const Template* prefab = line->tubesMachine()->RandomPiecePrefab();
         EXPECT_NE(prefab, nullptr);
         GameObject* go = scene->Instantiate(*prefab);
         go->transform().SetPosition(world);

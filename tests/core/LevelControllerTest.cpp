@@ -34,13 +34,13 @@ TEST_F(LevelControllerTest, APressSelectsAStationOfTheSelectedLineOnly) {
     const uint32_t selectables = controller->selectablesLayer;
 
     // Another line's station under the pointer: nothing happens.
-    Container* other = Line(1)->container;
+    Container* other = Line(1)->container();
     ASSERT_EQ(RayHit(BoxCenter(other->gameObject()), selectables), other->gameObject());
     Tap(BoxCenter(other->gameObject()));
     EXPECT_EQ(controller->CurrentSelectable, nullptr);
     EXPECT_EQ(selections, 0);
 
-    Container* own = Line(0)->container;
+    Container* own = Line(0)->container();
     Tap(BoxCenter(own->gameObject()));
     EXPECT_EQ(controller->CurrentSelectable, own);
     EXPECT_EQ(selections, 1);
@@ -48,7 +48,7 @@ TEST_F(LevelControllerTest, APressSelectsAStationOfTheSelectedLineOnly) {
     EXPECT_TRUE(own->IsSelected());
 
     // In station view a press on another station changes nothing; the back button returns.
-    Tap(BoxCenter(Line(0)->sellArea->gameObject()));
+    Tap(BoxCenter(Line(0)->sellArea()->gameObject()));
     EXPECT_EQ(controller->CurrentSelectable, own);
     EXPECT_EQ(selections, 1);
     controller->SelectCurrentLine();
@@ -237,9 +237,9 @@ TEST_F(LevelControllerTest, FullyUpgradingTheSelectedLineCompletesItsLevel) {
     ScopedConnection c = controller->OnLevelComplete.Subscribe([&](int l) { completed.push_back(l); });
     Tap(BoxCenter(Line(0)->placeholder.container));
     Gold().Amount = 1'000'000'000;
-    for (ProductionSegment* s : {static_cast<ProductionSegment*>(Line(0)->tubesMachine),
-                                 static_cast<ProductionSegment*>(Line(0)->container),
-                                 static_cast<ProductionSegment*>(Line(0)->sellArea)})
+    for (ProductionSegment* s : {static_cast<ProductionSegment*>(Line(0)->tubesMachine()),
+                                 static_cast<ProductionSegment*>(Line(0)->container()),
+                                 static_cast<ProductionSegment*>(Line(0)->sellArea())})
         while (!s->IsFullyUpgraded())
             s->TryToUpgrade();
     EXPECT_EQ(completed, std::vector<int>{1});

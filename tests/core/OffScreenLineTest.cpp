@@ -16,7 +16,7 @@ class OffScreenLineTest : public ContainerTest {
 protected:
     void SetUp() override {
         BuildRunning();
-        shredder = line->tubesMachine->shredder;
+        shredder = line->tubesMachine()->shredder;
         ASSERT_NE(shredder, nullptr);
         Frames(2);
         ASSERT_TRUE(line->IsOnScreen());
@@ -30,7 +30,7 @@ protected:
         ASSERT_EQ(line->IsOnScreen(), !off);
     }
     Rigidbody* Spawn() {
-        return shredder->SpawnPiece(*line->tubesMachine->RandomPiecePrefab(), shredder->RandomPoint());
+        return shredder->SpawnPiece(*line->tubesMachine()->RandomPiecePrefab(), shredder->RandomPoint());
     }
     // Bodies the shredder has let go that have not reached the container.
     int PiecesOnTheBelt() const {

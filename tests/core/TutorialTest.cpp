@@ -68,9 +68,9 @@ protected:
 
 TEST_F(TutorialTest, EveryStepWaitsForItsConditionAndOnlyItsStationCanBePicked) {
     ProductionLine* line = Line(0);
-    TubesMachine* machine = line->tubesMachine;
-    Container* container = line->container;
-    SellArea* sell = line->sellArea;
+    TubesMachine* machine = line->tubesMachine();
+    Container* container = line->container();
+    SellArea* sell = line->sellArea();
     const auto station = [](ProductionSegment* s) { return BoxCenter(s->gameObject()); };
     const auto tapBack = [&] { ScreenTap(OnScreen(*HUD::Instance->backButton->baseRect)); };
 

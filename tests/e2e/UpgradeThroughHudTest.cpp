@@ -107,7 +107,7 @@ TEST_F(UpgradeThroughHud, BuySelectUpgradeSaveAndFindItAgain) {
     Tap(OnScreen(line->placeholder.container)); // free
     ASSERT_TRUE(line->IsBought);
 
-    TubesMachine* station = line->tubesMachine;
+    TubesMachine* station = line->tubesMachine();
     Tap(OnScreen(station->gameObject()));
     ASSERT_EQ(controller->CurrentSelectable, station);
     Frames(40); // the station's view and the station group

@@ -21,6 +21,7 @@ public:
         Initialize(upgrades);
     }
     std::string_view KeyPrefix() const override { return "RS"; }
+    std::string_view ReportName() const override { return "recording"; }
     void ApplyUpgrage(IUpgradeable::Upgrade& u) override {
         applied.push_back(static_cast<int>(&u - upgrades.data()));
     }

@@ -59,7 +59,7 @@ TEST_F(UpgradeInfoPanelTest, AFullyUpgradedStationShowsTheMaximumWhateverTheGold
     Level* level = MakeLevel();
     ProductionLine* line = AddLine(level, 0, {{{0, 0}, 1}, {{10, 10}, 1}, {{20, 20}, 1}});
     Frame();
-    ProductionSegment* station = line->tubesMachine;
+    ProductionSegment* station = line->tubesMachine();
     station->currentUpgradeIndex = 2;
     gold->Set(1'000'000);
     station->UpdateInfoPanel();
@@ -101,7 +101,7 @@ TEST_F(UpgradeInfoPanelTest, EachTapOnTheButtonPaysExactlyOneStep) {
     Level* level = MakeLevel();
     ProductionLine* line = AddLine(level, 0, {{{0, 0}, 1}, {{10, 10}, 2}, {{30, 30}, 1}});
     Frame();
-    ProductionSegment* station = line->container;
+    ProductionSegment* station = line->container();
     gold->Set(60);
     station->UpdateInfoPanel();
     ASSERT_TRUE(Interactive());
