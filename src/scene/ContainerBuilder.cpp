@@ -204,7 +204,7 @@ void BuildContainerParts(Scene& scene, Container& container, const ContainerPart
     GameObject* intake = scene.CreateObject("Intake", &t);
     Trigger(*intake, data.intake);
     intake->AddComponent<ContainerTrigger>()->container = &container;
-    container.pileBox = data.pile;
+    container.pile.pileBox = data.pile;
 
     GameObject* pick = scene.CreateObject("PickPoint", &t);
     pick->transform().SetLocalPosition(data.pickPoint);

@@ -21,8 +21,8 @@ TEST_F(ContainerTest, ABakeTakesTheOldestPiecesAndItsJellyFliesIntoTheBackpack) 
         FillWith(c.held);
         std::vector<Rigidbody*> youngest;
         for (int i = 10; i < c.held; ++i)
-            youngest.push_back(container->pieces[static_cast<size_t>(i)].body.Get());
-        Ref<GameObject> oldest = container->pieces.front().body->gameObject();
+            youngest.push_back(container->pile.pieces[static_cast<size_t>(i)].body.Get());
+        Ref<GameObject> oldest = container->pile.pieces.front().body->gameObject();
         int baked = 0, started = 0;
         ScopedConnection b = Container::OnBaked.Subscribe([&] { ++baked; });
         ScopedConnection s = Container::OnBakeStarted.Subscribe([&] { ++started; });
@@ -32,7 +32,8 @@ TEST_F(ContainerTest, ABakeTakesTheOldestPiecesAndItsJellyFliesIntoTheBackpack) 
 
         EXPECT_EQ(container->PiecesCount(), c.left);
         for (int i = 0; i < c.left; ++i)
-            EXPECT_EQ(container->pieces[static_cast<size_t>(i)].body.Get(), youngest[static_cast<size_t>(i)]);
+            EXPECT_EQ(container->pile.pieces[static_cast<size_t>(i)].body.Get(),
+                      youngest[static_cast<size_t>(i)]);
         EXPECT_EQ(baked, 1); // raised as the bake starts
         EXPECT_EQ(started, 1);
         ASSERT_EQ(container->SellablesCount(), 1);
@@ -135,7 +136,7 @@ TEST_F(ContainerTest, LoadedPiecesLieAtRestOnTheFloorOrTheLayerBelow) {
     ASSERT_EQ(c->PiecesCount(), 300);
     EXPECT_EQ(c->RestingPiecesCount(), 300);
     std::vector<glm::vec3> laid;
-    for (const Container::Piece& p : c->pieces) {
+    for (const Container::Piece& p : c->pile.pieces) {
         laid.push_back(p.body->transform().Position());
         p.body->SetEnabled(true);
         p.body->WakeUp();
@@ -143,7 +144,7 @@ TEST_F(ContainerTest, LoadedPiecesLieAtRestOnTheFloorOrTheLayerBelow) {
     Frames(60);
     float moved = 0;
     for (size_t i = 0; i < laid.size(); ++i)
-        moved = std::max(moved, glm::length(c->pieces[i].body->transform().Position() - laid[i]));
+        moved = std::max(moved, glm::length(c->pile.pieces[i].body->transform().Position() - laid[i]));
     EXPECT_LT(moved, 0.02f) << "a loaded piece fell or was pushed";
 }
 

@@ -53,7 +53,7 @@ protected:
     void FillWith(int count) {
         for (int i = 0; i < count; ++i) {
             const glm::vec3 local =
-                container->pileBox.Min() +
+                container->pile.pileBox.Min() +
                 glm::vec3(0.1f + 0.13f * (i % 14), 0.06f + 0.13f * (i / 196), 0.1f + 0.13f * ((i / 14) % 14));
             ASSERT_TRUE(container->AddPiece(DropPiece(container->transform().TransformPoint(local))));
         }

@@ -66,7 +66,7 @@ TEST_F(ContainerTest, AStreamOfPiecesFillsTheContainerThenOverflowsIntoTheVaultA
     EXPECT_EQ(MoneyVault::Instance->CurrentAmount, extra);
     EXPECT_EQ(container->RestingPiecesCount(), max); // every entry alive and at rest
     // Inside the bin (local x, z within ±1; on the floor, below the walls), or still on the belt's end.
-    for (const Container::Piece& p : container->pieces) {
+    for (const Container::Piece& p : container->pile.pieces) {
         const glm::vec3 at = container->transform().InverseTransformPoint(p.body->transform().Position());
         EXPECT_TRUE(at.x > -1.25f && at.x < 1.f && std::abs(at.z) < 1.f && at.y > 0.f && at.y < 0.5f)
             << at.x << ", " << at.y << ", " << at.z;
@@ -78,16 +78,16 @@ TEST_F(ContainerTest, PiecesAtRestLeaveTheSimulationAndABakeLetsThoseAboveFallAg
     FillWith(30);
     Seconds(3);
     EXPECT_EQ(container->RestingPiecesCount(), 30);
-    for (const Container::Piece& p : container->pieces)
+    for (const Container::Piece& p : container->pile.pieces)
         EXPECT_FALSE(p.body->Enabled()); // a static collider where it lies
     // One on top of the oldest piece: baking takes that one and the piece above must fall.
-    const glm::vec3 under = container->pieces.front().body->Position();
+    const glm::vec3 under = container->pile.pieces.front().body->Position();
     Rigidbody* above = DropPiece(under + glm::vec3(0, 0.12f, 0));
     ASSERT_TRUE(container->AddPiece(above));
     Seconds(2);
-    ASSERT_TRUE(container->pieces.back().resting);
+    ASSERT_TRUE(container->pile.pieces.back().resting);
     container->StartBaking(container->transform().Position(), container->transform().Position(), nullptr);
-    EXPECT_FALSE(container->pieces.back().resting);
+    EXPECT_FALSE(container->pile.pieces.back().resting);
     Seconds(2);
     EXPECT_LT(above->Position().y, under.y + 0.06f);
     EXPECT_EQ(container->RestingPiecesCount(), container->PiecesCount());
