@@ -7,6 +7,7 @@
 #include "effects/VibrationController.h"
 #include "input/CameraAgent.h"
 #include "input/CameraController.h"
+#include "platform/core/Assert.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Layers.h"
 #include "platform/core/Log.h"
@@ -24,6 +25,7 @@
 #include <string>
 
 void ContainerTrigger::OnTriggerEnter(Collider& other) {
+    JL_ASSERT(container, "ContainerTrigger: not wired to its container");
     if (container) container->OnPieceEntered(other);
 }
 

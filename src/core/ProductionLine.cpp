@@ -76,22 +76,23 @@ void ProductionLine::Save() {
 
 void ProductionLine::Activate() {
     isActive = true;
-    // The belt after the first station, the one that feeds it: switching on makes bodies and starts
-    // routines, and their order is the run's.
-    for (size_t i = 0; i < stations.size(); ++i) {
-        stations[i]->Activate();
-        if (i == 0 && conveyor) conveyor->Activate();
-    }
-    if (stations.empty() && conveyor) conveyor->Activate();
+    SetPartsActive(true);
 }
 
 void ProductionLine::Deactivate() {
     isActive = false;
+    SetPartsActive(false);
+}
+
+// The belt right after the first station, the one that feeds it: switching on makes bodies and
+// starts routines, and their order is the run's.
+void ProductionLine::SetPartsActive(bool on) {
+    const auto set = [on](IActivateable& part) { on ? part.Activate() : part.Deactivate(); };
     for (size_t i = 0; i < stations.size(); ++i) {
-        stations[i]->Deactivate();
-        if (i == 0 && conveyor) conveyor->Deactivate();
+        set(*stations[i]);
+        if (i == 0 && conveyor) set(*conveyor);
     }
-    if (stations.empty() && conveyor) conveyor->Deactivate();
+    if (stations.empty() && conveyor) set(*conveyor);
 }
 
 // ---- selection ----

@@ -109,6 +109,7 @@ public:
 
 private:
     void SetStationLayers(const ProductionSegment* selectable, bool all);
+    void SetPartsActive(bool on);
     void DetectVisibility();
     void ShowProductionLine();
     void HideProductionLine();
