@@ -61,8 +61,12 @@ void Container::ApplyUpgrage(IUpgradeable::Upgrade& upgrade) {
         autoBaker->SetDelay(u->AutoBakerDelay);
     }
     maxPiecesCount = u->MaxPiecesCount;
-    containerInfoPanel.SetSellablesCount(SellablesCount(), backpack ? backpack->MaxItemsCount() : 0);
-    containerInfoPanel.SetPiecesCount(PiecesCount(), maxPiecesCount);
+    OnSellablesChanged.Raise(SellablesCount(), SellablesCapacity());
+    OnPiecesChanged.Raise(PiecesCount(), maxPiecesCount);
+}
+
+int Container::SellablesCapacity() const {
+    return backpack ? backpack->MaxItemsCount() : 0;
 }
 
 bool Container::IsFull() const {
@@ -97,7 +101,7 @@ void Container::OnPieceEntered(Collider& other) {
 bool Container::AddPiece(Rigidbody* piece) {
     if (!piece) return false;
     if (PiecesCount() >= maxPiecesCount) {
-        containerInfoPanel.PopupPiecesText();
+        OnPiecesRefused.Raise();
         return false;
     }
     for (const Piece& p : pile.pieces)
@@ -106,7 +110,7 @@ bool Container::AddPiece(Rigidbody* piece) {
     go->SetLayer(pile.defaultLayer);
     go->transform().SetParent(&transform(), /*keepWorldPose=*/true);
     pile.pieces.push_back({piece, 0, false});
-    containerInfoPanel.SetPiecesCount(PiecesCount(), maxPiecesCount);
+    OnPiecesChanged.Raise(PiecesCount(), maxPiecesCount);
     return true;
 }
 
@@ -131,7 +135,7 @@ bool Container::AddPieceToPile(const Template& piece) {
     if (pile.IsSummarised()) {
         if (PiecesCount() >= maxPiecesCount) return false;
         pile.AddEntry(piece);
-        containerInfoPanel.SetPiecesCount(PiecesCount(), maxPiecesCount);
+        OnPiecesChanged.Raise(PiecesCount(), maxPiecesCount);
         return true;
     }
     Rigidbody* body = SpawnPieceAt(piece, pile.Slot(PiecesCount(), 0));
@@ -144,7 +148,7 @@ bool Container::AddPieceToPile(const Template& piece) {
 
 void Container::ReceiveCarriedPiece(const Template& piece) {
     if (PiecesCount() < maxPiecesCount && AddPieceToPile(piece)) return;
-    if (PiecesCount() >= maxPiecesCount) containerInfoPanel.PopupPiecesText();
+    if (PiecesCount() >= maxPiecesCount) OnPiecesRefused.Raise();
     if (MoneyVault::Instance) MoneyVault::Instance->AddOne();
 }
 
@@ -159,12 +163,12 @@ void Container::StartBaking() {
 void Container::StartBaking(glm::vec3 mergePoint, glm::vec3 spawnPoint,
                             std::function<void(Sellable*)> onComplete) {
     if (PiecesCount() < piecesPerSellable) {
-        containerInfoPanel.PopupPiecesText();
+        OnPiecesRefused.Raise();
         if (onComplete) onComplete(nullptr);
         return;
     }
     if (IsFull()) {
-        containerInfoPanel.PopupSellablesText();
+        OnSellablesRefused.Raise();
         if (onComplete) onComplete(nullptr);
         return;
     }
@@ -190,7 +194,7 @@ Sellable* Container::CreateSellable(glm::vec3 position) {
         return nullptr;
     }
     sellables.push_back(s);
-    containerInfoPanel.SetSellablesCount(SellablesCount(), backpack ? backpack->MaxItemsCount() : 0);
+    OnSellablesChanged.Raise(SellablesCount(), SellablesCapacity());
     OnBaked.Raise();
     Haptic();
     return s;
@@ -212,7 +216,7 @@ Sellable* Container::TryGetSellable() {
     if (!s) return nullptr;
     std::erase_if(sellables, [s](const Ref<Sellable>& r) { return r.Get() == s || !r; });
     // The counter follows the stack down as well as up.
-    containerInfoPanel.SetSellablesCount(SellablesCount(), backpack->MaxItemsCount());
+    OnSellablesChanged.Raise(SellablesCount(), backpack->MaxItemsCount());
     return s;
 }
 
@@ -246,7 +250,7 @@ void Container::Load() {
         }
         AddPieceToPile(*piece);
     }
-    containerInfoPanel.SetPiecesCount(PiecesCount(), maxPiecesCount);
+    OnPiecesChanged.Raise(PiecesCount(), maxPiecesCount);
 
     const std::string sellablesKey = SaveKey(KeyPrefix(), SellablesCountKey);
     const int capacity = backpack ? backpack->MaxItemsCount() : 0;
@@ -258,7 +262,7 @@ void Container::Load() {
     }
     for (int i = 0; i < m; ++i)
         AddSellable(CreateSellable(transform().Position() + glm::vec3(0, 1, 0)), 0);
-    containerInfoPanel.SetSellablesCount(SellablesCount(), capacity);
+    OnSellablesChanged.Raise(SellablesCount(), capacity);
 }
 
 void Container::AddReportFields(nlohmann::json& line) const {

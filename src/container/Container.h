@@ -11,10 +11,10 @@
 //
 // This file holds the station's rules; its parts have their own: the pile (ContainerPile: rest
 // detection, the grid, the off-screen summary), the bake routine (ContainerBake) and the counters
-// (ContainerCounters). Cost per physics step: one velocity read per piece not yet at rest.
+// (ContainerCounters, which listen to its count events). Cost per physics step: one velocity read per piece
+// not yet at rest.
 #pragma once
 
-#include "container/ContainerCounters.h"
 #include "container/ContainerPile.h"
 #include "platform/core/Event.h"
 #include "platform/core/Object.h"
@@ -44,14 +44,12 @@ public:
         int MaxPiecesCount = 500;
     };
 
-    using ContainerInfoPanel = ContainerCounters;
     using Piece = ContainerPile::Piece;
 
     std::vector<Template> sellablePrefabs; // each builds a root with a Sellable and its BackpackItem
     Transform* PickPoint = nullptr;        // where workers stand to pick up
     Backpack* backpack = nullptr;
     AutoBaker* autoBaker = nullptr;
-    ContainerCounters containerInfoPanel;
     int piecesPerSellable = 10;
     int maxPiecesCount = 500;               // most pieces held at once
     float bakingSpeed = 0.3f;               // seconds of the merge animation
@@ -59,6 +57,10 @@ public:
     ContainerPile pile;                     // the pieces held, oldest first (pileBox: scene data)
     std::vector<Ref<Sellable>> sellables;   // baked or being baked, not yet taken
     Plane plane;                            // horizontal, one unit above the container: where a tap bakes
+
+    // For its counters (ContainerCounters): counts as (count, most), and refusals for want of room.
+    Event<int, int> OnPiecesChanged, OnSellablesChanged;
+    Event<> OnPiecesRefused, OnSellablesRefused;
 
     static inline Event<> OnBakeStarted;
     static inline Event<> OnBaked; // when a sellable is created, before its bake animation
@@ -76,6 +78,7 @@ public:
     int SellablesCount() const { return static_cast<int>(sellables.size()); }
     int PiecesCount() const { return pile.Count(); }
     int RestingPiecesCount() const { return pile.RestingCount(); }
+    int SellablesCapacity() const; // the backpack's room; 0 without one
 
     // A press while the container is selected: bakes at the point under the pointer.
     void StartBaking();

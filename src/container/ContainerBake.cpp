@@ -11,7 +11,7 @@ Routine BakeRoutine(Container& c, glm::vec3 mergePoint, glm::vec3 spawnPoint,
                     std::function<void(Sellable*)> onComplete) {
     const std::vector<ContainerPile::Taken> taken =
         c.pile.TakeOldest(std::min(c.piecesPerSellable, c.PiecesCount()));
-    c.containerInfoPanel.SetPiecesCount(c.PiecesCount(), c.maxPiecesCount);
+    c.OnPiecesChanged.Raise(c.PiecesCount(), c.maxPiecesCount);
 
     Ref<Sellable> sellable = c.CreateSellable(spawnPoint);
     if (Sellable* s = sellable.Get()) s->Hide();

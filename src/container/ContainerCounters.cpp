@@ -1,5 +1,6 @@
 #include "container/ContainerCounters.h"
 
+#include "container/Container.h"
 #include "platform/tween/Tween.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiTweens.h"
@@ -25,6 +26,24 @@ void Popup(Text* text) {
 }
 
 } // namespace
+
+void ContainerCounters::OnCreate() {
+    if (!container) return;
+    Container& c = *container;
+    SetPiecesCount(c.PiecesCount(), c.maxPiecesCount);
+    SetSellablesCount(c.SellablesCount(), c.SellablesCapacity());
+    pieces = c.OnPiecesChanged.Subscribe([this](int n, int max) { SetPiecesCount(n, max); });
+    sellables = c.OnSellablesChanged.Subscribe([this](int n, int max) { SetSellablesCount(n, max); });
+    piecesRefused = c.OnPiecesRefused.Subscribe([this] { PopupPiecesText(); });
+    sellablesRefused = c.OnSellablesRefused.Subscribe([this] { PopupSellablesText(); });
+}
+
+void ContainerCounters::OnDestroy() {
+    pieces.Disconnect();
+    sellables.Disconnect();
+    piecesRefused.Disconnect();
+    sellablesRefused.Disconnect();
+}
 
 void ContainerCounters::SetPiecesCount(int count, int max) {
     if (piecesText) piecesText->SetText(Counter(count, max));

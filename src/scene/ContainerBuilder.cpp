@@ -2,6 +2,7 @@
 
 #include "container/AutoBaker.h"
 #include "container/Container.h"
+#include "container/ContainerCounters.h"
 #include "container/Conveyor.h"
 #include "core/ProductionLine.h"
 #include "economy/MoneyVault.h"
@@ -147,8 +148,10 @@ void BuildPanel(Scene& scene, Container& container, const glm::vec3& position) {
     card->sprite = Sprite::RoundedRect(0.2f);
     card->color = {0.24f, 0.2f, 0.32f, 0.85f};
     card->raycastTarget = false;
-    container.containerInfoPanel.piecesText = Counter(scene, go->transform(), "Pieces", 0.17f);
-    container.containerInfoPanel.sellablesText = Counter(scene, go->transform(), "Sellables", -0.17f);
+    auto* counters = go->AddComponent<ContainerCounters>();
+    counters->container = &container;
+    counters->piecesText = Counter(scene, go->transform(), "Pieces", 0.17f);
+    counters->sellablesText = Counter(scene, go->transform(), "Sellables", -0.17f);
 }
 
 ParticleSystem* Puffs(GameObject& go, bool looping, glm::vec4 color) {

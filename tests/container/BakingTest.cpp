@@ -38,8 +38,8 @@ TEST_F(ContainerTest, ABakeTakesTheOldestPiecesAndItsJellyFliesIntoTheBackpack) 
         EXPECT_EQ(started, 1);
         ASSERT_EQ(container->SellablesCount(), 1);
         EXPECT_FALSE(container->sellables[0]->gameObject()->ActiveSelf()); // hidden while the pieces glide
-        EXPECT_EQ(container->containerInfoPanel.piecesText->GetText(), std::to_string(c.left) + " / 100");
-        EXPECT_EQ(container->containerInfoPanel.sellablesText->GetText(), "1 / 24");
+        EXPECT_EQ(Counters(container).piecesText->GetText(), std::to_string(c.left) + " / 100");
+        EXPECT_EQ(Counters(container).sellablesText->GetText(), "1 / 24");
 
         Frames(10);
         ASSERT_TRUE(oldest);
@@ -56,7 +56,7 @@ TEST_F(ContainerTest, ABakeTakesTheOldestPiecesAndItsJellyFliesIntoTheBackpack) 
         // A worker takes it: the counter follows.
         EXPECT_EQ(container->TryGetSellable(), done);
         EXPECT_EQ(container->SellablesCount(), 0);
-        EXPECT_EQ(container->containerInfoPanel.sellablesText->GetText(), "0 / 24");
+        EXPECT_EQ(Counters(container).sellablesText->GetText(), "0 / 24");
         EXPECT_EQ(container->TryGetSellable(), nullptr);
     }
 }
@@ -74,10 +74,8 @@ TEST_F(ContainerTest, RefusedBakesFlashTheirCounterRedAndCallBackWithNone) {
             for (int i = 0; i < container->backpack->MaxItemsCount(); ++i)
                 container->AddSellable(container->CreateSellable(container->transform().Position()), 0);
         ASSERT_EQ(container->CanBake(), false);
-        Text* flashed = c.fullBackpack ? container->containerInfoPanel.sellablesText
-                                       : container->containerInfoPanel.piecesText;
-        Text* other = c.fullBackpack ? container->containerInfoPanel.piecesText
-                                     : container->containerInfoPanel.sellablesText;
+        Text* flashed = c.fullBackpack ? Counters(container).sellablesText : Counters(container).piecesText;
+        Text* other = c.fullBackpack ? Counters(container).piecesText : Counters(container).sellablesText;
         int started = 0, calls = 0;
         ScopedConnection s = Container::OnBakeStarted.Subscribe([&] { ++started; });
         Sellable* got = reinterpret_cast<Sellable*>(1);
@@ -105,8 +103,8 @@ TEST_F(ContainerTest, LoadingThreePiecesAndTwoSellablesRestoresTheCountersAndThe
     ASSERT_TRUE(Line(0)->TryToBuy()); // loads the line's stations
     Container* c = Line(0)->container();
     EXPECT_EQ(c->PiecesCount(), 3);
-    EXPECT_EQ(c->containerInfoPanel.piecesText->GetText(), "3 / 100");
-    EXPECT_EQ(c->containerInfoPanel.sellablesText->GetText(), "2 / 24");
+    EXPECT_EQ(Counters(c).piecesText->GetText(), "3 / 100");
+    EXPECT_EQ(Counters(c).sellablesText->GetText(), "2 / 24");
     EXPECT_EQ(baked, 2);
     ASSERT_EQ(c->backpack->CurrentItemsCount(), 2);
     for (int i = 0; i < 2; ++i) {

@@ -6,6 +6,7 @@
 #include "../core/LevelControllerFixture.h"
 #include "container/AutoBaker.h"
 #include "container/Container.h"
+#include "container/ContainerCounters.h"
 #include "container/Conveyor.h"
 #include "economy/MoneyVault.h"
 #include "platform/core/GameObject.h"
@@ -59,6 +60,10 @@ protected:
         }
     }
     void Seconds(float s) { Frames(static_cast<int>(s * 60.f + 0.5f)); }
+    // The counters over a container.
+    static const ContainerCounters& Counters(const Container* c) {
+        return *c->gameObject()->GetComponentInChildren<ContainerCounters>(/*includeInactive=*/true);
+    }
 
     ProductionLine* line = nullptr;
     Container* container = nullptr;

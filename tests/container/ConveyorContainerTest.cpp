@@ -15,7 +15,7 @@ TEST_F(ContainerTest, PieceOnARunningBeltEndsInTheContainerAndOnAStoppedOneStays
     ASSERT_TRUE(moving);
     EXPECT_EQ(container->PiecesCount(), 1);
     EXPECT_EQ(moving->transform().Parent(), &container->transform());
-    EXPECT_EQ(container->containerInfoPanel.piecesText->GetText(), "1 / 100");
+    EXPECT_EQ(Counters(container).piecesText->GetText(), "1 / 100");
 
     line->conveyor->Deactivate();
     const float offset = line->conveyor->offset;

@@ -59,7 +59,7 @@ TEST_F(OffScreenLineTest, APieceMadeOffScreenIsCountedWithoutABodyAndTakesOneInT
     EXPECT_EQ(container->RestingPiecesCount(), 1);
     EXPECT_FALSE(container->pile.pieces[0].body);
     EXPECT_EQ(line->Transit().Count(), 0);
-    EXPECT_EQ(container->containerInfoPanel.piecesText->GetText(), "1 / 100");
+    EXPECT_EQ(Counters(container).piecesText->GetText(), "1 / 100");
 
     OffScreen(false);
     Rigidbody* body = container->pile.pieces[0].body.Get();
