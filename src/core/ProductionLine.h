@@ -88,7 +88,7 @@ public:
     const BeltTransit& Transit() const { return transit; }
     bool IsFullyUpgraded() const { return isFullyUpgraded; }
 
-    // initialPrice plus the three stations' extra incomes, wrapping modulo 2^64.
+    // initialPrice plus the stations' extra incomes, wrapping modulo 2^64.
     uint64_t FinalPrice() const override;
     std::string FinalPriceString() const override;
     const Template* RandomPieceTemplate() const override;

@@ -1,4 +1,4 @@
-// ProductionSegment: the common base of a line's three stations (tubes machine, container, sell
+// ProductionSegment: the common base of a line's stations (tubes machine, container, sell
 // area): identity, upgrade list and index, the paid-step upgrade, selection, activation, and the
 // global event announcing a completed upgrade. Stations override the virtual steps below.
 //
