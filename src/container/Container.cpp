@@ -228,6 +228,17 @@ void Container::Save() {
     SaveStore::Save(SaveKey(KeyPrefix(), SellablesCountKey), int32_t{SellablesCount()});
 }
 
+void Container::SaveFinished(int lineId, int stationId, const std::vector<ContainerUpgrade>& upgrades,
+                             int maxPieces, std::optional<BackpackShape> shape) {
+    SaveLastUpgrade(SavePrefix, lineId, stationId, upgrades.size());
+    int32_t pieces = maxPieces, sellables = 0;
+    if (!upgrades.empty()) pieces = upgrades.back().MaxPiecesCount;
+    if (shape && !upgrades.empty())
+        sellables = Backpack::Capacity(shape->width, upgrades.back().BackpackRowsCount, shape->depth);
+    SaveStore::Save(SaveKeyFor(SavePrefix, lineId, stationId, PiecesCountKey), pieces);
+    SaveStore::Save(SaveKeyFor(SavePrefix, lineId, stationId, SellablesCountKey), sellables);
+}
+
 // Loaded pieces are laid out on the pile grid rather than dropped into one spot, where hundreds of
 // overlapping bodies would burst out of the container, and rest at once: a full save then loads
 // without half a second of hundreds of bodies settling, each of those steps several times a frame's

@@ -25,6 +25,7 @@
 
 #include <functional>
 #include <glm/vec3.hpp>
+#include <optional>
 #include <vector>
 
 class AutoBaker;
@@ -109,6 +110,14 @@ public:
     static constexpr std::string_view SavePrefix = "CR";
     // Its own save keys, after SaveKey's "CR_{line}_{station}".
     static constexpr std::string_view PiecesCountKey = "_PiecesCount", SellablesCountKey = "_SellablesCount";
+    // The backpack's grid apart from its rows, which the upgrades set.
+    struct BackpackShape {
+        int width = 1, depth = 1;
+    };
+    // Saves what a finished container holds: its last upgrade, and the pieces and sellables that
+    // upgrade lets it hold (`maxPiecesCount` without upgrades; no sellables without a backpack).
+    static void SaveFinished(int lineId, int stationId, const std::vector<ContainerUpgrade>& upgrades,
+                             int maxPiecesCount, std::optional<BackpackShape> backpack);
     std::string_view ReportName() const override { return "container"; }
     void AddReportFields(nlohmann::json& line) const override;
 

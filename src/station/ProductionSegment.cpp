@@ -195,6 +195,12 @@ void ProductionSegment::Load() {
     UpdateLabel();
 }
 
+void ProductionSegment::SaveLastUpgrade(std::string_view prefix, int lineId, int stationId,
+                                        size_t upgradeCount) {
+    const int32_t last = upgradeCount == 0 ? 0 : static_cast<int32_t>(upgradeCount) - 1;
+    SaveStore::Save(SaveKeyFor(prefix, lineId, stationId), last);
+}
+
 std::string ProductionSegment::SaveKeyFor(std::string_view prefix, int lineId, int stationId,
                                           std::string_view suffix) {
     std::string key(prefix);

@@ -57,6 +57,9 @@ public:
     // "TM_0_1_Progress".
     static std::string SaveKeyFor(std::string_view prefix, int lineId, int stationId,
                                   std::string_view suffix = {});
+    // Saves the index of the last of `upgradeCount` upgrades, as a finished station holds it (the
+    // maxed preset writes it before the scene exists).
+    static void SaveLastUpgrade(std::string_view prefix, int lineId, int stationId, size_t upgradeCount);
 
     // Overridable steps, in slot order. OnCreate (the creation step) finds the line; every station
     // calls it first, then hands over its list with Initialize.
