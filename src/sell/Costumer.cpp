@@ -11,7 +11,6 @@
 #include "sell/SellArea.h"
 #include "station/ILine.h"
 #include "station/Sellable.h"
-#include "ui/widgets/ScoreTextSpawner.h"
 
 #include <algorithm>
 #include <glm/geometric.hpp>
@@ -114,11 +113,7 @@ void Costumer::BuySellable(Sellable* sellable) {
     if (CurrencyController::Instance) CurrencyController::Instance->Gold.Add(price);
     controller->productsSold++;
     controller->goldEarned += price;
-    if (ScoreTextSpawner::Instance && line) {
-        std::string text = "+";
-        text += line->FinalPriceString(); // appended: g++ 12 warns falsely on "+" + string
-        ScoreTextSpawner::Instance->ShowWorldText(transform().Position() + glm::vec3(0, 2, 0), text);
-    }
+    if (line) OnPaid.Raise(transform().Position(), line->FinalPriceString());
 
     CurrentState = State::GoAway;
     PlayAnimation("Carry");

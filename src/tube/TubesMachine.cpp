@@ -11,7 +11,6 @@
 #include "tube/RopeSweepCut.h"
 #include "tube/Shredder.h"
 #include "tube/Tube.h"
-#include "ui/widgets/ProgressBar.h"
 
 #include <algorithm>
 #include <nlohmann/json.hpp>
@@ -99,20 +98,7 @@ const Template* TubesMachine::RandomPiecePrefab() const {
 
 void TubesMachine::SetFill(float normalizedValue) {
     fill = normalizedValue;
-    if (!fillBar) return;
-    fillBar->UpdateFillNow(normalizedValue);
-    if (fillBar->IsFull())
-        fillBar->ShowText();
-    else
-        fillBar->HideText();
-}
-
-void TubesMachine::ShowFillBar() {
-    if (fillBar) fillBar->gameObject()->SetActive(true);
-}
-
-void TubesMachine::HideFillBar() {
-    if (fillBar) fillBar->gameObject()->SetActive(false);
+    OnFillChanged.Raise(normalizedValue);
 }
 
 void TubesMachine::StartAutoSpawn() {

@@ -360,11 +360,12 @@ TEST_F(SceneBuildTest, DefaultLevelBuildsIntoLinesWithStationsAndReports) {
     EXPECT_FALSE(tubes->autoSaw->gameObject()->ActiveSelf());
     EXPECT_EQ(tubes->pins.size(), data.lines[0].tubes.pins.size());
     EXPECT_NE(tubes->RandomPiecePrefab(), nullptr);
-    ASSERT_NE(tubes->fillBar, nullptr); // its caption shows exactly while the bar counts as full
+    const ProgressBar* fillBar = tubes->gameObject()->GetComponentInChildren<ProgressBar>(true);
+    ASSERT_NE(fillBar, nullptr); // its caption shows exactly while the bar counts as full
     tubes->SetFill(0.995f);
-    EXPECT_TRUE(tubes->fillBar->text->gameObject()->ActiveSelf());
+    EXPECT_TRUE(fillBar->text->gameObject()->ActiveSelf());
     tubes->SetFill(0.99f);
-    EXPECT_FALSE(tubes->fillBar->text->gameObject()->ActiveSelf());
+    EXPECT_FALSE(fillBar->text->gameObject()->ActiveSelf());
     EXPECT_EQ(RopeWorld::For(*scene).Settings().substeps, data.ropes.substeps);
     const int piece = Layers::NameToLayer(data.ropes.pieceLayer);
     EXPECT_TRUE(Physics::GetIgnoreLayerCollision(piece, Layers::NameToLayer("Selectable")));
