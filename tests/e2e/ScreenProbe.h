@@ -99,13 +99,13 @@ inline FirstLineOnScreen ProbeFirstLine(int settle, glm::vec3 cutFrom, glm::vec3
     p.placeholder = play::BoxOnScreen(line->placeholder.container);
     EXPECT_TRUE(line->TryToBuy());
     probe.Frames(settle);
-    p.machine = play::BoxOnScreen(line->tubesMachine->gameObject());
-    p.container = play::BoxOnScreen(line->container->gameObject());
-    p.sell = play::BoxOnScreen(line->sellArea->gameObject());
+    p.machine = play::BoxOnScreen(line->tubesMachine()->gameObject());
+    p.container = play::BoxOnScreen(line->container()->gameObject());
+    p.sell = play::BoxOnScreen(line->sellArea()->gameObject());
     p.back = play::Centre(*HUD::Instance->backButton);
-    line->tubesMachine->Select();
+    line->tubesMachine()->Select();
     probe.Frames(150);
-    const glm::vec3 nozzle = line->tubesMachine->tubeExtruders.at(0)->transform().Position();
+    const glm::vec3 nozzle = line->tubesMachine()->tubeExtruders.at(0)->transform().Position();
     p.cutFrom = play::ScreenPoint(nozzle + cutFrom);
     p.cutTo = play::ScreenPoint(nozzle + cutTo);
     return p;

@@ -87,7 +87,7 @@ protected:
         ProductionLine* line = LevelController::Instance->currentLevel->GetProductionLine(0);
         if (!line->IsBought) Tap(play::BoxOnScreen(line->placeholder.container));
         ASSERT_TRUE(line->IsBought);
-        Tap(play::BoxOnScreen(line->tubesMachine->gameObject()));
+        Tap(play::BoxOnScreen(line->tubesMachine()->gameObject()));
         Frames(40);
         Tap(play::Centre(*HUD::Instance->UpgradeInfoPanel->upgradeButton));
         Frames(60); // the fireworks

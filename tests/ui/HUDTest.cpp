@@ -31,7 +31,7 @@ protected:
     void TapUi(const HyperCasualButton& button) { Tap(play::Centre(button)); }
     bool Badge() const { return hud->backButton->indicator->gameObject()->ActiveSelf(); }
     std::vector<ProductionSegment*> Stations() const {
-        return {Line(0)->tubesMachine, Line(0)->container, Line(0)->sellArea};
+        return {Line(0)->tubesMachine(), Line(0)->container(), Line(0)->sellArea()};
     }
     uint64_t CheapestOtherThan(const ProductionSegment* s) const {
         uint64_t cheapest = UINT64_MAX;
@@ -85,11 +85,11 @@ TEST_F(HUDTest, FireworksOnlyForAnUpgradeWhileAStationIsSelected) {
     const auto playing = [&] { return scene->Routines().IsRunning(fireworks->fireworksCor); };
 
     ASSERT_EQ(hud->CurrentGroupIndex(), HUD::MainGroup);
-    Line(0)->sellArea->LevelUp();
+    Line(0)->sellArea()->LevelUp();
     EXPECT_FALSE(playing());
 
-    Select(Line(0)->container);
-    Line(0)->container->LevelUp();
+    Select(Line(0)->container());
+    Line(0)->container()->LevelUp();
     EXPECT_TRUE(playing());
 }
 
