@@ -1,11 +1,10 @@
 // HudBuilder: the screen UI of the game — the canvas root (RectTransform, Canvas, GraphicRaycaster,
 // UI) with the dimmer, the window area and the banner place, and in it the HUD: its line group
 // (the two line arrows and which line is on screen) and station group (the upgrade panel and the
-// back button), the gold counter at the top and the settings button. WireHudHooks lets the line model and the
-// level controller reach the HUD.
+// back button), the gold counter at the top and the settings button. The HUD registers itself as the
+// game's IHud.
 //
 //   HUD* hud = BuildHud(scene);   // inside the game's build scope, after the services
-//   WireHudHooks();
 //
 // Sizes and anchors are HudLayout's, in canvas units of the 1080 x 1920 portrait reference; every
 // touch target is at least 120 units. Cost: set-up only.
@@ -32,4 +31,3 @@ struct HudLayout {
 };
 
 HUD* BuildHud(Scene& scene);
-void WireHudHooks();

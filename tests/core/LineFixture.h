@@ -2,6 +2,7 @@
 // the way the scene data does, with hand-written upgrade lists.
 #pragma once
 
+#include "../e2e/Play.h"
 #include "TestState.h"
 #include "container/Container.h"
 #include "core/Level.h"
@@ -19,7 +20,6 @@
 #include "station/ILevelTag.h"
 #include "station/ITextLabel.h"
 #include "station/IUpgradeInfoPanel.h"
-#include "station/LineHooks.h"
 #include "station/UpgradeMode.h"
 #include "tube/TubesMachine.h"
 
@@ -100,20 +100,12 @@ public:
     void SetColor(const glm::vec4& c) override { color = c; }
 };
 
-class LineTest : public ::testing::Test {
+class LineTest : public play::StoreTest {
 protected:
     void SetUp() override {
-        ResetProcessState();
+        StoreTest::SetUp();
         Layers::Define(8, "Selectable");
-        dir = FreshTestDirectory();
-        SaveStore::Open(dir / "save.db");
         NewScene();
-    }
-    void TearDown() override {
-        scene.reset();
-        SaveStore::Close();
-        fs::remove_all(dir);
-        ResetProcessState();
     }
 
     // A fresh scene over the same save file, as after a restart.
@@ -122,13 +114,6 @@ protected:
         Tweens::KillAll();
         scene = std::make_unique<Scene>();
         gold = &scene->CreateObject("Services")->AddComponent<CurrencyController>()->Gold;
-    }
-
-    void Frames(int n, float dt = 1 / 60.f) {
-        for (int i = 0; i < n; ++i) {
-            scene->Tick(dt);
-            scene->EndFrame();
-        }
     }
 
     Level* MakeLevel(int id = 0) {
@@ -150,24 +135,25 @@ protected:
         line->placeholder.container = scene->CreateObject("Placeholder", &go->transform());
         line->main.container = scene->CreateObject("Main", &go->transform());
         Transform& parent = line->main.container->transform();
-        line->tubesMachine = scene->CreateObject("TubesMachine", &parent)->AddComponent<TubesMachine>();
-        line->tubesMachine->upgrades = Records<TubesMachine::TubesMachineUpgrade>(steps);
-        line->container = scene->CreateObject("Container", &parent)->AddComponent<Container>();
-        line->container->id = 1;
-        line->container->upgrades = Records<Container::ContainerUpgrade>(steps);
-        line->sellArea = scene->CreateObject("SellArea", &parent)->AddComponent<SellArea>();
-        line->sellArea->id = 2;
-        line->sellArea->upgrades = Records<SellArea::SellAreaUpgrade>(steps);
+        auto* tubes = scene->CreateObject("TubesMachine", &parent)->AddComponent<TubesMachine>();
+        tubes->upgrades = Records<TubesMachine::TubesMachineUpgrade>(steps);
+        line->AddStation(tubes);
+        auto* container = scene->CreateObject("Container", &parent)->AddComponent<Container>();
+        container->id = 1;
+        container->upgrades = Records<Container::ContainerUpgrade>(steps);
+        line->AddStation(container);
+        auto* sell = scene->CreateObject("SellArea", &parent)->AddComponent<SellArea>();
+        sell->id = 2;
+        sell->upgrades = Records<SellArea::SellAreaUpgrade>(steps);
+        line->AddStation(sell);
         level->ProductionLines.push_back(line);
         return line;
     }
 
     static std::vector<ProductionSegment*> StationsOf(const ProductionLine* l) {
-        return {l->tubesMachine, l->container, l->sellArea};
+        return {l->tubesMachine(), l->container(), l->sellArea()};
     }
 
-    fs::path dir;
-    std::unique_ptr<Scene> scene;
     Currency* gold = nullptr;
 };
 

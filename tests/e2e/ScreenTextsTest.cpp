@@ -47,10 +47,10 @@ Points FindPoints(const Size& s) {
     ScreenProbe probe({s.width, s.height});
     probe.Frames(1);
     ProductionLine* line = LevelController::Instance->currentLevel->GetProductionLine(0);
-    Points p{probe.BoxCenter(line->placeholder.container), {}};
+    Points p{play::BoxOnScreen(line->placeholder.container), {}};
     EXPECT_TRUE(line->TryToBuy());
     probe.Frames(90);
-    p.machine = probe.BoxCenter(line->tubesMachine->gameObject());
+    p.machine = play::BoxOnScreen(line->tubesMachine()->gameObject());
     return p;
 }
 
