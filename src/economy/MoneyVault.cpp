@@ -2,6 +2,7 @@
 
 #include "economy/CurrencyController.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/save/SaveStore.h"
 #include "platform/ui/Text.h"
@@ -11,6 +12,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <limits>
 
 void MoneyVault::OnCreate() {
     Instance = this;
@@ -21,7 +23,7 @@ void MoneyVault::OnDestroy() {
 }
 
 void MoneyVault::AddOne() {
-    CurrentAmount += 1;
+    if (CurrentAmount < std::numeric_limits<int>::max()) CurrentAmount += 1;
     UpdateView();
     if (CurrentAmount < maxAmount) return;
     CurrentAmount = 0;
@@ -41,7 +43,13 @@ void MoneyVault::UpdateView() {
 
 // A saved amount at or over maxAmount loads as is: the next coin pays and empties the vault.
 void MoneyVault::Load() {
-    CurrentAmount = SaveStore::Load("moneyVault", int32_t{0});
+    const int32_t saved = SaveStore::Load("moneyVault", int32_t{0});
+    CurrentAmount = std::max(saved, int32_t{0});
+    if (saved < 0)
+        Log::Warning("MoneyVault: the saved vault holds ", saved, " coins; starting from 0");
+    else if (saved > maxAmount)
+        Log::Warning("MoneyVault: the saved vault holds ", saved, " coins, more than its ", maxAmount,
+                     "; the next coin pays");
     UpdateView();
 }
 

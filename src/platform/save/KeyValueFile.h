@@ -60,6 +60,8 @@ public:
         WarnWrongType(key);
         return fallback;
     }
+    // True when `key` holds a value of any type.
+    bool Has(std::string_view key) const { return values.find(key) != values.end(); }
     // Writes `value` under `key`, replacing any earlier value of any type.
     void Save(std::string_view key, SaveValue value);
 
