@@ -72,7 +72,8 @@ public:
     }
     // Counts and sizes that the game makes things for: bounded, so that data cannot ask for millions.
     int Int32In(int min, int max) const {
-        return static_cast<int>(Int(min, max, "an integer from " + std::to_string(min) + " to " + std::to_string(max)));
+        return static_cast<int>(
+            Int(min, max, "an integer from " + std::to_string(min) + " to " + std::to_string(max)));
     }
     uint64_t Money() const {
         const std::string expected = "an integer ≥ 0";

@@ -113,7 +113,8 @@ LineData ReadLine(const Node& n, size_t position) {
     ReadStation(container, line.container);
     if (container.Has("piecesPerSellable"))
         line.container.piecesPerSellable = container["piecesPerSellable"].Int32In(1, 1000);
-    if (container.Has("maxPiecesCount")) line.container.maxPiecesCount = container["maxPiecesCount"].Int32In(1, MaxPieces);
+    if (container.Has("maxPiecesCount"))
+        line.container.maxPiecesCount = container["maxPiecesCount"].Int32In(1, MaxPieces);
     if (container.Has("bakingSpeed")) line.container.bakingSpeed = container["bakingSpeed"].Number(true);
     if (container.Has("intake")) line.containerParts = ReadContainerParts(container);
     if (n.Has("conveyor")) line.conveyor = ReadConveyorData(n["conveyor"]);

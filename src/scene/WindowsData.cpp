@@ -19,7 +19,8 @@ glm::ivec2 IntRange(const Node& n, int min, int max) {
     const std::string expected =
         "[low, high] with two integers from " + std::to_string(min) + " to " + std::to_string(max);
     if (n.List(expected) != 2) n.Fail(expected);
-    return {static_cast<int>(n.At(0).Int(min, max, expected)), static_cast<int>(n.At(1).Int(min, max, expected))};
+    return {static_cast<int>(n.At(0).Int(min, max, expected)),
+            static_cast<int>(n.At(1).Int(min, max, expected))};
 }
 
 MaskRectData ReadMask(const Node& n) {
@@ -72,7 +73,8 @@ void ReadCompleted(const Node& n, WindowsData& w) {
         if (w.initialRank.x >= w.initialRank.y)
             lb["initialRank"].Fail("[low, high] with low < high (high excluded)");
     }
-    if (lb.Has("rankDecrement")) w.rankDecrement = IntRange(lb["rankDecrement"], 0, LeaderBoardData::MaxRankDecrement);
+    if (lb.Has("rankDecrement"))
+        w.rankDecrement = IntRange(lb["rankDecrement"], 0, LeaderBoardData::MaxRankDecrement);
     if (lb.Has("duration")) w.leaderboardDuration = lb["duration"].Number(true);
 }
 

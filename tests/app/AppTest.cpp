@@ -6,6 +6,7 @@
 #include "platform/physics/PhysicsWorld.h"
 
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -14,6 +15,8 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
+#include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -245,6 +248,86 @@ TEST(Binary, InputFilesThatAreNotRegularFilesStopWithAMessage) {
         std::string err((std::istreambuf_iterator<char>(in)), {});
         EXPECT_NE(err.find(c.file + ": not a regular file"), std::string::npos) << err;
     }
+    std::filesystem::remove_all(dir);
+}
+
+std::string ReadText(const std::filesystem::path& file) {
+    std::ifstream in(file);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+TEST(Binary, ASaveDirectoryThatIsNoDirectoryStopsWithExitCode2) {
+    auto dir = TempDir("savedir");
+    std::ofstream(dir / "file") << "not a directory";
+    for (const std::filesystem::path& saveDir : {dir / "file", dir / "file" / "below"}) {
+        SCOPED_TRACE(saveDir);
+        const std::string cmd = std::string(JL_BINARY) + " --headless --frames 1 --save-dir '" +
+                                saveDir.string() + "' 2>'" + (dir / "err.txt").string() + "'";
+        EXPECT_EQ(WEXITSTATUS(std::system(cmd.c_str())), 2);
+        const std::string err = ReadText(dir / "err.txt");
+        EXPECT_NE(err.find("cannot use " + saveDir.string() + " as the save directory"), std::string::npos)
+            << err;
+    }
+    EXPECT_EQ(ReadText(dir / "file"), "not a directory");
+    std::filesystem::remove_all(dir);
+}
+
+TEST(Binary, ABadInputScriptStopsTheRunBeforeAnyStoreIsMade) {
+    auto dir = TempDir("badinput");
+    std::ofstream(dir / "in.jsonl") << R"({"t":1e308,"type":"focus-lost"})"
+                                    << "\n";
+    const std::string cmd = std::string(JL_BINARY) + " --headless --frames 1 --save-dir '" +
+                            (dir / "save").string() + "' --input '" + (dir / "in.jsonl").string() + "' 2>'" +
+                            (dir / "err.txt").string() + "'";
+    EXPECT_EQ(WEXITSTATUS(std::system(cmd.c_str())), 2);
+    EXPECT_NE(ReadText(dir / "err.txt").find("\"t\": expected a number from 0 to"), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(dir / "save" / "save.db"));
+    EXPECT_FALSE(std::filesystem::exists(dir / "save" / "prefs.db"));
+    std::filesystem::remove_all(dir);
+}
+
+// Two copies on one save directory would overwrite each other's progress: the second one says so and
+// stops without touching the stores; once the first has gone, the directory is free again.
+TEST(Binary, ASecondCopyOnTheSameSaveDirectoryStopsWithExitCode4) {
+    auto dir = TempDir("twocopies");
+    const std::string saveDir = (dir / "save").string();
+    const std::string first = std::string(JL_BINARY) + " --headless --seconds 1e9 --dt 0.1 --save-dir '" +
+                              saveDir + "' 2>'" + (dir / "first.txt").string() + "' & echo $!";
+    FILE* started = ::popen(first.c_str(), "r");
+    ASSERT_NE(started, nullptr);
+    int pid = 0;
+    ASSERT_EQ(std::fscanf(started, "%d", &pid), 1);
+    ::pclose(started);
+    for (int i = 0; i < 200 && ReadText(dir / "first.txt").find("opened") == std::string::npos &&
+                    ReadText(dir / "first.txt").find("created") == std::string::npos;
+         ++i)
+        ::usleep(20'000);
+
+    const std::string second = std::string(JL_BINARY) + " --headless --frames 1 --save-dir '" + saveDir +
+                               "' 2>'" + (dir / "second.txt").string() + "'";
+    EXPECT_EQ(WEXITSTATUS(std::system(second.c_str())), 4);
+    const std::string err = ReadText(dir / "second.txt");
+    EXPECT_NE(err.find("another copy of the game is using " + saveDir), std::string::npos) << err;
+    EXPECT_EQ(err.find("SaveStore"), std::string::npos) << "the stores are left alone: " << err;
+
+    ::kill(pid, SIGTERM);
+    for (int i = 0; i < 500 && ::kill(pid, 0) == 0; ++i)
+        ::usleep(20'000);
+    EXPECT_EQ(WEXITSTATUS(std::system(second.c_str())), 0);
+    std::filesystem::remove_all(dir);
+}
+
+// `| head` closes the game's output: the run ends as on SIGTERM, and a preset's temporary directory
+// goes with it.
+TEST(Binary, APresetRunWhoseOutputPipeClosesRemovesItsTemporaryDirectory) {
+    auto dir = TempDir("sigpipe");
+    const std::string cmd = "TMPDIR='" + dir.string() + "' " + JL_BINARY +
+                            " --headless --seconds 600 --preset maxed --verbose 2>&1 | head -c 1 >/dev/null";
+    std::system(cmd.c_str());
+    std::vector<std::string> left;
+    for (const auto& e : std::filesystem::directory_iterator(dir))
+        left.push_back(e.path().filename().string());
+    EXPECT_TRUE(left.empty()) << left.front();
     std::filesystem::remove_all(dir);
 }
 

@@ -164,7 +164,8 @@ TEST(SceneData, BrokenFilesNameTheFaultyField) {
          "data/level.json: lines[2].container.backpack.widthCount: expected an integer from 1 to 20"},
         {"pieces by the billion",
          [](Json& j) { j["lines"][1]["container"]["upgrades"][0]["maxPiecesCount"] = 1000000000; },
-         "data/level.json: lines[1].container.upgrades[0].maxPiecesCount: expected an integer from 1 to 5000"},
+         "data/level.json: lines[1].container.upgrades[0].maxPiecesCount: expected an integer from 1 to "
+         "5000"},
         {"backpack rows by the million",
          [](Json& j) { j["lines"][0]["container"]["upgrades"][2]["backpackRowsCount"] = 1000000; },
          "data/level.json: lines[0].container.upgrades[2].backpackRowsCount: expected an integer from 0 to "
@@ -181,13 +182,15 @@ TEST(SceneData, BrokenFilesNameTheFaultyField) {
          [](Json& j) {
              j["windows"]["completed"]["leaderboard"]["initialRank"] = {1, 2147483647};
          },
-         "data/level.json: windows.completed.leaderboard.initialRank[1]: expected [low, high] with two integers from 1 to "
+         "data/level.json: windows.completed.leaderboard.initialRank[1]: expected [low, high] with two "
+         "integers from 1 to "
          "10000001"},
         {"rank steps past the integers",
          [](Json& j) {
              j["windows"]["completed"]["leaderboard"]["rankDecrement"] = {20, 2147483647};
          },
-         "data/level.json: windows.completed.leaderboard.rankDecrement[1]: expected [low, high] with two integers from 0 to "
+         "data/level.json: windows.completed.leaderboard.rankDecrement[1]: expected [low, high] with two "
+         "integers from 0 to "
          "1000000"},
         {"no sellables", [](Json& j) { j["lines"][0]["container"]["sellables"] = Json::array(); },
          "data/level.json: lines[0].container.sellables: expected a list of at least one sellable"},
@@ -211,7 +214,8 @@ TEST(SceneData, BrokenFilesNameTheFaultyField) {
          "data/level.json: lines[1].tubesMachine.tubes.extruders: expected a list of 1 to 5 extruders"},
         {"tube length",
          [](Json& j) { j["lines"][0]["tubesMachine"]["tubes"]["extruders"][2]["maxLength"] = 0; },
-         "data/level.json: lines[0].tubesMachine.tubes.extruders[2].maxLength: expected a number > 0 and ≤ 50"},
+         "data/level.json: lines[0].tubesMachine.tubes.extruders[2].maxLength: expected a number > 0 and ≤ "
+         "50"},
         {"no eater",
          [](Json& j) {
              j["lines"][2]["tubesMachine"]["tubes"]["shredder"]["destroyerColliders"] = Json::array();

@@ -116,7 +116,8 @@ void FakeLeaderboard::OnDestroy() {
 
 // Draws only while nothing is stored: every read would otherwise shift the seeded random numbers.
 int FakeLeaderboard::CurrentRank() const {
-    if (!PrefsStore::Has(saveKey)) return Random::Range(data.minInitialRankPosition, data.maxInitialRankPosition);
+    if (!PrefsStore::Has(saveKey))
+        return Random::Range(data.minInitialRankPosition, data.maxInitialRankPosition);
     const int stored = PrefsStore::GetInt(saveKey, 1);
     const int rank = std::clamp(stored, 1, LeaderBoardData::MaxRank);
     if (rank != stored && warnedRank != stored) {
