@@ -5,6 +5,7 @@
 #include "platform/core/Time.h"
 #include "platform/physics/PhysicsWorld.h"
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -329,6 +330,44 @@ TEST(Binary, APresetRunWhoseOutputPipeClosesRemovesItsTemporaryDirectory) {
         left.push_back(e.path().filename().string());
     EXPECT_TRUE(left.empty()) << left.front();
     std::filesystem::remove_all(dir);
+}
+
+// Links planted in the save directory, where the game writes its stores, their journals and the
+// publisher's journal: none is followed (the files they point at keep every byte, a torn last line
+// included), none is moved aside, and each is named.
+TEST(Binary, LinksPlantedInTheSaveDirectoryAreNeitherFollowedNorMoved) {
+    namespace fs = std::filesystem;
+    auto dir = TempDir("links");
+    const fs::path save = dir / "save", elsewhere = dir / "elsewhere";
+    const std::string run = std::string(JL_BINARY) + " --headless --seconds 1 --input '" +
+                            (dir / "in.jsonl").string() + "' --save-dir ";
+    std::ofstream(dir / "in.jsonl") << R"({"t":0.5,"type":"focus-lost"})"
+                                    << "\n";
+    ASSERT_EQ(WEXITSTATUS(std::system((run + "'" + elsewhere.string() + "' 2>/dev/null").c_str())), 0);
+    fs::create_directories(save);
+    std::ofstream(dir / "victim.txt") << "a line\nand a torn tail";
+    std::ofstream(dir / "victim-wal") << "not a log";
+    fs::create_symlink(dir / "victim.txt", save / "analytics.jsonl");
+    fs::create_symlink(elsewhere / "save.db", save / "save.db");
+    fs::create_symlink(dir / "victim-wal", save / "prefs.db-wal");
+    const std::string storeBefore = ReadText(elsewhere / "save.db");
+
+    const std::string cmd = run + "'" + save.string() + "' 2>'" + (dir / "err.txt").string() + "'";
+    EXPECT_EQ(WEXITSTATUS(std::system(cmd.c_str())), 0);
+    EXPECT_EQ(ReadText(dir / "victim.txt"), "a line\nand a torn tail");
+    EXPECT_EQ(ReadText(dir / "victim-wal"), "not a log");
+    EXPECT_EQ(ReadText(elsewhere / "save.db"), storeBefore);
+    EXPECT_FALSE(fs::exists(elsewhere / "save.db-wal"));
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(save))
+        names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"analytics.jsonl", "prefs.db-wal", "save.db"}));
+    const std::string err = ReadText(dir / "err.txt");
+    for (const char* named :
+         {"analytics.jsonl", "save.db is a symbolic link", "prefs.db-wal is a symbolic link"})
+        EXPECT_NE(err.find(named), std::string::npos) << named << " in " << err;
+    fs::remove_all(dir);
 }
 
 } // namespace
