@@ -122,6 +122,7 @@ public:
             Log::Error(error, "; nothing is saved"); // the default place: the game still plays
             return true;
         }
+#ifndef __EMSCRIPTEN__ // in the browser the page holds a Web Lock for the saves instead (pre.js)
         switch (lock.Acquire(dir, error)) {
         case SaveDirectory::Lock::Result::Held:
             break;
@@ -132,6 +133,7 @@ public:
             Log::Warning(error, "; a second copy of the game on it would go unnoticed");
             break;
         }
+#endif
         SaveStore::Open(SaveDirectory::SaveFile(dir));
         PrefsStore::Open(SaveDirectory::PrefsFile(dir));
         PublisherSdk::Open(dir / "analytics.jsonl");
