@@ -213,11 +213,16 @@ void KeyValueFile::Save(std::string_view key, SaveValue value) {
         if (!Connect()) return;
         if (retrying) Log::Info(name, ": ", file, " can be written again; saving");
     }
+    if (batchDropped) return;
     if (batchDepth > 0 && !inTransaction) {
-        if (Step(begin))
-            inTransaction = true;
-        else
-            Fail("cannot begin a batch (" + lastError + "); saving key by key");
+        // Key by key, each write would wait out the same lock again.
+        if (!Step(begin)) {
+            batchDropped = true;
+            Fail("cannot begin a save to " + file.string() + " (" + lastError +
+                 "); it is dropped, trying again at the next save");
+            return;
+        }
+        inTransaction = true;
     }
     if (!Write(key, value)) return;
     if (auto it = values.find(key); it != values.end())
@@ -233,6 +238,7 @@ void KeyValueFile::EndBatch() {
     }
     if (--batchDepth > 0) return;
     triedThisBatch = false;
+    batchDropped = false;
     if (inTransaction) Commit();
 }
 

@@ -128,4 +128,5 @@ private:
     bool readOnly = false;       // the file may not be written: values were read once, Saves are dropped
     bool retryWrites = false;    // the file could not be written (no damage): each batch tries again
     bool triedThisBatch = false; // one such try per batch
+    bool batchDropped = false;   // the batch could not begin: its other Saves are dropped too
 };

@@ -92,6 +92,31 @@ TEST_F(FailingDiskTest, ADiskThatFillsWhileTheGameRunsLosesOnlyTheSavesItCouldNo
     SaveStore::Close(); // before the disk goes
 }
 
+// Another program holding the write lock: the save waits once (the busy timeout), not once per key,
+// and the next one after the lock is gone writes.
+TEST_F(FailingDiskTest, AStoreLockedByAnotherProgramDropsOneSaveAndWritesTheNext) {
+    WriteProgress(1);
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(File().c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    const int64_t errors = Errors();
+    {
+        SaveStore::Batch batch;
+        for (int i = 0; i < 30; ++i)
+            SaveStore::Save("TM_" + std::to_string(i), SaveIntList(40, -i));
+        SaveStore::Save("gold", int32_t{2});
+    }
+    EXPECT_EQ(Errors(), errors + 1);
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    SaveStore::Save("gold", int32_t{3});
+    SaveStore::Close();
+    ASSERT_TRUE(SaveStore::Open(File()));
+    EXPECT_EQ(SaveStore::Load("gold", 0), 3);
+    EXPECT_EQ(SaveStore::Load("TM_7", SaveIntList{}), SaveIntList(40, 7));
+    EXPECT_TRUE(BrokenFiles(dir).empty());
+}
+
 TEST_F(FailingDiskTest, ANewStoreOnAFullDiskIsMadeAtTheFirstSaveWithRoom) {
     FaultyDisk disk;
     disk.failWrites = SQLITE_FULL;
