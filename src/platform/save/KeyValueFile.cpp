@@ -306,9 +306,7 @@ void KeyValueFile::KeepUnwritable(const std::string& problem) {
         return;
     }
     connectFailed = true;
-    Fail("cannot open " + file.string() + " (" + problem +
-         "); the file is kept as it is, and nothing is "
-         "saved");
+    Fail("cannot open " + file.string() + " (" + problem + "); the file is kept as it is, nothing is saved");
 }
 
 KeyValueFile::Verdict KeyValueFile::Attach(std::string& problem) {
