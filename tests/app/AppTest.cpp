@@ -6,9 +6,11 @@
 #include "platform/physics/PhysicsWorld.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -16,6 +18,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
+#include <sys/mount.h>
 #include <unistd.h>
 #include <vector>
 
@@ -368,6 +371,61 @@ TEST(Binary, LinksPlantedInTheSaveDirectoryAreNeitherFollowedNorMoved) {
          {"analytics.jsonl", "save.db is a symbolic link", "prefs.db-wal is a symbolic link"})
         EXPECT_NE(err.find(named), std::string::npos) << named << " in " << err;
     fs::remove_all(dir);
+}
+
+// The real game on a real full disk (a 300 KB tmpfs; skipped where mounting one is not allowed): the
+// progress loads, nothing is moved aside, one error per store says saves are not made, and once
+// there is room the next run saves again.
+TEST(Binary, OnAFullDiskTheProgressLoadsStaysAndIsSavedOnceThereIsRoom) {
+    namespace fs = std::filesystem;
+    auto dir = TempDir("fulldisk");
+    const fs::path disk = dir / "disk";
+    fs::create_directories(disk);
+    if (::mount("tmpfs", disk.c_str(), "tmpfs", 0, "size=300k") != 0) {
+        fs::remove_all(dir);
+        GTEST_SKIP() << "cannot mount a tmpfs here: " << std::strerror(errno);
+    }
+    struct Unmount {
+        fs::path at;
+        ~Unmount() {
+            ::umount2(at.c_str(), MNT_DETACH);
+            std::error_code ec;
+            fs::remove_all(at.parent_path(), ec);
+        }
+    } unmount{disk};
+    std::ofstream(dir / "in.jsonl") << R"({"t":0.5,"type":"focus-lost"})"
+                                    << "\n"
+                                    << R"({"t":1.0,"type":"focus-lost"})"
+                                    << "\n";
+    auto run = [&](const std::string& extra) {
+        const std::string cmd = std::string(JL_BINARY) + " --headless --seconds 1.5 --input '" +
+                                (dir / "in.jsonl").string() + "' --save-dir '" + disk.string() +
+                                "' --report '" + (dir / "report.json").string() + "' " + extra + " 2>'" +
+                                (dir / "err.txt").string() + "'";
+        const int code = WEXITSTATUS(std::system(cmd.c_str()));
+        std::ifstream in(dir / "report.json");
+        return std::pair{code, nlohmann::json::parse(in, nullptr, false)};
+    };
+    ASSERT_EQ(run("--preset maxed").first, 0);
+    {
+        std::ofstream fill(disk / "fill", std::ios::binary);
+        const std::string block(4096, '\0');
+        for (int i = 0; i < 200 && fill.write(block.data(), block.size()); ++i) {
+        }
+    }
+    const auto [code, full] = run("");
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(full.value("lines_bought", nlohmann::json()), nlohmann::json({0, 1, 2, 3, 4}));
+    const std::string err = ReadText(dir / "err.txt");
+    EXPECT_NE(err.find("SaveStore: cannot write"), std::string::npos) << err;
+    for (const auto& e : fs::directory_iterator(disk))
+        EXPECT_EQ(e.path().filename().string().find(".broken-"), std::string::npos) << e.path();
+
+    fs::remove(disk / "fill");
+    const auto [again, room] = run("");
+    EXPECT_EQ(again, 0);
+    EXPECT_EQ(room.value("lines_bought", nlohmann::json()), nlohmann::json({0, 1, 2, 3, 4}));
+    EXPECT_EQ(ReadText(dir / "err.txt").find("[error]"), std::string::npos) << ReadText(dir / "err.txt");
 }
 
 } // namespace
