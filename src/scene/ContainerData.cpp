@@ -19,10 +19,10 @@ BackpackData ReadBackpack(const Node& n) {
     n.Object();
     BackpackData b;
     b.position = n["position"].Vec3();
-    b.widthCount = n["widthCount"].Int32In(1, 20);
+    b.widthCount = n["widthCount"].Int32In(1, 10);
     b.widthSpacing = n["widthSpacing"].Number(true);
     b.heightSpacing = n["heightSpacing"].Number(true);
-    b.depthCount = n["depthCount"].Int32In(1, 20);
+    b.depthCount = n["depthCount"].Int32In(1, 10);
     b.depthSpacing = n["depthSpacing"].Number(true);
     b.updatePositionsTime = n["updatePositionsTime"].Number(true);
     return b;

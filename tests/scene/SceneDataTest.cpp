@@ -161,7 +161,7 @@ TEST(SceneData, BrokenFilesNameTheFaultyField) {
          },
          "data/level.json: lines[0].conveyor.windZone.force: expected [x, y, z] with three numbers"},
         {"backpack width", [](Json& j) { j["lines"][2]["container"]["backpack"]["widthCount"] = 0; },
-         "data/level.json: lines[2].container.backpack.widthCount: expected an integer from 1 to 20"},
+         "data/level.json: lines[2].container.backpack.widthCount: expected an integer from 1 to 10"},
         {"pieces by the billion",
          [](Json& j) { j["lines"][1]["container"]["upgrades"][0]["maxPiecesCount"] = 1000000000; },
          "data/level.json: lines[1].container.upgrades[0].maxPiecesCount: expected an integer from 1 to "
