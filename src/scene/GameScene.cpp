@@ -87,6 +87,5 @@ void BuildGameScene(Scene& scene, const SceneData& data) {
     BuildStationLabels(scene, *level);
     HUD* hud = BuildHud(scene);
     BuildMoneyVault(scene, data, *hud);
-    WireHudHooks();
     BuildWindows(scene, *hud, data.windows);
 }
