@@ -185,19 +185,46 @@ void KeyValueFile::Save(std::string_view key, SaveValue value) {
         EndBatch();
         return;
     }
-    if (!db && (connectFailed || !Connect())) return;
-    if (batchDepth > 0 && !inTransaction) {
-        if (Step(begin))
-            inTransaction = true;
-        else
-            Fail("cannot begin a batch (" + lastError + "); saving key by key");
-    }
+    if (!OpenTransaction()) return;
     if (!Write(key, value)) return;
     failureLogged = false;
     if (auto it = values.find(key); it != values.end())
         it->second = std::move(value);
     else
         values.emplace(std::string(key), std::move(value));
+}
+
+void KeyValueFile::Remove(std::string_view key) {
+    if (file.empty() || readOnly) return;
+    auto it = values.find(key);
+    if (it == values.end()) return;
+    if (batchDepth == 0) {
+        BeginBatch();
+        Remove(key);
+        EndBatch();
+        return;
+    }
+    if (!OpenTransaction()) return;
+    sqlite3_bind_text(erase, 1, key.empty() ? "" : key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+    const bool ok = Step(erase);
+    sqlite3_clear_bindings(erase);
+    if (!ok) {
+        Fail("cannot remove \"" + std::string(key) + "\" (" + lastError + ")");
+        return;
+    }
+    failureLogged = false;
+    values.erase(it);
+}
+
+bool KeyValueFile::OpenTransaction() {
+    if (!db && (connectFailed || !Connect())) return false;
+    if (batchDepth > 0 && !inTransaction) {
+        if (Step(begin))
+            inTransaction = true;
+        else
+            Fail("cannot begin a batch (" + lastError + "); saving key by key");
+    }
+    return true;
 }
 
 void KeyValueFile::EndBatch() {
@@ -415,12 +442,13 @@ bool KeyValueFile::PrepareStatements(std::string& problem) {
         if (rc != SQLITE_OK) problem = Describe(db, rc);
         return rc == SQLITE_OK;
     };
-    return prepare(UpsertSql, upsert) && prepare("BEGIN IMMEDIATE", begin) && prepare("COMMIT", commit) &&
+    return prepare(UpsertSql, upsert) && prepare("DELETE FROM entries WHERE key = ?1", erase) &&
+           prepare("BEGIN IMMEDIATE", begin) && prepare("COMMIT", commit) &&
            prepare("ROLLBACK", rollback);
 }
 
 void KeyValueFile::Disconnect() {
-    for (sqlite3_stmt** statement : {&upsert, &begin, &commit, &rollback}) {
+    for (sqlite3_stmt** statement : {&upsert, &erase, &begin, &commit, &rollback}) {
         sqlite3_finalize(*statement);
         *statement = nullptr;
     }

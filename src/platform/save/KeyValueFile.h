@@ -62,6 +62,8 @@ public:
     }
     // Writes `value` under `key`, replacing any earlier value of any type.
     void Save(std::string_view key, SaveValue value);
+    // Removes `key`; later Loads give their default. A missing key changes nothing.
+    void Remove(std::string_view key);
 
     // Deletes the file and its sidecars; Loads give defaults until a later Save creates a fresh file.
     void DeleteFile();
@@ -89,6 +91,7 @@ private:
     void Disconnect();
     bool Step(sqlite3_stmt* statement);
     bool Write(std::string_view key, const SaveValue& value);
+    bool OpenTransaction(); // inside a batch: connects and begins once
     void Commit();
     void Fail(std::string_view what);
     void WarnWrongType(std::string_view key) const;
@@ -99,6 +102,7 @@ private:
     std::filesystem::path file;
     sqlite3* db = nullptr;
     sqlite3_stmt* upsert = nullptr;
+    sqlite3_stmt* erase = nullptr;
     sqlite3_stmt* begin = nullptr;
     sqlite3_stmt* commit = nullptr;
     sqlite3_stmt* rollback = nullptr;
