@@ -11,6 +11,7 @@
 #include "sell/SellArea.h"
 #include "tube/TubesMachine.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -32,7 +33,8 @@ Timeline::~Timeline() {
     if (fd_ >= 0) ::close(fd_);
 }
 
-bool Timeline::Open(const std::filesystem::path& file, std::string& error) {
+bool Timeline::Open(const std::filesystem::path& file, size_t lines, std::string& error) {
+    lines_ = lines;
     fd_ = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd_ < 0) {
         error = "cannot write the timeline to " + file.string() + ": " + std::strerror(errno);
@@ -42,17 +44,16 @@ bool Timeline::Open(const std::filesystem::path& file, std::string& error) {
     return true;
 }
 
-std::string Timeline::Header(const Level* level) {
+std::string Timeline::Header(size_t lines) {
     std::string h = "time,gold,gems,vault_coins";
-    const size_t lines = level ? level->ProductionLines.size() : 0;
     for (size_t i = 0; i < lines; ++i) {
         const std::string l = ",line" + std::to_string(i) + "_";
         h += l + "bought" + l + "tubes" + l + "container" + l + "sell" + l + "sold";
     }
-    return h + "\n";
+    return h + ",level,level_id\n";
 }
 
-std::string Timeline::Row(const Level* level, long second) {
+std::string Timeline::Row(const Level* level, size_t lines, long second) {
     const CurrencyController* cc = CurrencyController::Instance;
     std::string r = std::to_string(second);
     const auto field = [&r](int64_t v) {
@@ -62,8 +63,9 @@ std::string Timeline::Row(const Level* level, long second) {
     field(cc ? static_cast<int64_t>(cc->Gold.Amount) : 0);
     field(cc ? static_cast<int64_t>(cc->Gems.Amount) : 0);
     field(MoneyVault::Instance ? MoneyVault::Instance->CurrentAmount : 0);
-    if (level)
-        for (const ProductionLine* line : level->ProductionLines) {
+    for (size_t i = 0; i < lines; ++i) {
+        const ProductionLine* line = level ? level->GetProductionLine(static_cast<int>(i)) : nullptr;
+        {
             const SellArea* sell = line ? line->sellArea : nullptr;
             const CostumersController* costumers = sell ? sell->costumersController : nullptr;
             field(line && line->IsBought ? 1 : 0);
@@ -72,6 +74,10 @@ std::string Timeline::Row(const Level* level, long second) {
             field(IndexOf(sell));
             field(costumers ? costumers->productsSold : 0);
         }
+    }
+    const LevelController* lc = LevelController::Instance;
+    field(lc ? lc->levelNumber : 0);
+    field(level ? level->id : 0);
     r.push_back('\n');
     return r;
 }
@@ -80,11 +86,12 @@ void Timeline::Sample(double simTime) {
     if (fd_ < 0) return;
     const Level* level = RunningLevel();
     if (!header_) {
-        Write(Header(level));
+        lines_ = std::max(lines_, level ? level->ProductionLines.size() : 0);
+        Write(Header(lines_));
         header_ = true;
     }
     for (; next_ <= static_cast<long>(simTime + 1e-9) && fd_ >= 0; ++next_)
-        Write(Row(level, next_));
+        Write(Row(level, lines_, next_));
 }
 
 void Timeline::Write(const std::string& text) {

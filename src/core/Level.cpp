@@ -1,8 +1,11 @@
 #include "core/Level.h"
 
+#include "container/Container.h"
 #include "line/ProductionLine.h"
 #include "platform/core/Log.h"
 #include "platform/save/SaveStore.h"
+#include "sell/SellArea.h"
+#include "tube/TubesMachine.h"
 
 #include <algorithm>
 
@@ -69,4 +72,32 @@ void Level::Save() {
     SaveStore::Save(SaveKey(), boughtProductionLines);
     for (int32_t entry : boughtProductionLines)
         if (ProductionLine* line = GetProductionLine(entry)) line->Save();
+}
+
+std::vector<std::string> Level::SaveKeys() const {
+    std::vector<std::string> keys{SaveKey()};
+    // The suffixes each station writes beside its index and progress (Save of each station).
+    const auto add = [&](const ProductionSegment* station, std::string_view prefix,
+                         std::initializer_list<std::string_view> suffixes) {
+        if (!station || !station->productionLine) return;
+        const int line = station->productionLine->Id();
+        keys.push_back(ProductionSegment::SaveKeyFor(prefix, line, station->id));
+        keys.push_back(ProductionSegment::SaveKeyFor(prefix, line, station->id, "_Progress"));
+        for (std::string_view suffix : suffixes)
+            keys.push_back(ProductionSegment::SaveKeyFor(prefix, line, station->id, suffix));
+    };
+    for (const ProductionLine* line : ProductionLines) {
+        if (!line) continue;
+        add(line->tubesMachine, TubesMachine::SavePrefix, {"_Pins"});
+        add(line->container, Container::SavePrefix, {"_PiecesCount", "_SellablesCount"});
+        add(line->sellArea, SellArea::SavePrefix, {});
+    }
+    return keys;
+}
+
+bool Level::IsComplete() const {
+    if (ProductionLines.empty()) return false;
+    return std::all_of(ProductionLines.begin(), ProductionLines.end(), [](const ProductionLine* line) {
+        return line && line->IsBought && line->IsFullyUpgraded();
+    });
 }

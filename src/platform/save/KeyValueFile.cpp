@@ -443,8 +443,7 @@ bool KeyValueFile::PrepareStatements(std::string& problem) {
         return rc == SQLITE_OK;
     };
     return prepare(UpsertSql, upsert) && prepare("DELETE FROM entries WHERE key = ?1", erase) &&
-           prepare("BEGIN IMMEDIATE", begin) && prepare("COMMIT", commit) &&
-           prepare("ROLLBACK", rollback);
+           prepare("BEGIN IMMEDIATE", begin) && prepare("COMMIT", commit) && prepare("ROLLBACK", rollback);
 }
 
 void KeyValueFile::Disconnect() {

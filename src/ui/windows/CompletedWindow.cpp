@@ -12,6 +12,7 @@
 #include "ui/widgets/HyperCasualButton.h"
 #include "ui/windows/FakeLeaderboard.h"
 #include "ui/windows/HUD.h"
+#include "ui/windows/MainMenu.h"
 #include "ui/windows/TapOnTimeView.h"
 #include "ui/windows/UI.h"
 #include "util/Utilities.h"
@@ -111,11 +112,18 @@ void CompletedWindow::OnNextButtonClick() {
 
 void CompletedWindow::OnFinishButtonClick(uint64_t paid) {
     if (multiRewardButton) multiRewardButton->Deactivate(); // also freezes the texts
+    // The level's last line: this payment is the gold the next level starts with, and the map follows.
+    LevelController* controller = LevelController::Instance;
+    const bool levelDone = controller && controller->IsLevelComplete();
+    if (levelDone) controller->rewardForNextLevel = paid;
     Ref<CompletedWindow> self(this);
-    const auto done = [self] {
+    const auto done = [self, levelDone] {
         if (!self) return;
-        // Back to the game: opening the HUD closes this window.
-        if (HUD::Instance)
+        // On to the next level's map, or back to the game: opening either closes this window.
+        const LevelController* lc = LevelController::Instance;
+        if (levelDone && lc && MainMenu::Instance)
+            MainMenu::Instance->ShowLevel(lc->levelNumber + 1);
+        else if (HUD::Instance)
             HUD::Instance->OpenAnimated();
         else
             self->CloseAnimated();
