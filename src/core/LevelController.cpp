@@ -294,6 +294,8 @@ void LevelController::StartNextLevel() {
     if (cc) cc->Gold.Set(gold);
     MoneyVault* vault = MoneyVault::Instance;
     if (vault) vault->CurrentAmount = 0;
+    // Before the commit, so that a log reader (the kill test) knows the next commit is the switch.
+    Log::Info("Level ", levelNumber, ": level id ", next->id, ", level events from ", levelEventBase + 1);
     {
         // One commit: a kill leaves the old level complete or the new one fresh, never a mix.
         SaveStore::Batch batch;
@@ -312,5 +314,4 @@ void LevelController::StartNextLevel() {
     ApplyLevelTheme();
     SelectLine(0);
     if (vault) vault->Load();
-    Log::Info("Level ", levelNumber, ": level id ", next->id, ", level events from ", levelEventBase + 1);
 }
