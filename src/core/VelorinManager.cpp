@@ -5,7 +5,6 @@
 #include "platform/publisher/PublisherSdk.h"
 #include "ui/windows/HUD.h"
 #include "ui/windows/LoadingWindow.h"
-#include "ui/windows/MainMenu.h"
 
 void VelorinManager::OnCreate() {
     Instance = this;
@@ -39,13 +38,7 @@ void VelorinManager::OnDestroy() {
 void VelorinManager::OnVelorinReady() {
     OnReady.Raise();
     IsReady = true;
-    // A level that loads complete (the game stopped before the next one began) offers the next one.
-    const LevelController* controller = LevelController::Instance;
-    if (controller && controller->moveOnFromCompleteLevel && controller->IsLevelComplete() &&
-        MainMenu::Instance)
-        MainMenu::Instance->ShowLevel(controller->levelNumber + 1);
-    else if (HUD::Instance)
-        HUD::Instance->OpenAnimated();
+    if (HUD::Instance) HUD::Instance->OpenAnimated();
     Log::Info("OnVelorinReady");
 }
 

@@ -1,6 +1,7 @@
 #include "ui/windows/CompletedWindow.h"
 
 #include "core/LevelController.h"
+#include "core/VelorinManager.h"
 #include "economy/CurrencyController.h"
 #include "effects/ParticlesController.h"
 #include "platform/core/GameObject.h"
@@ -149,6 +150,10 @@ void CompletedWindow::ShowFakeLeaderboardGroup() {
 // ---- opener ----
 
 void CompletedWindowOpener::OnStart() {
+    ready = VelorinManager::OnReady.Subscribe([this] {
+        StopRoutine(opening);
+        opening = StartRoutine(OfferNextLevel());
+    });
     LevelController* controller = LevelController::Instance;
     if (!controller) return;
     completed = controller->OnLevelComplete.Subscribe([this](int level) {
@@ -159,6 +164,15 @@ void CompletedWindowOpener::OnStart() {
 
 void CompletedWindowOpener::OnDestroy() {
     completed.Disconnect();
+    ready.Disconnect();
+}
+
+Routine CompletedWindowOpener::OfferNextLevel() {
+    co_await NextFrame{}; // after the HUD the ready game opens, which the map then closes
+    const LevelController* controller = LevelController::Instance;
+    if (controller && controller->moveOnFromCompleteLevel && controller->IsLevelComplete() &&
+        MainMenu::Instance)
+        MainMenu::Instance->ShowLevel(controller->levelNumber + 1);
 }
 
 Routine CompletedWindowOpener::OpenAfterFireworks(int level) {
