@@ -1,7 +1,7 @@
 #include "core/Level.h"
 
 #include "container/Container.h"
-#include "line/ProductionLine.h"
+#include "core/ProductionLine.h"
 #include "platform/core/Log.h"
 #include "platform/save/SaveStore.h"
 #include "sell/SellArea.h"
