@@ -294,7 +294,7 @@ int RunApp(const AppOptions& o, const std::function<void(Scene&)>& onSceneBuilt)
     std::string error;
     SceneData data;
     const std::filesystem::path levelFile = o.levelData.empty() ? DefaultLevelData() : o.levelData;
-    if (!LoadSceneData(levelFile, data, error)) {
+    if (!LoadSceneData(levelFile, data, error, DefaultLevelData().parent_path())) {
         Log::Error(error);
         return 3;
     }

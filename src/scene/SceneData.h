@@ -152,9 +152,13 @@ struct SceneData {
 };
 
 // Reads and checks the file; on failure `error` names the file and the field, and `out` is untouched.
-bool LoadSceneData(const std::filesystem::path& path, SceneData& out, std::string& error);
+// Level templates are looked up from the file's folder, then from `templates` (the bundled data's
+// folder, so that a copy of data/level.json elsewhere still finds data/levels/).
+bool LoadSceneData(const std::filesystem::path& path, SceneData& out, std::string& error,
+                   const std::filesystem::path& templates = {});
 // The same for text already in memory; `source` opens the messages (the file name).
-bool ParseSceneData(std::string_view text, std::string_view source, SceneData& out, std::string& error);
+bool ParseSceneData(std::string_view text, std::string_view source, SceneData& out, std::string& error,
+                    const std::filesystem::path& templates = {});
 
 // Names the data's layers in the engine (Layers::Define).
 void DefineLayers(const SceneData& data);

@@ -226,7 +226,8 @@ LevelData ReadLevelTemplate(const std::filesystem::path& file, const SceneData& 
 }
 
 // "levels": the template files, read and checked one by one; a level id may serve one level only.
-void ReadLevelTemplates(const Node& n, const std::filesystem::path& folder, SceneData& d) {
+void ReadLevelTemplates(const Node& n, const std::filesystem::path& folder,
+                        const std::filesystem::path& fallback, SceneData& d) {
     n.Object();
     std::set<int> ids{d.id};
     for (const char* queue : {"starting", "random"}) {
@@ -237,7 +238,12 @@ void ReadLevelTemplates(const Node& n, const std::filesystem::path& folder, Scen
             std::string_view(queue) == "starting" ? d.startingLevels : d.randomLevels;
         for (size_t i = 0; i < count; ++i) {
             const Node entry = list.At(i);
-            LevelData level = ReadLevelTemplate(folder / entry.Text(), d);
+            std::filesystem::path file = folder / entry.Text();
+            std::error_code ec;
+            if (!fallback.empty() && !std::filesystem::exists(file, ec) &&
+                std::filesystem::exists(fallback / entry.Text(), ec))
+                file = fallback / entry.Text();
+            LevelData level = ReadLevelTemplate(file, d);
             if (!ids.insert(level.id).second)
                 entry.Fail("a level whose id no other level uses (" + level.source + " has id " +
                            std::to_string(level.id) + ")");
@@ -246,7 +252,8 @@ void ReadLevelTemplates(const Node& n, const std::filesystem::path& folder, Scen
     }
 }
 
-SceneData ReadScene(const Node& root, const std::filesystem::path& folder) {
+SceneData ReadScene(const Node& root, const std::filesystem::path& folder,
+                    const std::filesystem::path& fallback) {
     root.Object();
     SceneData d;
     d.id = root["id"].Int32();
@@ -260,13 +267,14 @@ SceneData ReadScene(const Node& root, const std::filesystem::path& folder) {
     if (root.Has("characters")) d.characters = ReadCharacters(root["characters"]);
     if (root.Has("colorTheme")) d.colorTheme = ReadThemeIndex(root["colorTheme"], d);
     d.lines = ReadLines(root["lines"], d.characters);
-    if (root.Has("levels")) ReadLevelTemplates(root["levels"], folder, d);
+    if (root.Has("levels")) ReadLevelTemplates(root["levels"], folder, fallback, d);
     return d;
 }
 
 } // namespace
 
-bool ParseSceneData(std::string_view text, std::string_view source, SceneData& out, std::string& error) {
+bool ParseSceneData(std::string_view text, std::string_view source, SceneData& out, std::string& error,
+                    const std::filesystem::path& templates) {
     const std::string prefix = std::string(source) + ": ";
     Json root;
     try {
@@ -276,7 +284,7 @@ bool ParseSceneData(std::string_view text, std::string_view source, SceneData& o
         return false;
     }
     try {
-        SceneData data = ReadScene(Node(&root, ""), std::filesystem::path(source).parent_path());
+        SceneData data = ReadScene(Node(&root, ""), std::filesystem::path(source).parent_path(), templates);
         out = std::move(data);
         return true;
     } catch (const DataError& e) {
@@ -288,10 +296,11 @@ bool ParseSceneData(std::string_view text, std::string_view source, SceneData& o
     }
 }
 
-bool LoadSceneData(const std::filesystem::path& path, SceneData& out, std::string& error) {
+bool LoadSceneData(const std::filesystem::path& path, SceneData& out, std::string& error,
+                   const std::filesystem::path& templates) {
     std::string text;
     if (!ReadInputFile(path, text, error)) return false;
-    return ParseSceneData(text, path.string(), out, error);
+    return ParseSceneData(text, path.string(), out, error, templates);
 }
 
 void DefineLayers(const SceneData& data) {
