@@ -151,8 +151,8 @@ void CompletedWindow::ShowFakeLeaderboardGroup() {
 
 void CompletedWindowOpener::OnStart() {
     ready = VelorinManager::OnReady.Subscribe([this] {
-        StopRoutine(opening);
-        opening = StartRoutine(OfferNextLevel());
+        StopRoutine(offering);
+        offering = StartRoutine(OfferNextLevel());
     });
     LevelController* controller = LevelController::Instance;
     if (!controller) return;

@@ -73,5 +73,5 @@ private:
     Routine OfferNextLevel();
 
     Connection completed, ready;
-    RoutineHandle opening;
+    RoutineHandle opening, offering;
 };
