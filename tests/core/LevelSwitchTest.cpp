@@ -21,7 +21,11 @@
 #include "ui/windows/HUD.h"
 #include "ui/windows/MainMenu.h"
 
+#include <algorithm>
+#include <regex>
 #include <set>
+
+#include <sqlite3.h>
 
 namespace {
 
@@ -180,6 +184,31 @@ TEST_F(LevelSwitchTest, ASaveInTheMiddleOfLevelTwoRestoresLevelTwo) {
     const std::vector<std::string> journal = Journal();
     ASSERT_FALSE(journal.empty());
     EXPECT_NE(journal.back().find("\"level\":6"), std::string::npos) << journal.back();
+}
+
+// Level::SaveKeys names every key a played level's lines write: the maxed level saved again holds
+// no station or line key outside it, so the switch leaves none behind.
+TEST_F(LevelSwitchTest, TheLevelsSaveKeysCoverEveryKeyItsLinesWrite) {
+    BuildOneStepShort();
+    Frames(120); // pieces move, the baker bakes, workers carry
+    scene->NotifyFocusLost();
+    const std::vector<std::string> keys = level->SaveKeys();
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open_v2((dir / "save.db").c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    sqlite3_stmt* rows = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT key FROM entries", -1, &rows, nullptr), SQLITE_OK);
+    const std::regex levelKey("^(PL|TM|CR|SA)_.*");
+    int checked = 0;
+    while (sqlite3_step(rows) == SQLITE_ROW) {
+        const std::string key = reinterpret_cast<const char*>(sqlite3_column_text(rows, 0));
+        if (!std::regex_match(key, levelKey)) continue;
+        ++checked;
+        EXPECT_NE(std::find(keys.begin(), keys.end(), key), keys.end())
+            << key << " is not among the level's keys";
+    }
+    sqlite3_finalize(rows);
+    sqlite3_close(db);
+    EXPECT_GT(checked, 30);
 }
 
 // A level that loads complete (stopped on the map) offers the next one on the map once the game is
