@@ -22,7 +22,6 @@
 #include "ui/windows/MainMenu.h"
 
 #include <algorithm>
-#include <regex>
 #include <set>
 
 #include <sqlite3.h>
@@ -197,11 +196,12 @@ TEST_F(LevelSwitchTest, TheLevelsSaveKeysCoverEveryKeyItsLinesWrite) {
     ASSERT_EQ(sqlite3_open_v2((dir / "save.db").c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
     sqlite3_stmt* rows = nullptr;
     ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT key FROM entries", -1, &rows, nullptr), SQLITE_OK);
-    const std::regex levelKey("^(PL|TM|CR|SA)_.*");
     int checked = 0;
     while (sqlite3_step(rows) == SQLITE_ROW) {
         const std::string key = reinterpret_cast<const char*>(sqlite3_column_text(rows, 0));
-        if (!std::regex_match(key, levelKey)) continue;
+        const bool levelKey = key.starts_with("PL_") || key.starts_with("TM_") || key.starts_with("CR_") ||
+                              key.starts_with("SA_");
+        if (!levelKey) continue;
         ++checked;
         EXPECT_NE(std::find(keys.begin(), keys.end(), key), keys.end())
             << key << " is not among the level's keys";
