@@ -1,26 +1,29 @@
 #include "app/Timeline.h"
 
-#include "container/Container.h"
 #include "core/Level.h"
 #include "core/LevelController.h"
 #include "core/ProductionLine.h"
 #include "economy/CurrencyController.h"
 #include "economy/MoneyVault.h"
 #include "platform/core/Log.h"
-#include "sell/Costumer.h"
-#include "sell/SellArea.h"
-#include "tube/TubesMachine.h"
+#include "station/ProductionSegment.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
-int IndexOf(const ProductionSegment* s) {
-    return s ? s->currentUpgradeIndex : 0;
+// Each line's columns: bought, then what its stations give, in the line's order (each station's
+// upgrade index under its report name; the sell area adds the products sold).
+std::vector<ProductionSegment::TimelineColumn> LineColumns(const ProductionLine& line) {
+    std::vector<ProductionSegment::TimelineColumn> columns{{"bought", line.IsBought ? 1 : 0}};
+    for (const ProductionSegment* s : line.Stations())
+        s->AddTimelineColumns(columns);
+    return columns;
 }
 
 const Level* RunningLevel() {
@@ -44,11 +47,17 @@ bool Timeline::Open(const std::filesystem::path& file, size_t lines, std::string
     return true;
 }
 
-std::string Timeline::Header(size_t lines) {
+// The columns of the level's first line name every line's: a line past the running level's has the
+// same columns, all 0.
+std::string Timeline::Header(const Level* level, size_t lines) {
     std::string h = "time,gold,gems,vault_coins";
+    const ProductionLine* first = level ? level->GetProductionLine(0) : nullptr;
+    const std::vector<ProductionSegment::TimelineColumn> columns =
+        first ? LineColumns(*first) : std::vector<ProductionSegment::TimelineColumn>{};
     for (size_t i = 0; i < lines; ++i) {
         const std::string l = ",line" + std::to_string(i) + "_";
-        h += l + "bought" + l + "tubes" + l + "container" + l + "sell" + l + "sold";
+        for (const ProductionSegment::TimelineColumn& c : columns)
+            h += l + std::string(c.name);
     }
     return h + ",level,level_id\n";
 }
@@ -63,17 +72,17 @@ std::string Timeline::Row(const Level* level, size_t lines, long second) {
     field(cc ? static_cast<int64_t>(cc->Gold.Amount) : 0);
     field(cc ? static_cast<int64_t>(cc->Gems.Amount) : 0);
     field(MoneyVault::Instance ? MoneyVault::Instance->CurrentAmount : 0);
+    const ProductionLine* first = level ? level->GetProductionLine(0) : nullptr;
+    const size_t width = first ? LineColumns(*first).size() : 0;
     for (size_t i = 0; i < lines; ++i) {
         const ProductionLine* line = level ? level->GetProductionLine(static_cast<int>(i)) : nullptr;
-        {
-            const SellArea* sell = line ? line->sellArea : nullptr;
-            const CostumersController* costumers = sell ? sell->costumersController : nullptr;
-            field(line && line->IsBought ? 1 : 0);
-            field(line ? IndexOf(line->tubesMachine) : 0);
-            field(line ? IndexOf(line->container) : 0);
-            field(IndexOf(sell));
-            field(costumers ? costumers->productsSold : 0);
+        if (!line) {
+            for (size_t k = 0; k < width; ++k)
+                field(0);
+            continue;
         }
+        for (const ProductionSegment::TimelineColumn& c : LineColumns(*line))
+            field(c.value);
     }
     const LevelController* lc = LevelController::Instance;
     field(lc ? lc->levelNumber : 0);
@@ -87,7 +96,7 @@ void Timeline::Sample(double simTime) {
     const Level* level = RunningLevel();
     if (!header_) {
         lines_ = std::max(lines_, level ? level->ProductionLines.size() : 0);
-        Write(Header(lines_));
+        Write(Header(level, lines_));
         header_ = true;
     }
     for (; next_ <= static_cast<long>(simTime + 1e-9) && fd_ >= 0; ++next_)

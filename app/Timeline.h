@@ -29,7 +29,7 @@ public:
     // The rows for every whole second up to `simTime` not written yet, from the running level.
     void Sample(double simTime);
     // The header and the row of `level` at `second`, as Sample writes them.
-    static std::string Header(size_t lines);
+    static std::string Header(const Level* level, size_t lines);
     static std::string Row(const Level* level, size_t lines, long second);
 
 private:

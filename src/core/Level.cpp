@@ -1,11 +1,9 @@
 #include "core/Level.h"
 
-#include "container/Container.h"
 #include "core/ProductionLine.h"
 #include "platform/core/Log.h"
 #include "platform/save/SaveStore.h"
-#include "sell/SellArea.h"
-#include "tube/TubesMachine.h"
+#include "station/ProductionSegment.h"
 
 #include <algorithm>
 
@@ -76,22 +74,10 @@ void Level::Save() {
 
 std::vector<std::string> Level::SaveKeys() const {
     std::vector<std::string> keys{SaveKey()};
-    // The suffixes each station writes beside its index and progress (Save of each station).
-    const auto add = [&](const ProductionSegment* station, std::string_view prefix,
-                         std::initializer_list<std::string_view> suffixes) {
-        if (!station || !station->productionLine) return;
-        const int line = station->productionLine->Id();
-        keys.push_back(ProductionSegment::SaveKeyFor(prefix, line, station->id));
-        keys.push_back(ProductionSegment::SaveKeyFor(prefix, line, station->id, "_Progress"));
-        for (std::string_view suffix : suffixes)
-            keys.push_back(ProductionSegment::SaveKeyFor(prefix, line, station->id, suffix));
-    };
-    for (const ProductionLine* line : ProductionLines) {
-        if (!line) continue;
-        add(line->tubesMachine, TubesMachine::SavePrefix, {"_Pins"});
-        add(line->container, Container::SavePrefix, {"_PiecesCount", "_SellablesCount"});
-        add(line->sellArea, SellArea::SavePrefix, {});
-    }
+    for (const ProductionLine* line : ProductionLines)
+        if (line)
+            for (const ProductionSegment* station : line->Stations())
+                if (station) station->AddSaveKeys(keys);
     return keys;
 }
 

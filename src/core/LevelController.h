@@ -8,7 +8,7 @@
 //   controller->OnLevelStart.Subscribe([](int level) { ... });   // level: the running line number
 //   if (controller->IsLevelComplete()) controller->StartNextLevel();   // the main menu's tap to play
 //
-// The HUD is reached through LevelHudHooks, the money vault through MoneyVault::Instance; the
+// The HUD is reached through IHud::Current(), the money vault through MoneyVault::Instance; the
 // first-run tutorial (TutorialScript.cpp) drives the HUD, the overlay and the line's filters itself.
 // Cost: each probe is at most one ray or sphere cast; a line selection is O(lines).
 #pragma once
@@ -23,6 +23,7 @@
 #include <functional>
 
 class ISelectable;
+class ITutorialOverlay;
 class Level;
 class Moveable;
 class ProductionLine;
@@ -40,6 +41,8 @@ public:
     uint32_t buyableLayer = 0;
     uint32_t moveablesLayer = 0;
     bool isTutorialAllowed = true; // the scene data may override it
+    // The tutorial's overlay (scene data); a scene without one runs the tutorial without it.
+    ITutorialOverlay* tutorialOverlay = nullptr;
     int currentProductionLineIndex = 0;
     ISelectable* CurrentSelectable = nullptr; // the selected station, or none in line view
     bool IsTutorialFinished = false;
@@ -52,6 +55,7 @@ public:
 
     static inline Event<> OnLineSelected;                  // after every line selection
     static inline Event<> OnNewSelectable;                 // after a station was selected
+    static inline Event<> OnTutorialFinished;              // its closing popup opens on it
     Event<int> OnLevelStart, OnLevelComplete, OnLevelFail; // LevelEventNumber; the game never fails one
 
     // Levels after the first: the level events count on across levels, from the lines of the levels

@@ -85,6 +85,5 @@ void BuildGameScene(Scene& scene, const SceneData& data) {
     BuildLevel(scene, data);
     HUD* hud = BuildHud(scene);
     BuildMoneyVault(scene, data, *hud);
-    WireHudHooks();
     BuildWindows(scene, *hud, data.windows);
 }

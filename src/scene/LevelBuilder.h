@@ -1,7 +1,8 @@
 // LevelBuilder: turns checked scene data into the level's objects — the LevelController, the
 // LevelsGenerator with a template per level of the data, and (from a template) a Level with its lines,
-// their placeholder and built looks, labels, and the three stations of each line as components.
-// Stations get a pick box and placeholders a buy box for the controller's probes.
+// their placeholder and built looks, labels, and each line's stations as components, registered with
+// the line (AddStation) in the order it goes over them. Stations get a pick box and placeholders a
+// buy box for the controller's probes.
 //
 //   Level* level = BuildLevel(scene, data);   // spawns the saved level; inside or outside a build scope
 //

@@ -87,7 +87,7 @@ protected:
 // The whole way a player goes: the last line's reward, the map with level 2 current, tap to play.
 TEST_F(LevelSwitchTest, TheLastRewardLeadsThroughTheMapToAFreshNextLevelThatStartsWithIt) {
     BuildOneStepShort();
-    StepUp(Line(4)->sellArea);
+    StepUp(Line(4)->sellArea());
     ASSERT_TRUE(controller->IsLevelComplete());
     CompletedWindow* window = CompletedWindow::Instance;
     for (int i = 0; i < 600 && !window->IsOpen(); ++i)
@@ -156,7 +156,7 @@ TEST_F(LevelSwitchTest, LevelsComeStartingInOrderThenRandomWithoutARepeat) {
 TEST_F(LevelSwitchTest, ASaveInTheMiddleOfLevelTwoRestoresLevelTwo) {
     Build();
     Tap(BoxCenter(Line(0)->placeholder.container));
-    StepUp(Line(0)->tubesMachine);
+    StepUp(Line(0)->tubesMachine());
     scene->NotifyFocusLost();
     ASSERT_EQ(SaveStore::Load("TM_0_0", int32_t{-1}), 1);
 
@@ -171,15 +171,15 @@ TEST_F(LevelSwitchTest, ASaveInTheMiddleOfLevelTwoRestoresLevelTwo) {
     Gold().Amount = 1'000'000;
     Tap(BoxCenter(Line(0)->placeholder.container));
     ASSERT_TRUE(Line(0)->IsBought);
-    StepUp(Line(0)->container);
+    StepUp(Line(0)->container());
     scene->NotifyFocusLost();
 
     Build();
     EXPECT_EQ(level->id, 1);
     EXPECT_EQ(controller->levelNumber, 2);
     EXPECT_EQ(level->boughtProductionLines, (std::vector<int32_t>{0}));
-    EXPECT_EQ(Line(0)->container->currentUpgradeIndex, 1);
-    EXPECT_EQ(Line(0)->tubesMachine->currentUpgradeIndex, 0) << "level 1's tubes step stayed behind";
+    EXPECT_EQ(Line(0)->container()->currentUpgradeIndex, 1);
+    EXPECT_EQ(Line(0)->tubesMachine()->currentUpgradeIndex, 0) << "level 1's tubes step stayed behind";
     const std::vector<std::string> journal = Journal();
     ASSERT_FALSE(journal.empty());
     EXPECT_NE(journal.back().find("\"level\":6"), std::string::npos) << journal.back();
