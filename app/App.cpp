@@ -12,6 +12,7 @@
 #ifdef __EMSCRIPTEN__
 #include "backend/web/WebPage.h"
 #endif
+#include "core/LevelController.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/Scene.h"
@@ -245,8 +246,8 @@ public:
     }
 
     Scene& GameScene() { return scene; }
-    bool OpenTimeline(std::string& error) {
-        return (o.timeline.empty() || timeline.Open(o.timeline, error)) &&
+    bool OpenTimeline(size_t lines, std::string& error) {
+        return (o.timeline.empty() || timeline.Open(o.timeline, lines, error)) &&
                (o.stats.empty() || statsLog.Open(o.stats, error));
     }
 
@@ -363,7 +364,7 @@ int RunApp(const AppOptions& o, const std::function<void(Scene&)>& onSceneBuilt)
     std::string error;
     SceneData data;
     const std::filesystem::path levelFile = o.levelData.empty() ? DefaultLevelData() : o.levelData;
-    if (!LoadSceneData(levelFile, data, error)) {
+    if (!LoadSceneData(levelFile, data, error, DefaultLevelData().parent_path())) {
         Log::Error(error);
         return 3;
     }
@@ -389,11 +390,18 @@ int RunApp(const AppOptions& o, const std::function<void(Scene&)>& onSceneBuilt)
         return 2;
     }
     auto loop = std::make_unique<FrameLoop>(o, std::move(backend));
-    if (!loop->OpenTimeline(error)) {
+    size_t lines = data.lines.size(); // the longest level's, so that every level's lines have columns
+    for (const auto* levels : {&data.startingLevels, &data.randomLevels})
+        for (const LevelData& level : *levels)
+            lines = std::max(lines, level.lines.size());
+    if (!loop->OpenTimeline(lines, error)) {
         Log::Error(error);
         return 1;
     }
     BuildGameScene(loop->GameScene(), data);
+    // The maxed level is there to be looked at: it stays rather than offering the next level.
+    if (!o.preset.empty() && LevelController::Instance)
+        LevelController::Instance->moveOnFromCompleteLevel = false;
     if (onSceneBuilt) onSceneBuilt(loop->GameScene());
 #ifdef __EMSCRIPTEN__
     // The page runs the frames from here on and keeps the loop for as long as it is open; the page

@@ -22,6 +22,7 @@
 #include "ui/windows/CompletedWindow.h"
 #include "ui/windows/HUD.h"
 #include "ui/windows/LoadingWindow.h"
+#include "ui/windows/MainMenu.h"
 #include "ui/windows/SettingsWindow.h"
 #include "ui/windows/TutorialPopupWindow.h"
 
@@ -226,7 +227,8 @@ void Bot::Think(double now) {
     Work(now, line, station);
 }
 
-// The tutorial's closing card and the reward card of a completed line; loading and settings wait.
+// The tutorial's closing card, the reward card of a completed line and the level map; loading and
+// settings wait.
 bool Bot::HandleWindows(double now) {
     glm::vec2 p;
     const auto readFirst = [&](double seconds) {
@@ -249,6 +251,17 @@ bool Bot::HandleWindows(double now) {
         if (ButtonOnScreen(card->multiRewardButton, p) || ButtonOnScreen(card->nextButton, p)) {
             Tap(now, p);
             windowSince = now; // the count-down runs before the card goes
+        } else {
+            Wait(now, LookAgain);
+        }
+        return true;
+    }
+    // The level map between levels: a look at it, then tap to play.
+    if (MainMenu* menu = MainMenu::Instance; menu && menu->IsOpen()) {
+        if (readFirst(ReadTime)) return true;
+        if (ButtonOnScreen(menu->tapToPlayButton, p)) {
+            Tap(now, p);
+            windowSince = now; // the menu closes as the HUD opens
         } else {
             Wait(now, LookAgain);
         }

@@ -83,9 +83,7 @@ void BuildGameScene(Scene& scene, const SceneData& data) {
     BuildEffects(scene);
     BuildScoreTexts(scene);
     BuildDevTools(scene);
-    Level* level = BuildLevel(scene, data);
-    BuildLevelVisuals(scene, *level, data);
-    BuildStationLabels(scene, *level);
+    BuildLevel(scene, data);
     HUD* hud = BuildHud(scene);
     BuildMoneyVault(scene, data, *hud);
     BuildWindows(scene, *hud, data.windows);

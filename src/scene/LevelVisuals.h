@@ -3,12 +3,16 @@
 #pragma once
 
 #include <glm/vec4.hpp>
+#include <vector>
 
 class Scene;
 class Level;
-struct SceneData;
+struct ColorThemeData;
+struct LineData;
 
-// What texts over the scene mostly stand on.
+// The first level's floor (the one without a theme), what texts over the scene mostly stand on.
 inline constexpr glm::vec4 FloorColor{0.96f, 0.9f, 0.92f, 1};
 
-void BuildLevelVisuals(Scene& scene, Level& level, const SceneData& data);
+// `lines` are the level's data; the theme (optional) colours the floors and the for-sale pads.
+void BuildLevelVisuals(Scene& scene, Level& level, const std::vector<LineData>& lines,
+                       const ColorThemeData* theme);

@@ -109,7 +109,7 @@ MainMenu* BuildMainMenu(Scene& scene, Transform& content, int currentLevel) {
 
     RectTransform* caption = UiKit::Rect(scene, &window->transform(), "LevelText", {0.5f, 0.5f}, {0.5f, 0.5f},
                                          {0, 360}, {900, 140});
-    menu->levelText = UiKit::Caption(caption, Texts::Format("level", std::to_string(currentLevel)), 96,
+    menu->levelText = UiKit::Caption(caption, Texts::Format("game_level", std::to_string(currentLevel)), 96,
                                      UiKit::Ink, TextAnchor::MiddleCenter, /*bold=*/true);
     menu->MapView = Map(scene, window->transform());
     menu->MapView->Initialize(currentLevel, 0);

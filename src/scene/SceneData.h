@@ -13,6 +13,11 @@
 //                          "selectablesLayer": ["Selectable"], "buyableLayer": [...],
 //                          "moveablesLayer": [...] },   layer names; the first mask must hold
 //                                                       "Selectable" and not "Default"
+//     "colorTheme": 0                            (optional) this level's entry in colorThemes
+//     "levels": { "starting": ["levels/a.json"], "random": [...] }   (optional) the level templates
+//                                                played after this file's own level: paths from this
+//                                                file's folder, each file { "id", "colorTheme" (optional),
+//                                                "lines": [...] } with lines as below; level ids differ
 //     "vibration": { "delay": 0.05 }             (optional)
 //     "ropes": { ... }, "colorThemes": [ ... ]   (optional; see TubesData.h)
 //     "windows": { ... }                         (optional; see WindowsData.h)
@@ -119,8 +124,17 @@ struct LevelControllerData {
     std::vector<std::string> selectablesLayer, buyableLayer, moveablesLayer; // layer names
 };
 
+// One level: its id (save key "PL_{id}"), its colour theme and its lines. `source` names its file.
+struct LevelData {
+    std::string source;
+    int id = 0;
+    int colorTheme = 0;
+    std::vector<LineData> lines;
+};
+
 struct SceneData {
     int id = 0;
+    int colorTheme = 0;
     std::vector<LayerData> layers;
     LevelControllerData levelController;
     float vibrationDelay = 0.05f;
@@ -130,12 +144,21 @@ struct SceneData {
     WindowsData windows; // "windows" (optional; WindowsData.h)
     MoneyVaultData moneyVault;
     std::vector<CharacterLookData> characters;
+    // The templates after this file's own level (id, colorTheme, lines): in order, then at random.
+    std::vector<LevelData> startingLevels, randomLevels;
+
+    // This file's own level, the first of the starting levels.
+    LevelData OwnLevel(std::string source = {}) const { return {std::move(source), id, colorTheme, lines}; }
 };
 
 // Reads and checks the file; on failure `error` names the file and the field, and `out` is untouched.
-bool LoadSceneData(const std::filesystem::path& path, SceneData& out, std::string& error);
+// Level templates are looked up from the file's folder, then from `templates` (the bundled data's
+// folder, so that a copy of data/level.json elsewhere still finds data/levels/).
+bool LoadSceneData(const std::filesystem::path& path, SceneData& out, std::string& error,
+                   const std::filesystem::path& templates = {});
 // The same for text already in memory; `source` opens the messages (the file name).
-bool ParseSceneData(std::string_view text, std::string_view source, SceneData& out, std::string& error);
+bool ParseSceneData(std::string_view text, std::string_view source, SceneData& out, std::string& error,
+                    const std::filesystem::path& templates = {});
 
 // Names the data's layers in the engine (Layers::Define).
 void DefineLayers(const SceneData& data);

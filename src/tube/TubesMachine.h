@@ -80,6 +80,10 @@ public:
     static constexpr std::string_view SavePrefix = "TM";
     std::string_view ReportName() const override { return "tubes"; }
     void AddReportFields(nlohmann::json& line) const override;
+    void AddSaveKeys(std::vector<std::string>& out) const override {
+        ProductionSegment::AddSaveKeys(out);
+        out.push_back(SaveKey(SavePrefix, "_Pins"));
+    }
 
 protected:
     std::string_view KeyPrefix() const override { return SavePrefix; }

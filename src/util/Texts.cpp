@@ -41,6 +41,7 @@ const std::vector<Row> gTable = {
     {"claim", "Claim x{0}", "Claim x{0}"},
     {"leaderboard", "Leaderboard", "排行榜"},
     {"tap_to_play", "Tap to play", "点击开始"},
+    {"game_level", "Level {0}", "第 {0} 关"}, // a level of the game, not a station's
     {"line_of", "{0} / {1}", "{0} / {1}"},
     // The scene data's texts, by their English.
     {"data", "Tap to speed up!", "点击加速！"},
