@@ -2,6 +2,7 @@
 
 #include "core/LevelReport.h"
 #include "economy/CurrencyController.h"
+#include "economy/OfflineReport.h"
 #include "ui/windows/WindowsReport.h"
 
 #include <cmath>
@@ -28,6 +29,7 @@ nlohmann::json BuildReport(const RunStats& s) {
     j["triangles"] = s.triangles;
     if (s.botActions >= 0) j["bot_actions"] = s.botActions;
     AddLevelReport(j);
+    AddOfflineReport(j);
     AddWindowsReport(j);
     return j;
 }

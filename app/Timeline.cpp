@@ -5,6 +5,7 @@
 #include "core/LevelController.h"
 #include "economy/CurrencyController.h"
 #include "economy/MoneyVault.h"
+#include "economy/OfflineReport.h"
 #include "line/ProductionLine.h"
 #include "platform/core/Log.h"
 #include "sell/Costumer.h"
@@ -49,7 +50,7 @@ std::string Timeline::Header(const Level* level) {
         const std::string l = ",line" + std::to_string(i) + "_";
         h += l + "bought" + l + "tubes" + l + "container" + l + "sell" + l + "sold";
     }
-    return h + "\n";
+    return h + ",offline_gold\n";
 }
 
 std::string Timeline::Row(const Level* level, long second) {
@@ -72,6 +73,7 @@ std::string Timeline::Row(const Level* level, long second) {
             field(IndexOf(sell));
             field(costumers ? costumers->productsSold : 0);
         }
+    field(static_cast<int64_t>(OfflineGoldPaid()));
     r.push_back('\n');
     return r;
 }

@@ -5,7 +5,8 @@
 //   every frame: timeline.Sample(simTime);   // writes the rows of the whole seconds reached
 //
 // Columns: time, gold, gems, vault_coins, then per line i: line{i}_bought (0/1), line{i}_tubes,
-// line{i}_container, line{i}_sell (the stations' upgrade indices) and line{i}_sold (products sold).
+// line{i}_container, line{i}_sell (the stations' upgrade indices) and line{i}_sold (products sold),
+// and offline_gold (gold paid for time away so far: a step marks a payment).
 // Each row goes out in one write, so a killed run leaves whole rows. Cost: one row a second.
 #pragma once
 

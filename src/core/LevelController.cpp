@@ -237,6 +237,7 @@ void LevelController::Save() {
         cc->SaveGold();
         cc->SaveGems();
     }
+    OnSaving.Raise();
 }
 
 void LevelController::StartTutorial() {

@@ -49,8 +49,9 @@ public:
     bool backButtonClicked = false;
     int clicksCount = 0;
 
-    static inline Event<> OnLineSelected;                  // after every line selection
-    static inline Event<> OnNewSelectable;                 // after a station was selected
+    static inline Event<> OnLineSelected;  // after every line selection
+    static inline Event<> OnNewSelectable; // after a station was selected
+    static inline Event<> OnSaving;        // inside Save's batch: what joins it lands in the same commit
     Event<int> OnLevelStart, OnLevelComplete, OnLevelFail; // line Id + 1; the game never fails one
 
     // The one switch between hand-made and automatic upgrade values (UpgradeMode).

@@ -26,6 +26,7 @@
 #include "scene/SceneData.h"
 #include "scene/SellAreaBuilder.h"
 #include "scene/StationLabels.h"
+#include "scene/WelcomeBackBuilder.h"
 #include "scene/WindowsBuilder.h"
 
 namespace {
@@ -89,4 +90,5 @@ void BuildGameScene(Scene& scene, const SceneData& data) {
     BuildMoneyVault(scene, data, *hud);
     WireHudHooks();
     BuildWindows(scene, *hud, data.windows);
+    BuildOfflineEarnings(scene, *hud, data.offline);
 }

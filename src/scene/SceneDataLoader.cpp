@@ -184,6 +184,7 @@ SceneData ReadScene(const Node& root) {
     if (root.Has("ropes")) ReadRopesData(root["ropes"], d.layers, d.ropes);
     if (root.Has("colorThemes")) d.colorThemes = ReadColorThemes(root["colorThemes"]);
     if (root.Has("windows")) ReadWindowsData(root["windows"], d.windows);
+    if (root.Has("offline")) ReadOfflineData(root["offline"], d.offline);
     if (root.Has("characters")) d.characters = ReadCharacters(root["characters"]);
     const Node lines = root["lines"];
     const size_t count = lines.List("a list of at least one line", 1);

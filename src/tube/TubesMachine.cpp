@@ -117,7 +117,7 @@ void TubesMachine::HideFillBar() {
 void TubesMachine::StartAutoSpawn() {
     if (!autoSaw || !autoSaw->IsReady() || !shredder) return;
     StopAutoSpawn();
-    autoSpawn = StartRoutine(AutoSpawn(autoSaw->Delay() / 5.f));
+    autoSpawn = StartRoutine(AutoSpawn(autoSaw->Delay() / AutoSpawnsPerDelay));
 }
 
 void TubesMachine::StopAutoSpawn() {

@@ -152,11 +152,11 @@ TEST(Timeline, OneRowASecondFollowsTheBoughtLine) {
     ASSERT_EQ(rows.size(), 5u) << "the header and seconds 0 to 3";
     const size_t lines = r["lines"].size();
     ASSERT_EQ(lines, 5u);
-    ASSERT_EQ(rows[0].size(), 4 + 5 * lines);
+    ASSERT_EQ(rows[0].size(), 5 + 5 * lines);
     EXPECT_EQ(std::vector<std::string>(rows[0].begin(), rows[0].begin() + 9),
               (std::vector<std::string>{"time", "gold", "gems", "vault_coins", "line0_bought", "line0_tubes",
                                         "line0_container", "line0_sell", "line0_sold"}));
-    EXPECT_EQ(rows[0].back(), "line4_sold");
+    EXPECT_EQ(rows[0].back(), "offline_gold");
     for (size_t s = 1; s < rows.size(); ++s) {
         SCOPED_TRACE("second " + std::to_string(s - 1));
         const std::vector<std::string>& row = rows[s];
