@@ -92,8 +92,10 @@ std::vector<OfflineEarnings::LinePayment> OfflineEarnings::CurrentRates() const 
 void OfflineEarnings::Return(int64_t sinceSave, double ran) {
     LevelController* lc = LevelController::Instance;
     CurrencyController* cc = CurrencyController::Instance;
-    if (!lc || !cc || !lc->IsTutorialFinished || lc->IsTutorialRunning()) return; // nothing is kept then
-    if (savedAt <= 0) return; // a new save, or one from before the time was kept
+    const bool inTutorial =
+        lc && (lc->IsTutorialRunning() || (!lc->IsTutorialFinished && lc->isTutorialAllowed));
+    if (!lc || !cc || inTutorial) return; // nothing is kept then
+    if (savedAt <= 0) return;             // a new save, or one from before the time was kept
     if (sinceSave < 0) {
         Log::Warning("offline: the clock is ", -sinceSave,
                      " s behind the last save; nothing paid, the saved "

@@ -10,8 +10,9 @@
 namespace {
 
 bool started = false;
-double pinned = 0; // a started clock's seconds
-double jumped = 0; // the system clock's scripted offset
+int64_t base = 0;   // a started clock's start
+double elapsed = 0; // and its seconds since: small, so that frame times add up exactly enough
+double jumped = 0;  // the system clock's scripted offset
 
 double SystemSeconds() {
 #ifdef __EMSCRIPTEN__
@@ -26,12 +27,15 @@ double SystemSeconds() {
 namespace WallClock {
 
 int64_t Now() {
-    return static_cast<int64_t>(std::floor(started ? pinned : SystemSeconds() + jumped));
+    // 1e-6: sixty frames of 1/60 s are a second, whatever the rounding of their sum.
+    if (started) return base + static_cast<int64_t>(std::floor(elapsed + 1e-6));
+    return static_cast<int64_t>(std::floor(SystemSeconds() + jumped));
 }
 
 void StartAt(int64_t utcSeconds) {
     started = true;
-    pinned = static_cast<double>(utcSeconds);
+    base = utcSeconds;
+    elapsed = 0;
 }
 
 bool IsStarted() {
@@ -39,19 +43,20 @@ bool IsStarted() {
 }
 
 void Advance(double seconds) {
-    if (started && seconds > 0) pinned += seconds;
+    if (started && seconds > 0) elapsed += seconds;
 }
 
 void Jump(double seconds) {
     if (started)
-        pinned += seconds;
+        elapsed += seconds;
     else
         jumped += seconds;
 }
 
 void Reset() {
     started = false;
-    pinned = jumped = 0;
+    base = 0;
+    elapsed = jumped = 0;
 }
 
 } // namespace WallClock
