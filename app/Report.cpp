@@ -1,8 +1,8 @@
 #include "app/Report.h"
 
 #include "core/LevelReport.h"
+#include "core/OfflineReport.h"
 #include "economy/CurrencyController.h"
-#include "economy/OfflineReport.h"
 #include "ui/windows/WindowsReport.h"
 
 #include <cmath>

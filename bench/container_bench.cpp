@@ -13,7 +13,7 @@
 #include "container/Container.h"
 #include "core/Level.h"
 #include "core/LevelController.h"
-#include "line/ProductionLine.h"
+#include "core/ProductionLine.h"
 #include "platform/core/Layers.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"

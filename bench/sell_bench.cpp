@@ -14,7 +14,7 @@
 #include "container/Container.h"
 #include "core/Level.h"
 #include "core/LevelController.h"
-#include "line/ProductionLine.h"
+#include "core/ProductionLine.h"
 #include "platform/camera/Camera.h"
 #include "platform/core/Layers.h"
 #include "platform/core/Log.h"

@@ -4,10 +4,10 @@
 #pragma once
 
 #include "core/LevelHudHooks.h"
-#include "line/LineHooks.h"
-#include "line/UpgradeMode.h"
 #include "platform/EngineState.h"
 #include "platform/core/Log.h"
+#include "station/LineHooks.h"
+#include "station/UpgradeMode.h"
 
 #include <cstdlib>
 #include <filesystem>

@@ -1,10 +1,10 @@
 #include "container/AutoBaker.h"
 
 #include "container/Container.h"
-#include "container/Sellable.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
 #include "platform/particles/ParticleSystem.h"
+#include "station/Sellable.h"
 
 #include <algorithm>
 #include <memory>

@@ -1,13 +1,11 @@
 #include "container/Container.h"
 
 #include "container/AutoBaker.h"
-#include "container/Sellable.h"
 #include "economy/MoneyVault.h"
 #include "effects/SoundController.h"
 #include "effects/VibrationController.h"
 #include "input/CameraAgent.h"
 #include "input/CameraController.h"
-#include "line/ProductionLine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Layers.h"
 #include "platform/core/Log.h"
@@ -19,9 +17,10 @@
 #include "platform/tween/Tween.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiTweens.h"
-#include "sell/Backpack.h"
-#include "sell/BackpackItem.h"
-#include "tube/TubesMachine.h"
+#include "station/Backpack.h"
+#include "station/BackpackItem.h"
+#include "station/ILine.h"
+#include "station/Sellable.h"
 
 #include <algorithm>
 #include <cmath>
@@ -413,6 +412,10 @@ void Container::AddSellable(Sellable* sellable, float time) {
         backpack->AddItem(sellable->BackpackItem, time, glm::vec3(0));
 }
 
+glm::vec3 Container::StockPosition() const {
+    return transform().Position();
+}
+
 Sellable* Container::TryGetSellable() {
     if (!backpack || backpack->CurrentItemsCount() <= 0) return nullptr;
     BackpackItem* item = backpack->GetLastItem();
@@ -446,9 +449,8 @@ void Container::Load() {
         Log::Warning(piecesKey, ": saved ", n, " pieces is outside 0..", maxPiecesCount, "; loading ", kept);
         n = kept;
     }
-    const TubesMachine* tubes = productionLine ? productionLine->tubesMachine : nullptr;
     for (int i = 0; i < n; ++i) {
-        const Template* piece = tubes ? tubes->RandomPiecePrefab() : nullptr;
+        const Template* piece = productionLine ? productionLine->RandomPieceTemplate() : nullptr;
         if (!piece) {
             Log::Warning("Container ", id, ": no piece template; ", n - i, " saved pieces are not restored");
             break;

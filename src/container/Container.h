@@ -15,13 +15,14 @@
 // read per piece not yet at rest.
 #pragma once
 
-#include "line/ProductionSegment.h"
 #include "platform/core/Event.h"
 #include "platform/core/Object.h"
 #include "platform/core/Routine.h"
 #include "platform/core/Scene.h"
 #include "platform/math/Bounds.h"
 #include "platform/math/Plane.h"
+#include "station/IProductStock.h"
+#include "station/ProductionSegment.h"
 
 #include <functional>
 #include <glm/vec3.hpp>
@@ -34,7 +35,7 @@ class Rigidbody;
 class Sellable;
 class Text;
 
-class Container : public ProductionSegment {
+class Container : public ProductionSegment, public IProductStock {
 public:
     // An absolute station state.
     class ContainerUpgrade : public IUpgradeable::Upgrade {
@@ -112,7 +113,10 @@ public:
     Rigidbody* SpawnPiece(const Template& piece);
     Sellable* CreateSellable(glm::vec3 position);
     void AddSellable(Sellable* sellable, float time);
-    Sellable* TryGetSellable();
+    Sellable* TryGetSellable() override;
+    // IProductStock.
+    Transform* PickUpPoint() const override { return PickPoint; }
+    glm::vec3 StockPosition() const override;
     void FreezeAllPieces();
     void UnfreezeAllPieces();
 

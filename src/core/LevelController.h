@@ -12,7 +12,7 @@
 // Cost: each probe is at most one ray or sphere cast; a line selection is O(lines).
 #pragma once
 
-#include "core/ILevelProbes.h"
+#include "input/ILevelProbes.h"
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
 #include "platform/core/Object.h"

@@ -19,15 +19,15 @@
 // last step (LevelController::Save), so a tutorial cut short starts over at the next run.
 #include "container/Container.h"
 #include "core/LevelController.h"
+#include "core/ProductionLine.h"
 #include "input/InputController.h"
-#include "line/ProductionLine.h"
 #include "platform/core/Log.h"
 #include "sell/SellArea.h"
 #include "tube/TubesMachine.h"
+#include "ui/widgets/UI.h"
 #include "ui/windows/HUD.h"
 #include "ui/windows/TutorialPopupWindow.h"
 #include "ui/windows/TutorialWindow.h"
-#include "ui/windows/UI.h"
 
 namespace {
 

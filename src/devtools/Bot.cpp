@@ -3,10 +3,10 @@
 #include "container/Container.h"
 #include "core/Level.h"
 #include "core/LevelController.h"
+#include "core/ProductionLine.h"
 #include "economy/CurrencyController.h"
 #include "input/CameraAgent.h"
 #include "input/CameraController.h"
-#include "line/ProductionLine.h"
 #include "platform/input/Input.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/ui/Canvas.h"
@@ -363,7 +363,7 @@ bool Bot::FollowTutorial(double now, int step) {
 
 // One work action at the selected station; false when this visit has done enough.
 bool Bot::WorkAtStation(double now, ProductionSegment* station, bool tutorial) {
-    const ProductionLine* line = station->productionLine;
+    const auto* line = dynamic_cast<const ProductionLine*>(station->productionLine);
     const Container* c = line ? line->container : nullptr;
     glm::vec2 p;
     if (auto* tubes = dynamic_cast<TubesMachine*>(station)) {

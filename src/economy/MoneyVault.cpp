@@ -5,9 +5,6 @@
 #include "platform/core/Time.h"
 #include "platform/save/SaveStore.h"
 #include "platform/ui/Text.h"
-#include "ui/widgets/AttractableParticlesSystemUI.h"
-#include "ui/widgets/MoneyVaultView.h"
-#include "ui/windows/UI.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -22,27 +19,23 @@ void MoneyVault::OnDestroy() {
 
 void MoneyVault::AddOne() {
     CurrentAmount += 1;
-    UpdateView();
+    OnFillChanged.Raise(Fill());
     if (CurrentAmount < maxAmount) return;
     CurrentAmount = 0;
     if (CurrencyController* cc = CurrencyController::Instance) cc->Gold.Add(reward);
-    if (UI::Instance && UI::Instance->AttractableParticlesSystemUI && moneyVaultView)
-        UI::Instance->AttractableParticlesSystemUI->Play(moneyVaultView->WorldPosition(), 10);
-    UpdateView();
+    OnPaid.Raise();
+    OnFillChanged.Raise(Fill());
 }
 
-void MoneyVault::UpdateView() {
-    if (!moneyVaultView) return;
+float MoneyVault::Fill() const {
     // A vault of no size is always full rather than a division by zero.
-    const float fill =
-        maxAmount > 0 ? static_cast<float>(CurrentAmount) / static_cast<float>(maxAmount) : 1.f;
-    moneyVaultView->SetFill(fill);
+    return maxAmount > 0 ? static_cast<float>(CurrentAmount) / static_cast<float>(maxAmount) : 1.f;
 }
 
 // A saved amount at or over maxAmount loads as is: the next coin pays and empties the vault.
 void MoneyVault::Load() {
     CurrentAmount = SaveStore::Load("moneyVault", int32_t{0});
-    UpdateView();
+    OnFillChanged.Raise(Fill());
 }
 
 void MoneyVault::Save() {

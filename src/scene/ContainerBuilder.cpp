@@ -3,10 +3,9 @@
 #include "container/AutoBaker.h"
 #include "container/Container.h"
 #include "container/Conveyor.h"
-#include "container/Sellable.h"
+#include "core/ProductionLine.h"
 #include "economy/MoneyVault.h"
 #include "input/LookAsCamera.h"
-#include "line/ProductionLine.h"
 #include "platform/anim/Wobble.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
@@ -20,13 +19,14 @@
 #include "scene/HudBuilder.h"
 #include "scene/SceneData.h"
 #include "scene/UiKit.h"
-#include "sell/Backpack.h"
-#include "sell/BackpackItem.h"
+#include "station/Backpack.h"
+#include "station/BackpackItem.h"
+#include "station/Sellable.h"
 #include "ui/widgets/AttractableParticleUI.h"
 #include "ui/widgets/AttractableParticlesSystemUI.h"
 #include "ui/widgets/MoneyVaultView.h"
+#include "ui/widgets/UI.h"
 #include "ui/windows/HUD.h"
-#include "ui/windows/UI.h"
 
 #include <algorithm>
 #include <memory>
@@ -262,7 +262,7 @@ void BuildMoneyVault(Scene& scene, const SceneData& data, HUD& hud) {
     fill->fillAmount = 0;
     auto* view = pill->gameObject()->AddComponent<MoneyVaultView>();
     view->fill = fill;
-    vault->moneyVaultView = view;
+    view->vault = vault;
 
     // The vault's coin burst flies to the gold counter's coin.
     RectTransform* layer = UiKit::Stretch(scene, window, "FlyingCoins");

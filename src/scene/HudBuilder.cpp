@@ -1,7 +1,6 @@
 #include "scene/HudBuilder.h"
 
 #include "core/LevelHudHooks.h"
-#include "line/LineHooks.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "platform/ui/Canvas.h"
@@ -10,11 +9,12 @@
 #include "platform/ui/RectTransform.h"
 #include "scene/UiKit.h"
 #include "scene/UpgradePanelBuilder.h"
+#include "station/LineHooks.h"
 #include "ui/widgets/CurrencyViewMono.h"
 #include "ui/widgets/HyperCasualButton.h"
+#include "ui/widgets/UI.h"
 #include "ui/widgets/UpgradeInfoPanel.h"
 #include "ui/windows/HUD.h"
-#include "ui/windows/UI.h"
 
 namespace {
 

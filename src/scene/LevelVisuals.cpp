@@ -1,7 +1,7 @@
 #include "scene/LevelVisuals.h"
 
 #include "core/Level.h"
-#include "line/ProductionLine.h"
+#include "core/ProductionLine.h"
 #include "platform/core/Scene.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"

@@ -2,11 +2,11 @@
 
 #include "container/Container.h"
 #include "core/Level.h"
-#include "line/ProductionSegment.h"
 #include "platform/save/SaveStore.h"
 #include "scene/SceneData.h"
-#include "sell/Backpack.h"
 #include "sell/SellArea.h"
+#include "station/Backpack.h"
+#include "station/ProductionSegment.h"
 #include "tube/TubesMachine.h"
 
 #include <cstdint>

@@ -1,6 +1,6 @@
 #include "scene/SellAreaBuilder.h"
 
-#include "line/ProductionLine.h"
+#include "core/ProductionLine.h"
 #include "platform/anim/Animator.h"
 #include "platform/anim/PoseRig.h"
 #include "platform/core/Scene.h"

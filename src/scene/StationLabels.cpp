@@ -2,9 +2,8 @@
 
 #include "container/Container.h"
 #include "core/Level.h"
+#include "core/ProductionLine.h"
 #include "input/LookAsCamera.h"
-#include "line/ProductionLine.h"
-#include "line/ProductionSegment.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "platform/physics/BoxCollider.h"
@@ -12,6 +11,7 @@
 #include "platform/ui/RectTransform.h"
 #include "scene/UiKit.h"
 #include "sell/SellArea.h"
+#include "station/ProductionSegment.h"
 #include "tube/TubesMachine.h"
 #include "ui/widgets/Tag.h"
 #include "ui/widgets/TextLabel.h"

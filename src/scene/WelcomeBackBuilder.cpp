@@ -1,6 +1,6 @@
 #include "scene/WelcomeBackBuilder.h"
 
-#include "economy/OfflineEarnings.h"
+#include "core/OfflineEarnings.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "platform/ui/CanvasGroup.h"

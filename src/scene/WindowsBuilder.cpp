@@ -14,6 +14,7 @@
 #include "ui/widgets/HyperCasualButton.h"
 #include "ui/widgets/InvertedMaskUI.h"
 #include "ui/widgets/SettingsCasualButton.h"
+#include "ui/widgets/UI.h"
 #include "ui/windows/CompletedWindow.h"
 #include "ui/windows/FakeLeaderboard.h"
 #include "ui/windows/GameOverWindow.h"
@@ -24,7 +25,6 @@
 #include "ui/windows/TutorialPopupWindow.h"
 #include "ui/windows/TutorialView.h"
 #include "ui/windows/TutorialWindow.h"
-#include "ui/windows/UI.h"
 #include "util/Utilities.h"
 
 #include <algorithm>

@@ -2,8 +2,8 @@
 // for the station's activation; the characters work whether it is set or not.
 #pragma once
 
-#include "line/IActivateable.h"
 #include "platform/core/Component.h"
+#include "station/IActivateable.h"
 
 class CharactersController : public Component, public IActivateable {
 public:

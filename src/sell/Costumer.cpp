@@ -1,15 +1,15 @@
 #include "sell/Costumer.h"
 
-#include "container/Sellable.h"
 #include "economy/CurrencyController.h"
 #include "effects/ParticlesController.h"
 #include "effects/SoundController.h"
 #include "effects/VibrationController.h"
-#include "line/ProductionLine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Random.h"
 #include "sell/CashRegister.h"
 #include "sell/SellArea.h"
+#include "station/ILine.h"
+#include "station/Sellable.h"
 #include "ui/widgets/ScoreTextSpawner.h"
 
 #include <algorithm>
@@ -105,7 +105,7 @@ void Costumer::BuySellable(Sellable* sellable) {
     if (sellable && handsPosition) sellable->transform().SetParent(handsPosition, false);
     currentCashRegister->Costumer = nullptr;
 
-    ::ProductionLine* line = controller->ProductionLine;
+    ILine* line = controller->ProductionLine;
     const uint64_t price = line ? line->FinalPrice() : 0;
     if (CurrencyController::Instance) CurrencyController::Instance->Gold.Add(price);
     controller->productsSold++;
@@ -135,8 +135,12 @@ void Costumer::Destroy() {
 
 // ---- CostumersController ----
 
+void CostumersController::OnCreate() {
+    sellArea = gameObject()->GetComponentInParent<SellArea>();
+}
+
 bool CostumersController::IsSellAreaSelected() const {
-    return ProductionLine && ProductionLine->sellArea && ProductionLine->sellArea->IsSelected();
+    return sellArea && sellArea->IsSelected();
 }
 
 Costumer* CostumersController::GetWaitingCostumer() const {

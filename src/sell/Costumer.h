@@ -18,8 +18,9 @@
 class CashRegister;
 class CashRegisters;
 class CostumersController;
-class ProductionLine;
+class ILine;
 class Sellable;
+class SellArea;
 
 class Costumer : public Character {
 public:
@@ -44,12 +45,12 @@ public:
 
 class CostumersController : public CharactersController {
 public:
-    ::ProductionLine* ProductionLine = nullptr; // sets the price (scene data)
-    std::vector<Template> costumerPrefabs;      // scene data
-    Transform* startPoint = nullptr;            // scene data
-    Transform* FinishPoint = nullptr;           // scene data
-    ::CashRegisters* CashRegisters = nullptr;   // scene data
-    std::vector<Costumer*> Costumers;           // oldest first
+    ILine* ProductionLine = nullptr;          // sets the price (scene data)
+    std::vector<Template> costumerPrefabs;    // scene data
+    Transform* startPoint = nullptr;          // scene data
+    Transform* FinishPoint = nullptr;         // scene data
+    ::CashRegisters* CashRegisters = nullptr; // scene data
+    std::vector<Costumer*> Costumers;         // oldest first
 
     // What this sell area has sold since start (for the run report).
     int64_t productsSold = 0;
@@ -66,5 +67,9 @@ public:
     // Removes it from the list and creates its replacement.
     void RemoveCostumer(Costumer* costumer);
 
+    void OnCreate() override;
     bool IsSellAreaSelected() const;
+
+private:
+    SellArea* sellArea = nullptr; // the nearest among the ancestors, found on creation
 };

@@ -7,7 +7,7 @@
 //   sellArea->Deselect();        // speed-up off at once
 #pragma once
 
-#include "line/ProductionSegment.h"
+#include "station/ProductionSegment.h"
 
 #include <vector>
 

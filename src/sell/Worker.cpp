@@ -1,16 +1,15 @@
 #include "sell/Worker.h"
 
-#include "container/Container.h"
-#include "container/Sellable.h"
 #include "effects/ParticlesController.h"
 #include "effects/VibrationController.h"
-#include "line/ProductionLine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Random.h"
-#include "sell/BackpackItem.h"
 #include "sell/CashRegister.h"
 #include "sell/Costumer.h"
 #include "sell/SellArea.h"
+#include "station/BackpackItem.h"
+#include "station/IProductStock.h"
+#include "station/Sellable.h"
 
 #include <glm/geometric.hpp>
 
@@ -24,12 +23,13 @@
 //   GoToRegister     walk to the register's worker spot          arrived → WaitForCostumer, "CarryIdle"
 //   WaitForCostumer  a Ready customer there buys the product     sale → GoToTable, "Walk"; face the register
 void Worker::Update() {
-    ::Container* container = controller->Container;
+    IProductStock* container = controller->Container;
     if (!container) return;
     switch (CurrentState) {
     case State::GoToTable: {
-        if (!container->PickPoint) return;
-        const glm::vec3 target = container->PickPoint->Position();
+        const Transform* pickPoint = container->PickUpPoint();
+        if (!pickPoint) return;
+        const glm::vec3 target = pickPoint->Position();
         if (IsArrived(target)) {
             CurrentState = State::WaitToPick;
             PlayAnimation("Idle");
@@ -53,11 +53,11 @@ void Worker::Update() {
                                                  if (w && flying) w->OnPickedUp(flying.Get());
                                              });
         }
-        LookAt(container->transform().Position() - transform().Position());
+        LookAt(container->StockPosition() - transform().Position());
         break;
     }
     case State::Picking:
-        LookAt(container->transform().Position() - transform().Position());
+        LookAt(container->StockPosition() - transform().Position());
         break;
     case State::FindRegister: {
         const ::CashRegisters* registers = controller->CashRegisters;
@@ -113,8 +113,12 @@ void Worker::OnDestroy() {
 
 // ---- WorkersController ----
 
+void WorkersController::OnCreate() {
+    sellArea = gameObject()->GetComponentInParent<SellArea>();
+}
+
 bool WorkersController::IsSellAreaSelected() const {
-    return ProductionLine && ProductionLine->sellArea && ProductionLine->sellArea->IsSelected();
+    return sellArea && sellArea->IsSelected();
 }
 
 void WorkersController::CreateCharacter() {

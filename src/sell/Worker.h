@@ -16,9 +16,10 @@
 class BackpackItem;
 class CashRegister;
 class CashRegisters;
-class Container;
-class ProductionLine;
+class ILine;
+class IProductStock;
 class Sellable;
+class SellArea;
 class WorkersController;
 
 class Worker : public Character {
@@ -51,11 +52,11 @@ private:
 
 class WorkersController : public CharactersController {
 public:
-    ::ProductionLine* ProductionLine = nullptr; // scene data
-    std::vector<Template> workerPrefabs;        // scene data
-    ::Container* Container = nullptr;           // where products come from (scene data)
-    ::CashRegisters* CashRegisters = nullptr;   // scene data
-    Transform* spawnPoint = nullptr;            // scene data
+    ILine* ProductionLine = nullptr;          // scene data
+    std::vector<Template> workerPrefabs;      // scene data
+    IProductStock* Container = nullptr;       // where products come from (scene data)
+    ::CashRegisters* CashRegisters = nullptr; // scene data
+    Transform* spawnPoint = nullptr;          // scene data
     float spawnPointRadius = 1;
     std::vector<Worker*> workers; // oldest first
 
@@ -65,5 +66,9 @@ public:
     void ActivateSpeedUp() override;
     void DeactivateSpeedUp() override;
 
+    void OnCreate() override;
     bool IsSellAreaSelected() const;
+
+private:
+    SellArea* sellArea = nullptr; // the nearest among the ancestors, found on creation
 };

@@ -1,9 +1,9 @@
 #include "tube/RopeSweepCut.h"
 
-#include "core/PlayerController.h"
 #include "input/CameraAgent.h"
 #include "input/CameraController.h"
 #include "input/InputController.h"
+#include "input/PlayerController.h"
 #include "platform/core/Scene.h"
 #include "platform/render/LineRenderer.h"
 #include "platform/rope/RopeSimulation.h"

@@ -9,10 +9,10 @@
 // While selected, each cut plays the hit effect and a medium haptic, each spawned piece a light one.
 #pragma once
 
-#include "line/ProductionSegment.h"
 #include "platform/core/Event.h"
 #include "platform/core/Routine.h"
 #include "platform/core/Scene.h"
+#include "station/ProductionSegment.h"
 
 #include <vector>
 

@@ -3,7 +3,7 @@
 
 #include "platform/particles/ParticleSystem.h"
 #include "platform/ui/Text.h"
-#include "sell/BackpackItem.h"
+#include "station/BackpackItem.h"
 
 #include <glm/geometric.hpp>
 

@@ -7,12 +7,12 @@
 #include "container/AutoBaker.h"
 #include "container/Container.h"
 #include "container/Conveyor.h"
-#include "container/Sellable.h"
 #include "economy/MoneyVault.h"
 #include "platform/core/GameObject.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/MeshRenderer.h"
-#include "sell/Backpack.h"
+#include "station/Backpack.h"
+#include "station/Sellable.h"
 #include "tube/TubesMachine.h"
 
 namespace containertest {

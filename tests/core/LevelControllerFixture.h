@@ -6,12 +6,10 @@
 #include "core/Level.h"
 #include "core/LevelController.h"
 #include "core/LevelHudHooks.h"
+#include "core/ProductionLine.h"
 #include "economy/CurrencyController.h"
 #include "input/CameraAgent.h"
 #include "input/CameraController.h"
-#include "line/LineHooks.h"
-#include "line/ProductionLine.h"
-#include "line/UpgradeMode.h"
 #include "platform/core/Layers.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
@@ -23,6 +21,8 @@
 #include "platform/tween/Tween.h"
 #include "scene/GameScene.h"
 #include "scene/SceneData.h"
+#include "station/LineHooks.h"
+#include "station/UpgradeMode.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>

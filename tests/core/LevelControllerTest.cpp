@@ -1,7 +1,7 @@
 #include "LevelControllerFixture.h"
 
 #include "container/Container.h"
-#include "core/PlayerController.h"
+#include "input/PlayerController.h"
 #include "platform/core/Event.h"
 #include "platform/physics/SphereCollider.h"
 #include "sell/SellArea.h"

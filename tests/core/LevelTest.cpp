@@ -1,4 +1,4 @@
-#include "../line/LineFixture.h"
+#include "LineFixture.h"
 
 using namespace linetest;
 

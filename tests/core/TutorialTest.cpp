@@ -4,21 +4,21 @@
 #include "LevelControllerFixture.h"
 
 #include "container/Container.h"
-#include "container/Sellable.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/save/SaveStore.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "sell/SellArea.h"
+#include "station/Sellable.h"
 #include "tube/Tube.h"
 #include "tube/TubesMachine.h"
 #include "ui/widgets/HyperCasualButton.h"
+#include "ui/widgets/UI.h"
 #include "ui/windows/HUD.h"
 #include "ui/windows/TutorialPopupWindow.h"
 #include "ui/windows/TutorialView.h"
 #include "ui/windows/TutorialWindow.h"
-#include "ui/windows/UI.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include "platform/ui/Text.h"
 #include "ui/widgets/AttractableParticlesSystemUI.h"
 #include "ui/widgets/MoneyVaultView.h"
+#include "ui/widgets/UI.h"
 #include "ui/windows/HUD.h"
-#include "ui/windows/UI.h"
 
 namespace {
 
@@ -16,7 +16,7 @@ using leveltest::LevelControllerTest;
 class MoneyVaultTest : public LevelControllerTest {
 protected:
     MoneyVault& Vault() const { return *MoneyVault::Instance; }
-    float Gauge() const { return Vault().moneyVaultView->fill->fillAmount; }
+    float Gauge() const { return scene->FindObjectOfType<MoneyVaultView>(true)->fill->fillAmount; }
 };
 
 TEST_F(MoneyVaultTest, TheTwoHundredthCoinPaysTwoHundredGoldEmptiesTheGaugeAndCountsAsIncome) {

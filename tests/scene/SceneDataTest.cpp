@@ -1,4 +1,4 @@
-#include "../line/LineFixture.h"
+#include "../core/LineFixture.h"
 #include "container/AutoBaker.h"
 #include "container/Conveyor.h"
 #include "effects/ColorsController.h"

@@ -8,7 +8,7 @@
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
 #include "platform/tween/Tween.h"
-#include "sell/BackpackItem.h"
+#include "station/BackpackItem.h"
 
 #include <gtest/gtest.h>
 #include <memory>

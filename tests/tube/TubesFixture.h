@@ -4,10 +4,10 @@
 
 #include "../platform/rope/RopeSceneFixture.h"
 
-#include "core/PlayerController.h"
 #include "input/CameraAgent.h"
 #include "input/CameraController.h"
 #include "input/InputController.h"
+#include "input/PlayerController.h"
 #include "platform/camera/Camera.h"
 #include "platform/input/Input.h"
 #include "tube/RopeSweepCut.h"

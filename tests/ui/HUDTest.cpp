@@ -2,9 +2,9 @@
 #include "../core/LevelControllerFixture.h"
 
 #include "effects/ParticlesController.h"
-#include "line/ProductionSegment.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
+#include "station/ProductionSegment.h"
 #include "ui/widgets/HyperCasualButton.h"
 #include "ui/windows/HUD.h"
 

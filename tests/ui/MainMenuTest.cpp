@@ -19,8 +19,8 @@
 #include "ui/widgets/HyperCasualButton.h"
 #include "ui/widgets/LayoutGroupHandlers.h"
 #include "ui/widgets/MapView.h"
+#include "ui/widgets/UI.h"
 #include "ui/windows/HUD.h"
-#include "ui/windows/UI.h"
 
 #include <gtest/gtest.h>
 

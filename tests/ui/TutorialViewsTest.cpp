@@ -7,12 +7,12 @@
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/RectTransform.h"
 #include "ui/widgets/HyperCasualButton.h"
+#include "ui/widgets/UI.h"
 #include "ui/windows/GameOverWindow.h"
 #include "ui/windows/HUD.h"
 #include "ui/windows/LoadingWindow.h"
 #include "ui/windows/TutorialView.h"
 #include "ui/windows/TutorialWindow.h"
-#include "ui/windows/UI.h"
 
 #include <cmath>
 #include <functional>

@@ -3,7 +3,7 @@
 // its sounds, and its button back to the HUD.
 #include "../core/LevelControllerFixture.h"
 
-#include "economy/OfflineEarnings.h"
+#include "core/OfflineEarnings.h"
 #include "effects/GameSounds.h"
 #include "platform/audio/Audio.h"
 #include "platform/core/WallClock.h"

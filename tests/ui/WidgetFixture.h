@@ -2,7 +2,7 @@
 // stations drive; taps go through the real pointer path at an element's screen position.
 #pragma once
 
-#include "../line/LineFixture.h"
+#include "../core/LineFixture.h"
 
 #include "platform/input/Input.h"
 #include "platform/ui/Canvas.h"

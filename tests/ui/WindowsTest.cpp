@@ -17,6 +17,7 @@
 #include "ui/widgets/CurrencyView.h"
 #include "ui/widgets/HyperCasualButton.h"
 #include "ui/widgets/SettingsCasualButton.h"
+#include "ui/widgets/UI.h"
 #include "ui/windows/CompletedWindow.h"
 #include "ui/windows/FakeLeaderboard.h"
 #include "ui/windows/HUD.h"
@@ -24,7 +25,6 @@
 #include "ui/windows/SettingsWindow.h"
 #include "ui/windows/TapOnTimeView.h"
 #include "ui/windows/TutorialPopupWindow.h"
-#include "ui/windows/UI.h"
 #include "ui/windows/WindowsReport.h"
 
 #include <algorithm>

@@ -2,7 +2,7 @@
 
 #include "platform/core/GameObject.h"
 #include "ui/widgets/HyperCasualButton.h"
-#include "ui/windows/UI.h"
+#include "ui/widgets/UI.h"
 
 void GameOverWindow::OnCreate() {
     Instance = this;

@@ -1,11 +1,11 @@
 #include "ui/windows/HUD.h"
 
 #include "core/LevelController.h"
+#include "core/ProductionLine.h"
 #include "economy/CurrencyController.h"
 #include "effects/ParticlesController.h"
-#include "line/ProductionLine.h"
-#include "line/ProductionSegment.h"
 #include "platform/core/GameObject.h"
+#include "station/ProductionSegment.h"
 #include "ui/widgets/HyperCasualButton.h"
 #include "ui/widgets/UpgradeInfoPanel.h"
 #include "ui/windows/SettingsWindow.h"

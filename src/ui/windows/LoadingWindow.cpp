@@ -3,7 +3,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/tween/Tween.h"
 #include "platform/ui/RectTransform.h"
-#include "ui/windows/UI.h"
+#include "ui/widgets/UI.h"
 
 void LoadingWindow::Loader::Play() {
     if (!rectTransform) return;

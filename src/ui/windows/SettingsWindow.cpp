@@ -4,9 +4,9 @@
 #include "effects/VibrationController.h"
 #include "platform/ui/Image.h"
 #include "ui/widgets/SettingsCasualButton.h"
+#include "ui/widgets/UI.h"
 #include "ui/windows/HUD.h"
 #include "ui/windows/TutorialPopupWindow.h"
-#include "ui/windows/UI.h"
 
 namespace {
 void ShowIcon(SettingsCasualButton* button, const Sprite& sprite) {

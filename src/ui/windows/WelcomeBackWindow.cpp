@@ -4,8 +4,8 @@
 #include "effects/SoundController.h"
 #include "platform/ui/Text.h"
 #include "ui/widgets/HyperCasualButton.h"
+#include "ui/widgets/UI.h"
 #include "ui/windows/HUD.h"
-#include "ui/windows/UI.h"
 #include "ui/windows/WelcomeBackTexts.h"
 
 namespace {

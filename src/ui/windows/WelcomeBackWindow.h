@@ -8,7 +8,7 @@
 // Texts: WelcomeBackTexts.h. Cost: nothing per frame; the opener one check per frame.
 #pragma once
 
-#include "economy/OfflineEarnings.h"
+#include "core/OfflineEarnings.h"
 #include "platform/core/Event.h"
 #include "ui/windows/UIWindow.h"
 

@@ -1,4 +1,4 @@
-#include "SellFixture.h"
+#include "../sell/SellFixture.h"
 
 #include "platform/core/GameObject.h"
 #include "util/MathParabola.h"

@@ -1,4 +1,4 @@
-#include "ui/windows/UI.h"
+#include "ui/widgets/UI.h"
 
 #include "platform/core/GameObject.h"
 #include "platform/tween/Tween.h"

@@ -1,4 +1,4 @@
-#include "line/ProductionLine.h"
+#include "core/ProductionLine.h"
 
 #include "container/Container.h"
 #include "container/Conveyor.h"
@@ -6,7 +6,6 @@
 #include "economy/CurrencyController.h"
 #include "input/CameraAgent.h"
 #include "input/CameraController.h"
-#include "line/ProductionSegment.h"
 #include "platform/camera/Camera.h"
 #include "platform/camera/CameraMath.h"
 #include "platform/core/GameObject.h"
@@ -16,6 +15,7 @@
 #include "platform/core/Time.h"
 #include "platform/physics/Collider.h"
 #include "sell/SellArea.h"
+#include "station/ProductionSegment.h"
 #include "tube/Shredder.h"
 #include "tube/TubesMachine.h"
 #include "util/Utilities.h"
@@ -137,6 +137,10 @@ uint64_t ProductionLine::FinalPrice() const {
 
 std::string ProductionLine::FinalPriceString() const {
     return Utilities::GetTranslatedValueWithAbreviation(FinalPrice());
+}
+
+const Template* ProductionLine::RandomPieceTemplate() const {
+    return tubesMachine ? tubesMachine->RandomPiecePrefab() : nullptr;
 }
 
 bool ProductionLine::IsAnyUpgradeAvailable(const ISelectable* exclude) const {

@@ -1,6 +1,6 @@
-#include "line/AutoUpgradeData.h"
+#include "station/AutoUpgradeData.h"
 
-#include "line/Money.h"
+#include "station/Money.h"
 
 uint64_t AutoUpgradeData::GetPrice(int level, int stage) const {
     const float P = initialPrice, L = static_cast<float>(level), S = static_cast<float>(stage);

@@ -1,7 +1,7 @@
-#include "SellFixture.h"
+#include "../sell/SellFixture.h"
 
 #include "platform/core/GameObject.h"
-#include "sell/Backpack.h"
+#include "station/Backpack.h"
 #include "util/MathParabola.h"
 
 #include <vector>

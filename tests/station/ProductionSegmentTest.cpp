@@ -1,4 +1,4 @@
-#include "LineFixture.h"
+#include "../core/LineFixture.h"
 
 #include "input/CameraController.h"
 #include "input/VirtualCamera.h"

@@ -1,9 +1,9 @@
-#include "line/Building.h"
+#include "core/Building.h"
 
 #include "economy/CurrencyController.h"
-#include "line/ITextLabel.h"
 #include "platform/core/GameObject.h"
 #include "platform/tween/Tween.h"
+#include "station/ITextLabel.h"
 #include "util/Utilities.h"
 
 void Building::BuildingGroup::Open() {

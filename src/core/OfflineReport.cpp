@@ -1,6 +1,6 @@
-#include "economy/OfflineReport.h"
+#include "core/OfflineReport.h"
 
-#include "economy/OfflineEarnings.h"
+#include "core/OfflineEarnings.h"
 
 #include <cmath>
 

@@ -1,17 +1,17 @@
-#include "line/ProductionSegment.h"
+#include "station/ProductionSegment.h"
 
 #include "economy/CurrencyController.h"
 #include "effects/SoundController.h"
 #include "input/CameraController.h"
-#include "line/ILevelTag.h"
-#include "line/IUpgradeInfoPanel.h"
-#include "line/LineHooks.h"
-#include "line/ProductionLine.h"
-#include "line/UpgradeMode.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/save/SaveStore.h"
 #include "platform/tween/Tween.h"
+#include "station/ILevelTag.h"
+#include "station/ILine.h"
+#include "station/IUpgradeInfoPanel.h"
+#include "station/LineHooks.h"
+#include "station/UpgradeMode.h"
 
 #include <algorithm>
 #include <limits>
@@ -27,7 +27,7 @@ int SaturatedInt(int64_t value) {
 } // namespace
 
 void ProductionSegment::OnCreate() {
-    productionLine = gameObject()->GetComponentInParent<ProductionLine>();
+    productionLine = gameObject()->GetComponentInParent<ILine>();
 }
 
 void ProductionSegment::OnDestroy() {

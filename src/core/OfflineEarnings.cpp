@@ -1,9 +1,9 @@
-#include "economy/OfflineEarnings.h"
+#include "core/OfflineEarnings.h"
 
 #include "core/Level.h"
 #include "core/LevelController.h"
+#include "core/ProductionLine.h"
 #include "economy/CurrencyController.h"
-#include "line/ProductionLine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/core/WallClock.h"

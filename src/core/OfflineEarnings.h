@@ -15,7 +15,7 @@
 // Cost: per frame O(lines); a payment is one save.
 #pragma once
 
-#include "economy/UnattendedRate.h"
+#include "core/UnattendedRate.h"
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
 

@@ -9,20 +9,20 @@
 // Cost: Price/level queries walk the upgrade list (a handful of entries).
 #pragma once
 
-#include "line/AutoUpgradeData.h"
-#include "line/IActivateable.h"
-#include "line/ILookable.h"
-#include "line/ISelectable.h"
-#include "line/IUpgradeable.h"
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
+#include "station/AutoUpgradeData.h"
+#include "station/IActivateable.h"
+#include "station/ILookable.h"
+#include "station/ISelectable.h"
+#include "station/IUpgradeable.h"
 
 #include <string>
 #include <string_view>
 #include <vector>
 
 class ILevelTag;
-class ProductionLine;
+class ILine;
 class VirtualCamera;
 
 class ProductionSegment : public Component,
@@ -34,11 +34,11 @@ public:
     using AutoUpgradeData = ::AutoUpgradeData;
     static constexpr float SelectionDelay = 0.45f; // unscaled seconds until IsSelected
 
-    int id = 0;                               // within its line; part of the save keys (scene data)
-    VirtualCamera* virtualCamera = nullptr;   // the view while selected (scene data)
-    ILevelTag* levelTag = nullptr;            // floating level and price label (scene data)
-    AutoUpgradeData autoUpgradeData;          // scene data
-    ProductionLine* productionLine = nullptr; // the nearest line among the ancestors, found on creation
+    int id = 0;                             // within its line; part of the save keys (scene data)
+    VirtualCamera* virtualCamera = nullptr; // the view while selected (scene data)
+    ILevelTag* levelTag = nullptr;          // floating level and price label (scene data)
+    AutoUpgradeData autoUpgradeData;        // scene data
+    ILine* productionLine = nullptr;        // the nearest line among the ancestors, found on creation
     std::vector<IUpgradeable::Upgrade*> baseUpgrades; // the station's own list, handed over on creation
     int currentUpgradeIndex = 0;                      // k: the last completed upgrade
 

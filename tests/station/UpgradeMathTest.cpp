@@ -1,6 +1,6 @@
-#include "line/AutoUpgradeData.h"
-#include "line/IUpgradeable.h"
-#include "line/Money.h"
+#include "station/AutoUpgradeData.h"
+#include "station/IUpgradeable.h"
+#include "station/Money.h"
 
 #include <gtest/gtest.h>
 

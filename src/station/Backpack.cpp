@@ -1,8 +1,8 @@
-#include "sell/Backpack.h"
+#include "station/Backpack.h"
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
-#include "sell/BackpackItem.h"
+#include "station/BackpackItem.h"
 
 #include <algorithm>
 

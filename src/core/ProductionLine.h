@@ -13,12 +13,13 @@
 // the transitions the game's rules name. Cost: O(1) per frame plus the pieces arriving.
 #pragma once
 
-#include "line/BeltTransit.h"
-#include "line/Building.h"
-#include "line/IActivateable.h"
-#include "line/ILookable.h"
-#include "line/ISelectable.h"
+#include "container/BeltTransit.h"
+#include "core/Building.h"
 #include "platform/core/Event.h"
+#include "station/IActivateable.h"
+#include "station/ILine.h"
+#include "station/ILookable.h"
+#include "station/ISelectable.h"
 
 #include <array>
 #include <cstdint>
@@ -35,7 +36,11 @@ class SellArea;
 class TubesMachine;
 class VirtualCamera;
 
-class ProductionLine : public Building, public IActivateable, public ISelectable, public ILookable {
+class ProductionLine : public Building,
+                       public IActivateable,
+                       public ISelectable,
+                       public ILookable,
+                       public ILine {
 public:
     static constexpr int LateExecutionOrder = 1000; // its LateUpdate runs after all others
 
@@ -64,16 +69,17 @@ public:
     void Deselect() override { isSelected = false; }
     void StartLookingAtThis() override;
 
-    int Id() const { return id; }
-    int Index() const; // position in the level's array; -1 outside a level
-    bool IsVisible() const { return isVisible; }
+    int Id() const override { return id; }
+    int Index() const override; // position in the level's array; -1 outside a level
+    bool IsVisible() const override { return isVisible; }
     bool IsOnScreen() const { return onScreen; } // the last frustum test; true without a camera
     const BeltTransit& Transit() const { return transit; }
     bool IsFullyUpgraded() const { return isFullyUpgraded; }
 
     // initialPrice plus the three stations' extra incomes, wrapping modulo 2^64.
-    uint64_t FinalPrice() const;
-    std::string FinalPriceString() const;
+    uint64_t FinalPrice() const override;
+    std::string FinalPriceString() const override;
+    const Template* RandomPieceTemplate() const override;
 
     void Load(); // tubes machine, container, sell area; notes a full upgrade without any event
     void Save();

@@ -1,6 +1,6 @@
-#include "line/IUpgradeable.h"
+#include "station/IUpgradeable.h"
 
-#include "line/Money.h"
+#include "station/Money.h"
 
 #include <algorithm>
 

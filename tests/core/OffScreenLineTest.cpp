@@ -2,7 +2,7 @@
 // without bodies; they take bodies again when the line comes back into view.
 #include "../container/ContainerFixture.h"
 
-#include "line/BeltTransit.h"
+#include "container/BeltTransit.h"
 #include "platform/ui/Text.h"
 #include "tube/Shredder.h"
 

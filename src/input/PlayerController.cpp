@@ -1,6 +1,6 @@
-#include "core/PlayerController.h"
+#include "input/PlayerController.h"
 
-#include "core/ILevelProbes.h"
+#include "input/ILevelProbes.h"
 #include "input/InputController.h"
 
 void PlayerController::Update() {

@@ -1,4 +1,4 @@
-#include "line/Upgradable.h"
+#include "station/Upgradable.h"
 
 #include "platform/save/SaveStore.h"
 

@@ -1,8 +1,8 @@
-#include "economy/UnattendedRate.h"
+#include "core/UnattendedRate.h"
 
 #include "container/AutoBaker.h"
 #include "container/Container.h"
-#include "line/ProductionLine.h"
+#include "core/ProductionLine.h"
 #include "platform/core/GameObject.h"
 #include "sell/CashRegister.h"
 #include "sell/Costumer.h"
@@ -44,8 +44,9 @@ std::vector<const CashRegister*> OpenRegisters(const SellArea& sell) {
 // Workers take the open registers in order; each sells one product per round trip.
 double WorkerSales(const SellArea& sell, const std::vector<const CashRegister*>& open) {
     const WorkersController* workers = sell.workersController;
-    if (!workers || !workers->Container || !workers->Container->PickPoint) return 0;
-    const glm::vec3 pick = workers->Container->PickPoint->Position();
+    const Transform* pickUp = workers && workers->Container ? workers->Container->PickUpPoint() : nullptr;
+    if (!pickUp) return 0;
+    const glm::vec3 pick = pickUp->Position();
     double sales = 0;
     for (size_t i = 0; i < workers->workers.size(); ++i) {
         const Worker* w = workers->workers[i];

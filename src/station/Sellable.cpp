@@ -1,4 +1,4 @@
-#include "container/Sellable.h"
+#include "station/Sellable.h"
 
 #include "platform/core/GameObject.h"
 

@@ -1,4 +1,4 @@
-#include "sell/BackpackItem.h"
+#include "station/BackpackItem.h"
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"

@@ -1,4 +1,4 @@
-#include "line/BeltTransit.h"
+#include "container/BeltTransit.h"
 
 void BeltTransit::Configure(float seconds, int capacity, float rate) {
     const size_t size = static_cast<size_t>(std::max(capacity, 1));

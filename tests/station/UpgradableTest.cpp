@@ -1,8 +1,8 @@
 #include "../platform/save/SaveTestFiles.h"
 
-#include "line/Upgradable.h"
 #include "platform/core/Scene.h"
 #include "platform/save/SaveStore.h"
+#include "station/Upgradable.h"
 
 #include <gtest/gtest.h>
 
