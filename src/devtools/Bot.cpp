@@ -24,6 +24,7 @@
 #include "ui/windows/LoadingWindow.h"
 #include "ui/windows/SettingsWindow.h"
 #include "ui/windows/TutorialPopupWindow.h"
+#include "ui/windows/WelcomeBackWindow.h"
 
 #include <algorithm>
 #include <vector>
@@ -228,7 +229,8 @@ void Bot::Think(double now) {
     Work(now, line, station);
 }
 
-// The tutorial's closing card and the reward card of a completed line; loading and settings wait.
+// The tutorial's closing card, the welcome-back card and the reward card of a completed line;
+// loading and settings wait.
 bool Bot::HandleWindows(double now) {
     glm::vec2 p;
     const auto readFirst = [&](double seconds) {
@@ -240,6 +242,14 @@ bool Bot::HandleWindows(double now) {
     if (TutorialPopupWindow* popup = TutorialPopupWindow::Instance; PopupOpen(popup)) {
         if (readFirst(ReadTime)) return true;
         if (ButtonOnScreen(popup->closeButton, p))
+            Tap(now, p), windowSince = -1;
+        else
+            Wait(now, LookAgain);
+        return true;
+    }
+    if (WelcomeBackWindow* back = WelcomeBackWindow::Instance; back && back->IsOpen()) {
+        if (readFirst(ReadTime)) return true;
+        if (ButtonOnScreen(back->button, p))
             Tap(now, p), windowSince = -1;
         else
             Wait(now, LookAgain);

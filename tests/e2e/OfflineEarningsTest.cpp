@@ -234,6 +234,16 @@ TEST_F(OfflineRun, AFocusLossThenAGainAnHourLaterPaysOnce) {
         << r["windows_open"].dump();
 }
 
+// The bot, back after two hours, reads the welcome-back card, collects and plays on from the HUD.
+TEST_F(OfflineRun, TheBotCollectsTheWelcomeBackCardAndPlaysOn) {
+    const fs::path dir = CopyOf(PlayedSave(), "bot");
+    const Json r = Run(dir, "--bot --seconds 30 --clock " + std::to_string(T + 60 + 7200));
+    ASSERT_TRUE(r.is_object()) << Log();
+    EXPECT_EQ(r["offline_payments"], 1);
+    EXPECT_EQ(r["windows_open"], Json::array({"HUD"}));
+    EXPECT_GT(r["bot_actions"].get<int>(), 3);
+}
+
 // A kill anywhere in the payment's commit leaves the save as it was (no gold, the old time) or with
 // both the gold and the new time: never one without the other.
 TEST_F(OfflineRun, AKillInThePaymentCommitLeavesTheOldStateOrTheNewOne) {
