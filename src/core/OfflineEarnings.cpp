@@ -92,36 +92,39 @@ std::vector<OfflineEarnings::LinePayment> OfflineEarnings::CurrentRates() const 
 void OfflineEarnings::Return(int64_t sinceSave, double ran) {
     LevelController* lc = LevelController::Instance;
     CurrencyController* cc = CurrencyController::Instance;
-    const bool inTutorial =
-        lc && (lc->IsTutorialRunning() || (!lc->IsTutorialFinished && lc->isTutorialAllowed));
-    if (!lc || !cc || inTutorial) return; // nothing is kept then
-    if (savedAt <= 0) return;             // a new save, or one from before the time was kept
+    if (!lc || !cc) return;
+    if (lc->IsTutorialRunning() || (!lc->IsTutorialFinished && lc->isTutorialAllowed)) return; // nothing kept
+    if (savedAt <= 0) return; // a new save, or one from before the time was kept
     if (sinceSave < 0) {
-        Log::Warning("offline: the clock is ", -sinceSave,
-                     " s behind the last save; nothing paid, the saved "
-                     "time starts again from now");
+        Log::Warning("offline: the clock is ", -sinceSave, " s behind the last save; ",
+                     "nothing paid, the saved time starts again from now");
         lc->Save();
         return;
     }
     const int64_t awaySeconds = std::max<int64_t>(0, sinceSave - static_cast<int64_t>(std::llround(ran)));
     if (awaySeconds < MinAwaySeconds) return;
+    last = PaymentFor(awaySeconds);
+    if (last->gold > 0) cc->Gold.Add(last->gold); // no counting views for nothing
+    lc->Save();                                   // the gold and the new time, one commit
+    ++payments;
+    goldPaid += last->gold;
+    Log::Info("offline: away ", last->awaySeconds, " s, paid for ", last->paidSeconds, " s: ", last->gold,
+              " gold");
+    OnReturn.Raise(*last);
+}
+
+OfflineEarnings::Payment OfflineEarnings::PaymentFor(int64_t awaySeconds) const {
     Payment p;
     p.awaySeconds = awaySeconds;
     p.capped = static_cast<double>(awaySeconds) > capSeconds;
     p.paidSeconds = p.capped ? static_cast<int64_t>(capSeconds) : awaySeconds;
     p.lines = CurrentRates();
+    constexpr uint64_t most = std::numeric_limits<uint64_t>::max();
     for (LinePayment& l : p.lines) {
         l.gold = GoldFor(l.rate.goldPerSecond * rateFactor, static_cast<double>(p.paidSeconds));
-        p.gold = p.gold > std::numeric_limits<uint64_t>::max() - l.gold ? std::numeric_limits<uint64_t>::max()
-                                                                        : p.gold + l.gold;
+        p.gold = p.gold > most - l.gold ? most : p.gold + l.gold;
     }
-    cc->Gold.Add(p.gold);
-    lc->Save(); // the gold and the new time, one commit
-    ++payments;
-    goldPaid += p.gold;
-    last = p;
-    Log::Info("offline: away ", p.awaySeconds, " s, paid for ", p.paidSeconds, " s: ", p.gold, " gold");
-    OnReturn.Raise(*last);
+    return p;
 }
 
 void OfflineEarnings::WriteState() {

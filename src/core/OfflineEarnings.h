@@ -64,7 +64,9 @@ public:
     void OnFocusGained() override;
 
 private:
+    // `sinceSave`: wall seconds since the last commit; `ran`: the seconds the game ran meanwhile.
     void Return(int64_t sinceSave, double ran);
+    Payment PaymentFor(int64_t awaySeconds) const;
     void WriteState();
     void LoadSamples();
     void Sample(const ProductionLine& line);
