@@ -19,9 +19,9 @@ constexpr glm::vec2 Centre{0.5f, 0.5f};
 constexpr glm::vec2 Top{0.5f, 1};
 
 Text* Row(Scene& scene, Transform* card, const char* name, float y, float height, float size, glm::vec4 color,
-          bool bold = false) {
+          bool bold = false, TextAnchor anchor = TextAnchor::MiddleCenter) {
     Text* t = UiKit::Caption(UiKit::Rect(scene, card, name, Top, Top, {0, y}, {780, height}), "", size, color,
-                             TextAnchor::MiddleCenter, bold);
+                             anchor, bold);
     t->wrap = true;
     return t;
 }
@@ -38,11 +38,12 @@ void BuildWindow(Scene& scene, Transform* content) {
         if (sibling->gameObject()->GetComponent<LoadingWindow>()) loading = sibling->SiblingIndex();
     if (loading >= 0) rt->transform().SetSiblingIndex(loading);
     Transform* card =
-        &UiKit::Shape(scene, &rt->transform(), "Card", Centre, Centre, {0, 0}, {860, 1120}, UiKit::Card, 60)
+        // Opaque: the labels over the stations would show through a see-through card.
+        &UiKit::Shape(scene, &rt->transform(), "Card", Centre, Centre, {0, 0}, {860, 1120}, UiKit::White, 60)
              ->transform();
     w->titleText = Row(scene, card, "Title", -50, 120, 84, UiKit::Ink, true);
     w->awayText = Row(scene, card, "Away", -180, 90, 54, UiKit::Muted);
-    w->linesText = Row(scene, card, "Lines", -290, 360, 54, UiKit::Ink);
+    w->linesText = Row(scene, card, "Lines", -290, 360, 54, UiKit::Ink, false, TextAnchor::UpperCenter);
     w->totalText = Row(scene, card, "Total", -670, 120, 80, UiKit::Ink, true);
     w->noteText = Row(scene, card, "Note", -790, 170, 46, UiKit::Muted);
     w->button = UiKit::Button(scene, card, "CollectButton", "Collect", UiKit::Green, {0.5f, 0}, {0.5f, 0},
