@@ -1,10 +1,12 @@
 #include "app/App.h"
 
 #include "app/Report.h"
+#include "app/StatsLog.h"
 #include "app/Timeline.h"
 #include "backend/Backend.h"
 #include "devtools/Bot.h"
 #include "platform/audio/Audio.h"
+#include "platform/physics/PhysicsWorld.h"
 #ifdef __EMSCRIPTEN__
 #include "backend/web/WebPage.h"
 #endif
@@ -186,7 +188,10 @@ public:
     }
 
     Scene& GameScene() { return scene; }
-    bool OpenTimeline(std::string& error) { return o.timeline.empty() || timeline.Open(o.timeline, error); }
+    bool OpenTimeline(std::string& error) {
+        return (o.timeline.empty() || timeline.Open(o.timeline, error)) &&
+               (o.stats.empty() || statsLog.Open(o.stats, error));
+    }
 
     // One frame; false once the run is over (then call Finish).
     bool Frame() {
@@ -194,6 +199,7 @@ public:
         if (o.frames && stats.frames >= *o.frames) return false;
         if (o.seconds && simTime >= *o.seconds - 1e-9) return false;
         const auto frameStart = Clock::now();
+        const double cpuStart = o.stats.empty() ? 0 : StatsLog::ThreadCpuMs();
         double frameDt = fixedDt ? dt : std::min<double>(Time::kMaximumDeltaTime, Seconds(frameStart - last));
         last = frameStart;
 
@@ -235,6 +241,7 @@ public:
         if (stats.frames == 0) stats.startupMs = Seconds(frameEnd - ProgramStart) * 1000;
         stats.frames++;
         timeline.Sample(simTime);
+        if (!o.stats.empty()) statsLog.Sample(simTime, StatsLog::ThreadCpuMs() - cpuStart, scene);
         return true;
     }
 
@@ -270,6 +277,11 @@ private:
         stats.seconds = simTime;
         stats.wallSeconds = Seconds(Clock::now() - start);
         stats.botActions = bot ? bot->Actions() : -1;
+        if (const PhysicsWorld* world = PhysicsWorld::Find(scene)) {
+            const PhysicsWorld::BodyCounts bodies = world->CountBodies();
+            stats.bodiesAwake = bodies.awake;
+            stats.bodiesTotal = bodies.total;
+        }
     }
 
     const AppOptions o;
@@ -279,6 +291,7 @@ private:
     RunStats stats;
     const std::unique_ptr<Bot> bot = o.bot ? std::make_unique<Bot>(o.seed) : nullptr;
     Timeline timeline;
+    StatsLog statsLog;
     const bool fixedDt = o.headless || o.dt.has_value();
     const double dt = o.dt.value_or(1.0 / 60.0);
     const Clock::time_point start;

@@ -142,21 +142,23 @@ void Container::Haptic() const {
 
 void Container::OnPieceEntered(Collider& other) {
     auto* body = other.gameObject()->GetComponent<Rigidbody>();
-    if (!body) return;
+    if (!body || body->IsKinematic() || Holds(*body)) return; // a held piece moving inside the bin
     if (AddPiece(body)) return;
-    // Full, or a held piece entering again: nothing is wasted, the vault gets a coin.
+    // Full: nothing is wasted, the vault gets a coin.
     if (MoneyVault::Instance) MoneyVault::Instance->AddOne();
     scene().Destroy(other.gameObject());
 }
 
+bool Container::Holds(const Rigidbody& piece) const {
+    return std::any_of(pieces.begin(), pieces.end(), [&](const Piece& p) { return p.body.Get() == &piece; });
+}
+
 bool Container::AddPiece(Rigidbody* piece) {
-    if (!piece) return false;
+    if (!piece || Holds(*piece)) return false;
     if (PiecesCount() >= maxPiecesCount) {
         containerInfoPanel.PopupPiecesText();
         return false;
     }
-    for (const Piece& p : pieces)
-        if (p.body == piece) return false;
     GameObject* go = piece->gameObject();
     go->SetLayer(defaultLayer);
     go->transform().SetParent(&transform(), /*keepWorldPose=*/true);

@@ -107,9 +107,10 @@ public:
     void StartBaking();
     void StartBaking(glm::vec3 mergePoint, glm::vec3 spawnPoint, std::function<void(Sellable*)> onComplete);
 
-    // A collider entered the intake trigger.
+    // A collider entered the intake or the bin: a loose piece is held, or paid for when full.
     void OnPieceEntered(Collider& other);
-    bool AddPiece(Rigidbody* piece);
+    bool AddPiece(Rigidbody* piece); // false when full or already held
+    bool Holds(const Rigidbody& piece) const;
     Rigidbody* SpawnPiece(const Template& piece);
     Sellable* CreateSellable(glm::vec3 position);
     void AddSellable(Sellable* sellable, float time);

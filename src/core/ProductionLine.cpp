@@ -14,9 +14,11 @@
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
 #include "platform/physics/Collider.h"
+#include "platform/rope/scene/Rope.h"
 #include "sell/SellArea.h"
 #include "station/ProductionSegment.h"
 #include "tube/Shredder.h"
+#include "tube/Tube.h"
 #include "tube/TubesMachine.h"
 #include "util/Utilities.h"
 
@@ -204,6 +206,10 @@ void ProductionLine::SetOnScreen(bool on) {
     Shredder* shredder = tubesMachine ? tubesMachine->shredder : nullptr;
     if (!shredder || !conveyor || !container) return;
     container->SetSummarised(!on);
+    // Nobody looks closely at the tubes of a line out of view: they take one rope substep a step.
+    for (TubeExtruder* extruder : tubesMachine->tubeExtruders)
+        if (extruder && extruder->currentTube && extruder->currentTube->rope)
+            extruder->currentTube->rope->SetCoarse(!on);
     if (!on) {
         transit.Configure(conveyor->transitSeconds, conveyor->maxPiecesInTransit, conveyor->transitRate);
         shredder->carry = [this](const Template& piece) { return CarryOffScreen(piece); };

@@ -203,6 +203,8 @@ void BuildContainerParts(Scene& scene, Container& container, const ContainerPart
 
     GameObject* intake = scene.CreateObject("Intake", &t);
     Trigger(*intake, data.intake);
+    // Pieces fast enough to fly over the thin intake land in the bin: its inside catches them too.
+    if (data.pile.Size().x > 0 && data.pile.Size().z > 0) Trigger(*intake, data.pile);
     intake->AddComponent<ContainerTrigger>()->container = &container;
     container.pileBox = data.pile;
 

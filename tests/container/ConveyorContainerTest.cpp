@@ -93,4 +93,47 @@ TEST_F(ContainerTest, PiecesAtRestLeaveTheSimulationAndABakeLetsThoseAboveFallAg
     EXPECT_EQ(container->RestingPiecesCount(), container->PiecesCount());
 }
 
+// Pieces fast off a crowded belt fly over the thin intake into the bin: the bin catches each one that
+// lands there, counts it (or pays for it when full) and puts it to rest like the rest.
+TEST_F(ContainerTest, APieceLandingInTheBinPastTheIntakeIsCountedAndRestsOrIsPaidForWhenFull) {
+    BuildRunning();
+    container->autoBaker->Hide();
+    const auto inBin = [&](float x, float z) { return container->transform().TransformPoint({x, 0.6f, z}); };
+    Ref<Rigidbody> first = DropPiece(inBin(0.8f, 0.5f));
+    Ref<Rigidbody> second = DropPiece(inBin(-0.3f, -0.7f));
+    Seconds(2);
+    ASSERT_TRUE(first && second);
+    EXPECT_EQ(container->PiecesCount(), 2);
+    EXPECT_EQ(container->RestingPiecesCount(), 2);
+    EXPECT_FALSE(first->Enabled());
+    EXPECT_EQ(first->transform().Parent(), &container->transform());
+
+    container->maxPiecesCount = 2;
+    const int coins = MoneyVault::Instance->CurrentAmount;
+    Ref<Rigidbody> extra = DropPiece(inBin(0.5f, -0.5f));
+    Seconds(2);
+    EXPECT_FALSE(extra);
+    EXPECT_EQ(container->PiecesCount(), 2);
+    EXPECT_EQ(MoneyVault::Instance->CurrentAmount, coins + 1);
+}
+
+// A bake wakes the pieces above the taken ones inside the bin: they stay held, none is paid for twice.
+TEST_F(ContainerTest, PiecesWokenInsideTheBinStayHeld) {
+    BuildRunning();
+    container->autoBaker->Hide();
+    FillWith(30);
+    Seconds(1);
+    const glm::vec3 under = container->pieces.front().body->Position();
+    ASSERT_TRUE(container->AddPiece(DropPiece(under + glm::vec3(0, 0.12f, 0))));
+    Seconds(1);
+    const int coins = MoneyVault::Instance->CurrentAmount;
+    container->StartBaking(container->transform().Position(), container->transform().Position(), nullptr);
+    Seconds(2);
+    EXPECT_EQ(container->PiecesCount(), 21);
+    EXPECT_EQ(MoneyVault::Instance->CurrentAmount, coins);
+    for (const Container::Piece& p : container->pieces)
+        EXPECT_TRUE(p.body);
+    EXPECT_EQ(container->RestingPiecesCount(), 21);
+}
+
 } // namespace

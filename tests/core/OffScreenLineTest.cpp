@@ -3,8 +3,10 @@
 #include "../container/ContainerFixture.h"
 
 #include "container/BeltTransit.h"
+#include "platform/rope/scene/Rope.h"
 #include "platform/ui/Text.h"
 #include "tube/Shredder.h"
+#include "tube/Tube.h"
 
 #include <gtest/gtest.h>
 
@@ -143,6 +145,25 @@ TEST_F(OffScreenLineTest, ABakeOffScreenWakesNothingAndThePileIsLaidOutAgainWhen
 // The belt itself: arrivals after the transit time and no closer together than the rate allows, a
 // full belt spilling, and what is on its way unloaded with how far it had come.
 // A full container holds hundreds of pieces: start-up makes bodies only for the line in view.
+// Nobody sees the tubes of a line out of view: their ropes take one substep a step until it is back.
+TEST_F(OffScreenLineTest, TheTubesOfALineOffScreenAreCoarseRopesUntilItIsBack) {
+    const auto coarse = [&] {
+        int n = 0;
+        for (TubeExtruder* e : line->tubesMachine->tubeExtruders) {
+            Rope* rope = e->currentTube->rope;
+            n += rope->Coarse() && (!rope->Actor() || rope->Actor()->Coarse());
+        }
+        return n;
+    };
+    const int tubes = static_cast<int>(line->tubesMachine->tubeExtruders.size());
+    ASSERT_GT(tubes, 0);
+    EXPECT_EQ(coarse(), 0);
+    OffScreen(true);
+    EXPECT_EQ(coarse(), tubes);
+    OffScreen(false);
+    EXPECT_EQ(coarse(), 0);
+}
+
 TEST_F(ContainerTest, ASavedPileComesBackAsEntriesAndTheLineInViewLaysItOutWithBodies) {
     SaveStore::Save("CR_0_1_PiecesCount", int32_t{20});
     BuildRunning();

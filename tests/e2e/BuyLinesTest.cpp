@@ -181,6 +181,34 @@ TEST(Timeline, OneRowASecondFollowsTheBoughtLine) {
     fs::remove_all(dir);
 }
 
+// A long run's stats: one row a simulated minute, and the last agrees with the report's body counts.
+TEST(Stats, OneRowAMinuteWithFramesBodiesAndMemory) {
+    Log::SetQuiet(true);
+    const fs::path dir = fs::temp_directory_path() / ("jl-e2e-stats-" + std::to_string(getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const Json r =
+        RunGame(dir, {}, "--preset maxed --seconds 120 --stats '" + (dir / "s.csv").string() + "'");
+    bool whole = false;
+    const auto rows = ReadCsv(dir / "s.csv", whole);
+    EXPECT_TRUE(whole);
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[0], (std::vector<std::string>{"time", "frames", "frame_ms", "bodies_awake",
+                                                 "bodies_awake_max", "bodies_total", "rss_mb"}));
+    for (size_t i = 1; i < rows.size(); ++i) {
+        ASSERT_EQ(rows[i].size(), rows[0].size());
+        EXPECT_EQ(rows[i][0], std::to_string(60 * i));
+        EXPECT_EQ(rows[i][1], "3600");
+        EXPECT_GT(std::stod(rows[i][2]), 0);
+        EXPECT_LE(std::stod(rows[i][3]), std::stod(rows[i][4]));
+        EXPECT_GT(std::stod(rows[i][6]), 1);
+    }
+    EXPECT_GT(r["bodies_total"].get<int>(), 0) << "the line in view lays its pile out with bodies";
+    EXPECT_EQ(rows.back()[5], std::to_string(r["bodies_total"].get<int>()));
+    EXPECT_LE(r["bodies_awake"].get<int>(), r["bodies_total"].get<int>());
+    fs::remove_all(dir);
+}
+
 // Killed in the middle of a long run, the timeline still holds only whole rows.
 TEST(Timeline, AKilledRunLeavesWholeRows) {
     const fs::path dir = fs::temp_directory_path() / ("jl-e2e-timeline-kill-" + std::to_string(getpid()));
