@@ -155,7 +155,7 @@ void OfflineEarnings::LoadSamples() {
 }
 
 void OfflineEarnings::Sample(const ProductionLine& line) {
-    const TubesMachine* m = line.tubesMachine;
+    const TubesMachine* m = line.tubesMachine();
     const int id = line.Id();
     if (!line.IsBought || !m || !m->autoSaw || !m->autoSaw->IsReady() || !m->shredder) {
         spawnedSeen.erase(id);

@@ -31,8 +31,18 @@ void ProductionLine::OnDestroy() {
     upgradeCheck.Disconnect();
 }
 
-std::array<ProductionSegment*, 3> ProductionLine::Stations() const {
-    return {tubesMachine, container, sellArea};
+void ProductionLine::AddStation(ProductionSegment* station) {
+    if (station) stations.push_back(station);
+}
+
+TubesMachine* ProductionLine::tubesMachine() const {
+    return Station<TubesMachine>();
+}
+Container* ProductionLine::container() const {
+    return Station<Container>();
+}
+SellArea* ProductionLine::sellArea() const {
+    return Station<SellArea>();
 }
 
 int ProductionLine::Index() const {
@@ -52,12 +62,8 @@ void ProductionLine::Load() {
     // Off screen until the next frustum test: a saved pile comes back as entries, and only a line in
     // view lays it out with bodies (a full container holds hundreds; start-up made them all).
     SetOnScreen(false);
-    bool allFull = true;
-    for (ProductionSegment* s : Stations()) {
-        if (!s) {
-            allFull = false;
-            continue;
-        }
+    bool allFull = !stations.empty();
+    for (ProductionSegment* s : stations) {
         s->Load();
         allFull = allFull && s->IsFullyUpgraded();
     }
@@ -66,24 +72,29 @@ void ProductionLine::Load() {
 }
 
 void ProductionLine::Save() {
-    for (ProductionSegment* s : Stations())
-        if (s) s->Save();
+    for (ProductionSegment* s : stations)
+        s->Save();
 }
 
 void ProductionLine::Activate() {
     isActive = true;
-    if (tubesMachine) tubesMachine->Activate();
-    if (conveyor) conveyor->Activate();
-    if (container) container->Activate();
-    if (sellArea) sellArea->Activate();
+    SetPartsActive(true);
 }
 
 void ProductionLine::Deactivate() {
     isActive = false;
-    if (tubesMachine) tubesMachine->Deactivate();
-    if (conveyor) conveyor->Deactivate();
-    if (container) container->Deactivate();
-    if (sellArea) sellArea->Deactivate();
+    SetPartsActive(false);
+}
+
+// The belt right after the first station, the one that feeds it: switching on makes bodies and
+// starts routines, and their order is the run's.
+void ProductionLine::SetPartsActive(bool on) {
+    const auto set = [on](IActivateable& part) { on ? part.Activate() : part.Deactivate(); };
+    for (size_t i = 0; i < stations.size(); ++i) {
+        set(*stations[i]);
+        if (i == 0 && conveyor) set(*conveyor);
+    }
+    if (stations.empty() && conveyor) set(*conveyor);
 }
 
 // ---- selection ----
@@ -97,43 +108,34 @@ void ProductionLine::StartLookingAtThis() {
     if (CameraController::Instance) CameraController::Instance->SelectVirtualCamera(virtualCamera);
 }
 
-void ProductionLine::SetStationLayers(std::string_view tubes, std::string_view containerLayer,
-                                      std::string_view sell) {
-    const std::array<std::string_view, 3> names{tubes, containerLayer, sell};
-    const std::array<ProductionSegment*, 3> stations = Stations();
-    for (size_t i = 0; i < stations.size(); ++i) {
-        if (!stations[i]) continue;
-        const int layer = Layers::NameToLayer(names[i]);
+void ProductionLine::SetStationLayers(const ProductionSegment* selectable, bool all) {
+    for (ProductionSegment* s : stations) {
+        const std::string_view name = all || s == selectable ? "Selectable" : "Default";
+        const int layer = Layers::NameToLayer(name);
         if (layer < 0) {
-            Log::Warning("ProductionLine ", id, ": no layer named \"", names[i], "\"");
+            Log::Warning("ProductionLine ", id, ": no layer named \"", name, "\"");
             continue;
         }
-        stations[i]->gameObject()->SetLayer(layer); // the station's own object, not its children
+        s->gameObject()->SetLayer(layer); // the station's own object, not its children
     }
 }
 
-void ProductionLine::AllowOnlyTubesMachines() {
-    SetStationLayers("Selectable", "Default", "Default");
-}
-void ProductionLine::AllowOnlyContainers() {
-    SetStationLayers("Default", "Selectable", "Default");
-}
-void ProductionLine::AllowOnlySellAreas() {
-    SetStationLayers("Default", "Default", "Selectable");
+void ProductionLine::AllowOnly(const ProductionSegment* station) {
+    SetStationLayers(station, false);
 }
 void ProductionLine::AllowAll() {
-    SetStationLayers("Selectable", "Selectable", "Selectable");
+    SetStationLayers(nullptr, true);
 }
 void ProductionLine::DisallowAll() {
-    SetStationLayers("Default", "Default", "Default");
+    SetStationLayers(nullptr, false);
 }
 
 // ---- price ----
 
 uint64_t ProductionLine::FinalPrice() const {
     uint64_t total = initialPrice; // unsigned sums wrap modulo 2^64
-    for (ProductionSegment* s : Stations())
-        if (s) total += s->AdditionalIncome();
+    for (ProductionSegment* s : stations)
+        total += s->AdditionalIncome();
     return total;
 }
 
@@ -142,13 +144,14 @@ std::string ProductionLine::FinalPriceString() const {
 }
 
 const Template* ProductionLine::RandomPieceTemplate() const {
-    return tubesMachine ? tubesMachine->RandomPiecePrefab() : nullptr;
+    const TubesMachine* tubes = tubesMachine();
+    return tubes ? tubes->RandomPiecePrefab() : nullptr;
 }
 
 bool ProductionLine::IsAnyUpgradeAvailable(const ISelectable* exclude) const {
     const uint64_t gold = CurrencyController::Instance ? CurrencyController::Instance->Gold.Amount : 0;
-    for (ProductionSegment* s : Stations()) {
-        if (!s || static_cast<const ISelectable*>(s) == exclude) continue;
+    for (ProductionSegment* s : stations) {
+        if (static_cast<const ISelectable*>(s) == exclude) continue;
         if (!s->IsFullyUpgraded() && s->Price() <= gold) return true;
     }
     return false;
@@ -157,11 +160,12 @@ bool ProductionLine::IsAnyUpgradeAvailable(const ISelectable* exclude) const {
 // ---- per frame: fill bar and visibility ----
 
 void ProductionLine::LateUpdate() {
-    if (tubesMachine && container) tubesMachine->SetFill(container->Fill());
+    TubesMachine* tubes = tubesMachine();
+    Container* bin = container();
+    if (tubes && bin) tubes->SetFill(bin->Fill());
     DetectVisibility();
-    if (!onScreen && container)
-        transit.Deliver(Time::TimeSinceStart(),
-                        [this](const Template& p) { container->ReceiveCarriedPiece(p); });
+    if (!onScreen && bin)
+        transit.Deliver(Time::TimeSinceStart(), [bin](const Template& p) { bin->ReceiveCarriedPiece(p); });
 }
 
 // The rig's camera when there is a rig, else the main camera.
@@ -203,11 +207,13 @@ void ProductionLine::HideProductionLine() {
 void ProductionLine::SetOnScreen(bool on) {
     if (on == onScreen) return;
     onScreen = on;
-    Shredder* shredder = tubesMachine ? tubesMachine->shredder : nullptr;
-    if (!shredder || !conveyor || !container) return;
-    container->SetSummarised(!on);
+    TubesMachine* tubes = tubesMachine();
+    Container* bin = container();
+    Shredder* shredder = tubes ? tubes->shredder : nullptr;
+    if (!shredder || !conveyor || !bin) return;
+    bin->SetSummarised(!on);
     // Nobody looks closely at the tubes of a line out of view: they take one rope substep a step.
-    for (TubeExtruder* extruder : tubesMachine->tubeExtruders)
+    for (TubeExtruder* extruder : tubes->tubeExtruders)
         if (extruder && extruder->currentTube && extruder->currentTube->rope)
             extruder->currentTube->rope->SetCoarse(!on);
     if (!on) {
@@ -230,23 +236,21 @@ bool ProductionLine::CarryOffScreen(const Template& piece) {
 }
 
 void ProductionLine::StartFakeProduction() {
-    if (!IsBought || !isActive || !tubesMachine) return;
-    tubesMachine->StartAutoSpawn();
+    TubesMachine* tubes = tubesMachine();
+    if (!IsBought || !isActive || !tubes) return;
+    tubes->StartAutoSpawn();
 }
 
 void ProductionLine::StopFakeProduction() {
-    if (!IsBought || !tubesMachine) return;
-    tubesMachine->StopAutoSpawn();
+    TubesMachine* tubes = tubesMachine();
+    if (!IsBought || !tubes) return;
+    tubes->StopAutoSpawn();
 }
 
 void ProductionLine::OnUpgrade(IUpgradeable* upgradeable) {
     if (isFullyUpgraded || !upgradeable) return;
-    bool ours = false, allFull = true;
-    for (ProductionSegment* s : Stations()) {
-        if (!s) {
-            allFull = false;
-            continue;
-        }
+    bool ours = false, allFull = !stations.empty();
+    for (ProductionSegment* s : stations) {
         ours = ours || static_cast<IUpgradeable*>(s) == upgradeable;
         allFull = allFull && s->IsFullyUpgraded();
     }

@@ -1,9 +1,11 @@
-// ProductionLine: a buyable line of three stations and a conveyor. It loads, saves and activates
-// its stations, prices its product, notices when all three stations are fully upgraded, fakes
-// production while off screen, and restricts which of its stations the player may select.
+// ProductionLine: a buyable line of stations (its list, in build order: the tubes machine, the
+// container, the sell area) and a conveyor. It loads, saves and activates its stations, prices its
+// product, notices when all its stations are fully upgraded, fakes production while off screen, and
+// restricts which of its stations the player may select.
 //
 //   line->TryToBuy();                      // Building: pays, then OnBought (level, load, activate)
 //   uint64_t gold = line->FinalPrice();    // what a customer pays for one product
+//   for (ProductionSegment* s : line->Stations()) ...;  if (Container* c = line->container()) ...;
 //   ProductionLine::OnFullyUpgraded.Subscribe([](ProductionLine* l) { ... });
 //
 // Every frame in LateUpdate, after the game's other late work (order 1000), it tests its visibility
@@ -21,10 +23,10 @@
 #include "station/ILookable.h"
 #include "station/ISelectable.h"
 
-#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 class Collider;
 class Container;
@@ -45,10 +47,7 @@ public:
     static constexpr int LateExecutionOrder = 1000; // its LateUpdate runs after all others
 
     int id = 0; // equals the line's position in its level (scene data)
-    TubesMachine* tubesMachine = nullptr;
     Conveyor* conveyor = nullptr;
-    Container* container = nullptr;
-    SellArea* sellArea = nullptr;
     VirtualCamera* virtualCamera = nullptr; // the view of the whole line
     Collider* visibilityCollider = nullptr; // its world bounds decide whether the line is on screen
     uint64_t initialPrice = 0;              // base sale price of one product (scene data)
@@ -69,6 +68,19 @@ public:
     void Deselect() override { isSelected = false; }
     void StartLookingAtThis() override;
 
+    // The scene builder adds each station once, in build order; every loop over them keeps it.
+    void AddStation(ProductionSegment* station);
+    const std::vector<ProductionSegment*>& Stations() const { return stations; }
+    // The first station of that kind, or none: the line's typed views on the list.
+    template <class T> T* Station() const {
+        for (ProductionSegment* s : stations)
+            if (T* t = dynamic_cast<T*>(s)) return t;
+        return nullptr;
+    }
+    TubesMachine* tubesMachine() const;
+    Container* container() const;
+    SellArea* sellArea() const;
+
     int Id() const override { return id; }
     int Index() const override; // position in the level's array; -1 outside a level
     bool IsVisible() const override { return isVisible; }
@@ -76,7 +88,7 @@ public:
     const BeltTransit& Transit() const { return transit; }
     bool IsFullyUpgraded() const { return isFullyUpgraded; }
 
-    // initialPrice plus the three stations' extra incomes, wrapping modulo 2^64.
+    // initialPrice plus the stations' extra incomes, wrapping modulo 2^64.
     uint64_t FinalPrice() const override;
     std::string FinalPriceString() const override;
     const Template* RandomPieceTemplate() const override;
@@ -84,13 +96,11 @@ public:
     void Load(); // tubes machine, container, sell area; notes a full upgrade without any event
     void Save();
 
-    // True at the first of the three stations (skipping `exclude`) that has a step gold covers.
+    // True at the first station (skipping `exclude`) that has a step gold covers.
     bool IsAnyUpgradeAvailable(const ISelectable* exclude) const;
 
     // Which stations the level controller's selection ray may hit (layers "Selectable"/"Default").
-    void AllowOnlyTubesMachines();
-    void AllowOnlyContainers();
-    void AllowOnlySellAreas();
+    void AllowOnly(const ProductionSegment* station);
     void AllowAll();
     void DisallowAll();
 
@@ -98,8 +108,8 @@ public:
     void OnDestroy() override;
 
 private:
-    std::array<ProductionSegment*, 3> Stations() const;
-    void SetStationLayers(std::string_view tubes, std::string_view container, std::string_view sell);
+    void SetStationLayers(const ProductionSegment* selectable, bool all);
+    void SetPartsActive(bool on);
     void DetectVisibility();
     void ShowProductionLine();
     void HideProductionLine();
@@ -109,6 +119,7 @@ private:
     void StopFakeProduction();
     void OnUpgrade(IUpgradeable* upgradeable); // the full-upgrade check
 
+    std::vector<ProductionSegment*> stations;
     bool isActive = false;
     bool isSelected = false;
     bool isVisible = false;

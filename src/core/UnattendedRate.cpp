@@ -83,15 +83,16 @@ double SalesPerSecond(const SellArea& sell) {
 } // namespace
 
 bool SampleFits(const ProductionLine& line, const SawSample& sample) {
-    return line.tubesMachine && sample.tubesIndex == line.tubesMachine->currentUpgradeIndex &&
-           sample.pinsPulled == line.tubesMachine->PinsPulled();
+    const TubesMachine* machine = line.tubesMachine();
+    return machine && sample.tubesIndex == machine->currentUpgradeIndex &&
+           sample.pinsPulled == machine->PinsPulled();
 }
 
 LineRate UnattendedRate(const ProductionLine& line, const SawSample* sample) {
     LineRate r;
-    const TubesMachine* machine = line.tubesMachine;
-    const Container* container = line.container;
-    const SellArea* sell = line.sellArea;
+    const TubesMachine* machine = line.tubesMachine();
+    const Container* container = line.container();
+    const SellArea* sell = line.sellArea();
     if (!line.IsBought || !machine || !container || !sell) return r;
     if (!Shown(machine->autoSaw) || !machine->shredder) {
         r.limit = LineStage::NoSaw;

@@ -88,7 +88,6 @@ void BuildGameScene(Scene& scene, const SceneData& data) {
     BuildStationLabels(scene, *level);
     HUD* hud = BuildHud(scene);
     BuildMoneyVault(scene, data, *hud);
-    WireHudHooks();
     BuildWindows(scene, *hud, data.windows);
     BuildOfflineEarnings(scene, *hud, data.offline);
 }

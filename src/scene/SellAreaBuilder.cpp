@@ -178,7 +178,7 @@ void BuildSellArea(Scene& scene, SellArea& sellArea, ProductionLine& line, const
 
     auto* workers = Part(scene, area, "Workers", glm::vec3(0))->AddComponent<WorkersController>();
     workers->ProductionLine = &line;
-    workers->Container = line.container;
+    workers->Container = line.container();
     workers->CashRegisters = registers;
     workers->spawnPoint = &Part(scene, area, "WorkersSpawnPoint", parts.workersSpawnPoint)->transform();
     workers->spawnPointRadius = parts.workersSpawnPointRadius;

@@ -4,13 +4,13 @@
 #include "effects/ParticlesController.h"
 #include "effects/SoundController.h"
 #include "effects/VibrationController.h"
+#include "platform/core/Assert.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Random.h"
 #include "sell/CashRegister.h"
 #include "sell/SellArea.h"
 #include "station/ILine.h"
 #include "station/Sellable.h"
-#include "ui/widgets/ScoreTextSpawner.h"
 
 #include <algorithm>
 #include <glm/geometric.hpp>
@@ -32,6 +32,7 @@ void Costumer::Update() {
     switch (CurrentState) {
     case State::WaitInLine: {
         const ::CashRegisters* registers = controller->CashRegisters;
+        JL_ASSERT(registers, "Costumer: its controller has no cash registers to queue at");
         CashRegister* r = registers ? registers->GetCashRegisterWithWorkerAndNoCostumer() : nullptr;
         if (!r && registers) r = registers->GetReadyForCostumerCashRegister();
         if (r) {
@@ -106,15 +107,13 @@ void Costumer::BuySellable(Sellable* sellable) {
     currentCashRegister->Costumer = nullptr;
 
     ILine* line = controller->ProductionLine;
+    JL_ASSERT(line, "Costumer: its controller has no line to price the sale");
+    JL_ASSERT(CurrencyController::Instance, "Costumer: a sale with no CurrencyController would pay no gold");
     const uint64_t price = line ? line->FinalPrice() : 0;
     if (CurrencyController::Instance) CurrencyController::Instance->Gold.Add(price);
     controller->productsSold++;
     controller->goldEarned += price;
-    if (ScoreTextSpawner::Instance && line) {
-        std::string text = "+";
-        text += line->FinalPriceString(); // appended: g++ 12 warns falsely on "+" + string
-        ScoreTextSpawner::Instance->ShowWorldText(transform().Position() + glm::vec3(0, 2, 0), text);
-    }
+    if (line) OnPaid.Raise(transform().Position(), line->FinalPriceString());
 
     CurrentState = State::GoAway;
     PlayAnimation("Carry");

@@ -6,6 +6,7 @@
 //   controller->CreateCharacters(3);     // a row along +x from startPoint, one unit apart
 #pragma once
 
+#include "platform/core/Event.h"
 #include "platform/core/Object.h"
 #include "platform/core/Scene.h"
 #include "sell/Character.h"
@@ -13,6 +14,7 @@
 
 #include <cstdint>
 #include <glm/vec3.hpp>
+#include <string>
 #include <vector>
 
 class CashRegister;
@@ -31,6 +33,9 @@ public:
     Ref<Sellable> currentSellable; // held until the customer is gone
     glm::vec3 waitPoint{0};        // fixed at creation
     State CurrentState = State::WaitInLine;
+
+    // A sale, where the customer paid and the price as the HUD writes it (the score texts show it).
+    static inline Event<glm::vec3, const std::string&> OnPaid;
 
     // Stores the controller and fixes the wait point.
     void Initialize(CostumersController* costumersController);

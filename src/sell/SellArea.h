@@ -47,6 +47,9 @@ public:
     bool IsDetectingSpeedUp() const;
 
     static constexpr std::string_view SavePrefix = "SA";
+    std::string_view ReportName() const override { return "sell"; }
+    void AddReportFields(nlohmann::json& line) const override;
+    void AddTimelineColumns(std::vector<TimelineColumn>& out) const override; // then "sold"
 
 protected:
     std::string_view KeyPrefix() const override { return SavePrefix; }

@@ -2,6 +2,7 @@
 
 #include "effects/ParticlesController.h"
 #include "effects/VibrationController.h"
+#include "platform/core/Assert.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Random.h"
 #include "sell/CashRegister.h"
@@ -24,10 +25,12 @@
 //   WaitForCostumer  a Ready customer there buys the product     sale → GoToTable, "Walk"; face the register
 void Worker::Update() {
     IProductStock* container = controller->Container;
+    JL_ASSERT(container, "Worker: its controller has no container to take products from");
     if (!container) return;
     switch (CurrentState) {
     case State::GoToTable: {
         const Transform* pickPoint = container->PickUpPoint();
+        JL_ASSERT(pickPoint, "Worker: its container has no pick point; it would wait there forever");
         if (!pickPoint) return;
         const glm::vec3 target = pickPoint->Position();
         if (IsArrived(target)) {
@@ -61,6 +64,7 @@ void Worker::Update() {
         break;
     case State::FindRegister: {
         const ::CashRegisters* registers = controller->CashRegisters;
+        JL_ASSERT(registers, "Worker: its controller has no cash registers to carry products to");
         CashRegister* r = registers ? registers->GetCashRegisterWithCostumerAndNoWorker() : nullptr;
         if (!r && registers) r = registers->GetReadyForWorkerCashRegister();
         if (!r) return;

@@ -1,5 +1,5 @@
 // IUpgradeInfoPanel: the HUD's upgrade panel as the stations fill it. The panel widget implements
-// it (or an adapter over it); the stations reach it through LineHooks::UpgradeInfoPanel.
+// it; the stations reach it through IHud::Panel.
 #pragma once
 
 #include <cstdint>

@@ -7,10 +7,10 @@
 #include "platform/core/Log.h"
 #include "platform/save/SaveStore.h"
 #include "platform/tween/Tween.h"
+#include "station/IHud.h"
 #include "station/ILevelTag.h"
 #include "station/ILine.h"
 #include "station/IUpgradeInfoPanel.h"
-#include "station/LineHooks.h"
 #include "station/UpgradeMode.h"
 
 #include <algorithm>
@@ -22,6 +22,12 @@ namespace {
 int SaturatedInt(int64_t value) {
     return static_cast<int>(
         std::clamp<int64_t>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
+
+// None before the HUD exists, and in scenes without one.
+IUpgradeInfoPanel* HudPanel() {
+    IHud* hud = IHud::Current();
+    return hud ? hud->Panel() : nullptr;
 }
 
 } // namespace
@@ -106,8 +112,7 @@ void ProductionSegment::TryToUpgrade() {
 void ProductionSegment::LevelUp() {
     currentUpgradeIndex++;
     if (IUpgradeable::Upgrade* done = PreviousUpgrade()) ApplyUpgrage(*done);
-    if (IUpgradeInfoPanel* panel = LineHooks::UpgradeInfoPanel ? LineHooks::UpgradeInfoPanel() : nullptr)
-        panel->PopupGift();
+    if (IUpgradeInfoPanel* panel = HudPanel()) panel->PopupGift();
     SoundController::Play(GameSound::Chime);
     OnUpgrade.Raise(this);
 }
@@ -120,7 +125,7 @@ void ProductionSegment::StartLookingAtThis() {
 
 void ProductionSegment::Select() {
     StartLookingAtThis();
-    if (LineHooks::ShowSelectableGroup) LineHooks::ShowSelectableGroup();
+    if (IHud* hud = IHud::Current()) hud->ShowSelectableGroup();
     UpdateInfoPanel();
     if (levelTag) levelTag->Hide();
     Tweens::Kill(this);
@@ -145,7 +150,7 @@ void ProductionSegment::Deselect() {
 // ---- panel and label ----
 
 void ProductionSegment::UpdateInfoPanel() {
-    IUpgradeInfoPanel* panel = LineHooks::UpgradeInfoPanel ? LineHooks::UpgradeInfoPanel() : nullptr;
+    IUpgradeInfoPanel* panel = HudPanel();
     if (!panel) return;
     const int steps = static_cast<int>(baseUpgrades.size()) - 1;
     if (IUpgradeable::Upgrade* next = CurrentUpgrade()) {
@@ -190,6 +195,12 @@ void ProductionSegment::Load() {
     UpdateLabel();
 }
 
+void ProductionSegment::SaveLastUpgrade(std::string_view prefix, int lineId, int stationId,
+                                        size_t upgradeCount) {
+    const int32_t last = upgradeCount == 0 ? 0 : static_cast<int32_t>(upgradeCount) - 1;
+    SaveStore::Save(SaveKeyFor(prefix, lineId, stationId), last);
+}
+
 std::string ProductionSegment::SaveKeyFor(std::string_view prefix, int lineId, int stationId,
                                           std::string_view suffix) {
     std::string key(prefix);
@@ -229,4 +240,8 @@ void ProductionSegment::SaveUpgradeState(std::string_view prefix) const {
     SaveStore::Save(SaveKey(prefix), int32_t{currentUpgradeIndex});
     if (const IUpgradeable::Upgrade* next = CurrentUpgrade())
         SaveStore::Save(SaveKey(prefix, "_Progress"), int32_t{next->CurrentProgress()});
+}
+
+void ProductionSegment::AddTimelineColumns(std::vector<TimelineColumn>& out) const {
+    out.push_back({ReportName(), currentUpgradeIndex});
 }

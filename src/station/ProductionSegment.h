@@ -1,4 +1,4 @@
-// ProductionSegment: the common base of a line's three stations (tubes machine, container, sell
+// ProductionSegment: the common base of a line's stations (tubes machine, container, sell
 // area): identity, upgrade list and index, the paid-step upgrade, selection, activation, and the
 // global event announcing a completed upgrade. Stations override the virtual steps below.
 //
@@ -17,6 +17,8 @@
 #include "station/ISelectable.h"
 #include "station/IUpgradeable.h"
 
+#include <cstdint>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -45,10 +47,19 @@ public:
     // Raised after every completed upgrade of any station.
     static inline Event<IUpgradeable*> OnUpgrade;
 
+    // One column of the run's timeline (app/Timeline), named within the station's line.
+    struct TimelineColumn {
+        std::string_view name;
+        int64_t value = 0;
+    };
+
     // "{prefix}_{line id}_{station id}{suffix}", e.g. SaveKeyFor("TM", 0, 1, "_Progress") =
     // "TM_0_1_Progress".
     static std::string SaveKeyFor(std::string_view prefix, int lineId, int stationId,
                                   std::string_view suffix = {});
+    // Saves the index of the last of `upgradeCount` upgrades, as a finished station holds it (the
+    // maxed preset writes it before the scene exists).
+    static void SaveLastUpgrade(std::string_view prefix, int lineId, int stationId, size_t upgradeCount);
 
     // Overridable steps, in slot order. OnCreate (the creation step) finds the line; every station
     // calls it first, then hands over its list with Initialize.
@@ -95,6 +106,14 @@ public:
     void UpdateLabel();
 
     void OnDestroy() override;
+
+    // What each station adds to the run's report and timeline, so that both go over a line's list.
+    // Its name there: "tubes", "container", "sell".
+    virtual std::string_view ReportName() const = 0;
+    // Its own fields of its line's report entry (pieces made, products sold, ...).
+    virtual void AddReportFields(nlohmann::json& /*line*/) const {}
+    // Its upgrade index under ReportName(), then its own columns.
+    virtual void AddTimelineColumns(std::vector<TimelineColumn>& out) const;
 
 protected:
     // The station's part of its save keys: "TM", "CR", "SA".

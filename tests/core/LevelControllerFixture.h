@@ -5,7 +5,6 @@
 #include "TestState.h"
 #include "core/Level.h"
 #include "core/LevelController.h"
-#include "core/LevelHudHooks.h"
 #include "core/ProductionLine.h"
 #include "economy/CurrencyController.h"
 #include "input/CameraAgent.h"
@@ -21,7 +20,6 @@
 #include "platform/tween/Tween.h"
 #include "scene/GameScene.h"
 #include "scene/SceneData.h"
-#include "station/LineHooks.h"
 #include "station/UpgradeMode.h"
 
 #include <gtest/gtest.h>

@@ -19,7 +19,6 @@
 #include "station/ILevelTag.h"
 #include "station/ITextLabel.h"
 #include "station/IUpgradeInfoPanel.h"
-#include "station/LineHooks.h"
 #include "station/UpgradeMode.h"
 #include "tube/TubesMachine.h"
 
@@ -150,20 +149,23 @@ protected:
         line->placeholder.container = scene->CreateObject("Placeholder", &go->transform());
         line->main.container = scene->CreateObject("Main", &go->transform());
         Transform& parent = line->main.container->transform();
-        line->tubesMachine = scene->CreateObject("TubesMachine", &parent)->AddComponent<TubesMachine>();
-        line->tubesMachine->upgrades = Records<TubesMachine::TubesMachineUpgrade>(steps);
-        line->container = scene->CreateObject("Container", &parent)->AddComponent<Container>();
-        line->container->id = 1;
-        line->container->upgrades = Records<Container::ContainerUpgrade>(steps);
-        line->sellArea = scene->CreateObject("SellArea", &parent)->AddComponent<SellArea>();
-        line->sellArea->id = 2;
-        line->sellArea->upgrades = Records<SellArea::SellAreaUpgrade>(steps);
+        auto* tubes = scene->CreateObject("TubesMachine", &parent)->AddComponent<TubesMachine>();
+        tubes->upgrades = Records<TubesMachine::TubesMachineUpgrade>(steps);
+        line->AddStation(tubes);
+        auto* container = scene->CreateObject("Container", &parent)->AddComponent<Container>();
+        container->id = 1;
+        container->upgrades = Records<Container::ContainerUpgrade>(steps);
+        line->AddStation(container);
+        auto* sell = scene->CreateObject("SellArea", &parent)->AddComponent<SellArea>();
+        sell->id = 2;
+        sell->upgrades = Records<SellArea::SellAreaUpgrade>(steps);
+        line->AddStation(sell);
         level->ProductionLines.push_back(line);
         return line;
     }
 
     static std::vector<ProductionSegment*> StationsOf(const ProductionLine* l) {
-        return {l->tubesMachine, l->container, l->sellArea};
+        return {l->tubesMachine(), l->container(), l->sellArea()};
     }
 
     fs::path dir;

@@ -18,7 +18,7 @@ class OffScreenLineTest : public ContainerTest {
 protected:
     void SetUp() override {
         BuildRunning();
-        shredder = line->tubesMachine->shredder;
+        shredder = line->tubesMachine()->shredder;
         ASSERT_NE(shredder, nullptr);
         Frames(2);
         ASSERT_TRUE(line->IsOnScreen());
@@ -32,7 +32,7 @@ protected:
         ASSERT_EQ(line->IsOnScreen(), !off);
     }
     Rigidbody* Spawn() {
-        return shredder->SpawnPiece(*line->tubesMachine->RandomPiecePrefab(), shredder->RandomPoint());
+        return shredder->SpawnPiece(*line->tubesMachine()->RandomPiecePrefab(), shredder->RandomPoint());
     }
     // Bodies the shredder has let go that have not reached the container.
     int PiecesOnTheBelt() const {
@@ -59,16 +59,16 @@ TEST_F(OffScreenLineTest, APieceMadeOffScreenIsCountedWithoutABodyAndTakesOneInT
     Seconds(0.2f);
     ASSERT_EQ(container->PiecesCount(), 1);
     EXPECT_EQ(container->RestingPiecesCount(), 1);
-    EXPECT_FALSE(container->pieces[0].body);
+    EXPECT_FALSE(container->pile.pieces[0].body);
     EXPECT_EQ(line->Transit().Count(), 0);
-    EXPECT_EQ(container->containerInfoPanel.piecesText->GetText(), "1 / 100");
+    EXPECT_EQ(Counters(container).piecesText->GetText(), "1 / 100");
 
     OffScreen(false);
-    Rigidbody* body = container->pieces[0].body.Get();
+    Rigidbody* body = container->pile.pieces[0].body.Get();
     ASSERT_NE(body, nullptr);
     EXPECT_FALSE(body->Enabled()); // at rest where it lies
     const glm::vec3 at = container->transform().InverseTransformPoint(body->transform().Position());
-    const Bounds& pile = container->pileBox;
+    const Bounds& pile = container->pile.pileBox;
     EXPECT_TRUE(glm::all(glm::greaterThanEqual(at, pile.Min())) &&
                 glm::all(glm::lessThanEqual(at, pile.Max())))
         << at.x << ", " << at.y << ", " << at.z;
@@ -86,9 +86,9 @@ TEST_F(OffScreenLineTest, GoingOffScreenDropsTheBodiesOfTheGridLaidPiecesOnly) {
     ASSERT_EQ(container->PiecesCount(), 4);
     OffScreen(true);
     Frames(1); // destroyed at the end of the frame
-    EXPECT_TRUE(container->pieces[0].body);
+    EXPECT_TRUE(container->pile.pieces[0].body);
     for (size_t i = 1; i < 4; ++i)
-        EXPECT_FALSE(container->pieces[i].body) << i;
+        EXPECT_FALSE(container->pile.pieces[i].body) << i;
     EXPECT_EQ(container->PiecesCount(), 4);
 }
 
@@ -127,7 +127,7 @@ TEST_F(OffScreenLineTest, ABakeOffScreenWakesNothingAndThePileIsLaidOutAgainWhen
     Seconds(4);
     ASSERT_EQ(container->RestingPiecesCount(), 30);
     OffScreen(false);
-    const glm::vec3 firstSlot = container->pieces[0].body->transform().Position();
+    const glm::vec3 firstSlot = container->pile.pieces[0].body->transform().Position();
     OffScreen(true);
     container->StartBaking(container->transform().Position(), container->transform().Position(), nullptr);
     const int left = container->PiecesCount();
@@ -135,10 +135,10 @@ TEST_F(OffScreenLineTest, ABakeOffScreenWakesNothingAndThePileIsLaidOutAgainWhen
     EXPECT_EQ(container->RestingPiecesCount(), left);
     OffScreen(false);
     EXPECT_EQ(container->RestingPiecesCount(), left);
-    EXPECT_LT(glm::length(container->pieces[0].body->transform().Position() - firstSlot), 0.01f);
-    for (size_t i = 1; i < container->pieces.size(); ++i) // one piece per slot
-        EXPECT_GT(glm::length(container->pieces[i].body->transform().Position() -
-                              container->pieces[i - 1].body->transform().Position()),
+    EXPECT_LT(glm::length(container->pile.pieces[0].body->transform().Position() - firstSlot), 0.01f);
+    for (size_t i = 1; i < container->pile.pieces.size(); ++i) // one piece per slot
+        EXPECT_GT(glm::length(container->pile.pieces[i].body->transform().Position() -
+                              container->pile.pieces[i - 1].body->transform().Position()),
                   0.05f);
 }
 
@@ -149,13 +149,13 @@ TEST_F(OffScreenLineTest, ABakeOffScreenWakesNothingAndThePileIsLaidOutAgainWhen
 TEST_F(OffScreenLineTest, TheTubesOfALineOffScreenAreCoarseRopesUntilItIsBack) {
     const auto coarse = [&] {
         int n = 0;
-        for (TubeExtruder* e : line->tubesMachine->tubeExtruders) {
+        for (TubeExtruder* e : line->tubesMachine()->tubeExtruders) {
             Rope* rope = e->currentTube->rope;
             n += rope->Coarse() && (!rope->Actor() || rope->Actor()->Coarse());
         }
         return n;
     };
-    const int tubes = static_cast<int>(line->tubesMachine->tubeExtruders.size());
+    const int tubes = static_cast<int>(line->tubesMachine()->tubeExtruders.size());
     ASSERT_GT(tubes, 0);
     EXPECT_EQ(coarse(), 0);
     OffScreen(true);
@@ -168,12 +168,12 @@ TEST_F(ContainerTest, ASavedPileComesBackAsEntriesAndTheLineInViewLaysItOutWithB
     SaveStore::Save("CR_0_1_PiecesCount", int32_t{20});
     BuildRunning();
     ASSERT_EQ(container->PiecesCount(), 20);
-    for (const Container::Piece& p : container->pieces)
+    for (const Container::Piece& p : container->pile.pieces)
         EXPECT_FALSE(p.body) << "a body before the line was seen";
     Frames(1);
     ASSERT_TRUE(line->IsOnScreen());
     EXPECT_EQ(container->RestingPiecesCount(), 20);
-    for (const Container::Piece& p : container->pieces)
+    for (const Container::Piece& p : container->pile.pieces)
         EXPECT_TRUE(p.body && !p.body->Enabled()) << "laid at rest in the pile";
 }
 

@@ -81,9 +81,9 @@ TEST_F(ProductionLineTest, BoughtLineIsSavedAndComesBackAfterARestart) {
     level->Load();
     ASSERT_TRUE(line->TryToBuy());
     gold->Amount = 100;
-    line->container->TryToUpgrade(); // container: progress 1 of 2
-    line->sellArea->TryToUpgrade();
-    line->sellArea->TryToUpgrade(); // sell area: fully upgraded
+    line->container()->TryToUpgrade(); // container: progress 1 of 2
+    line->sellArea()->TryToUpgrade();
+    line->sellArea()->TryToUpgrade(); // sell area: fully upgraded
     level->Save();
     EXPECT_EQ(SaveStore::Load("PL_0", std::vector<int32_t>{}), std::vector<int32_t>{0});
     EXPECT_EQ(SaveStore::Load("CR_0_1", int32_t{-1}), 0);
@@ -99,9 +99,9 @@ TEST_F(ProductionLineTest, BoughtLineIsSavedAndComesBackAfterARestart) {
     level->Load();
     EXPECT_TRUE(line->IsBought);
     EXPECT_TRUE(line->IsActive());
-    EXPECT_EQ(line->container->CurrentUpgrade()->CurrentProgress(), 1);
-    EXPECT_TRUE(line->sellArea->IsFullyUpgraded());
-    EXPECT_EQ(line->tubesMachine->GetCurrentUpgradeLevel(), 1);
+    EXPECT_EQ(line->container()->CurrentUpgrade()->CurrentProgress(), 1);
+    EXPECT_TRUE(line->sellArea()->IsFullyUpgraded());
+    EXPECT_EQ(line->tubesMachine()->GetCurrentUpgradeLevel(), 1);
     EXPECT_FALSE(line->IsFullyUpgraded());
 }
 
@@ -207,7 +207,7 @@ TEST_F(ProductionLineTest, SelectingALineMakesItsViewLive) {
 }
 
 struct FilterCase {
-    void (ProductionLine::*filter)();
+    std::function<void(ProductionLine&)> filter;
     const char* tubes;
     const char* container;
     const char* sell;
@@ -215,20 +215,20 @@ struct FilterCase {
 
 TEST_F(ProductionLineTest, SelectionFiltersPutTheStationObjectsOnLayersByName) {
     const FilterCase cases[] = {
-        {&ProductionLine::AllowOnlyTubesMachines, "Selectable", "Default", "Default"},
-        {&ProductionLine::AllowOnlyContainers, "Default", "Selectable", "Default"},
-        {&ProductionLine::AllowOnlySellAreas, "Default", "Default", "Selectable"},
+        {[](ProductionLine& l) { l.AllowOnly(l.tubesMachine()); }, "Selectable", "Default", "Default"},
+        {[](ProductionLine& l) { l.AllowOnly(l.container()); }, "Default", "Selectable", "Default"},
+        {[](ProductionLine& l) { l.AllowOnly(l.sellArea()); }, "Default", "Default", "Selectable"},
         {&ProductionLine::AllowAll, "Selectable", "Selectable", "Selectable"},
         {&ProductionLine::DisallowAll, "Default", "Default", "Default"},
     };
     ProductionLine* line = AddLine(level, 0, TwoSteps);
-    GameObject* child = scene->CreateObject("Part", &line->tubesMachine->transform());
+    GameObject* child = scene->CreateObject("Part", &line->tubesMachine()->transform());
     child->SetLayer(3);
     for (const FilterCase& c : cases) {
-        (line->*c.filter)();
-        EXPECT_EQ(Layers::LayerToName(line->tubesMachine->gameObject()->Layer()), c.tubes);
-        EXPECT_EQ(Layers::LayerToName(line->container->gameObject()->Layer()), c.container);
-        EXPECT_EQ(Layers::LayerToName(line->sellArea->gameObject()->Layer()), c.sell);
+        c.filter(*line);
+        EXPECT_EQ(Layers::LayerToName(line->tubesMachine()->gameObject()->Layer()), c.tubes);
+        EXPECT_EQ(Layers::LayerToName(line->container()->gameObject()->Layer()), c.container);
+        EXPECT_EQ(Layers::LayerToName(line->sellArea()->gameObject()->Layer()), c.sell);
     }
     EXPECT_EQ(child->Layer(), 3); // children keep their layers
 }
@@ -238,7 +238,7 @@ TEST_F(ProductionLineTest, FinalPriceAddsTheStationIncomesAndWraps) {
     Frames(1);
     line->initialPrice = 100;
     EXPECT_EQ(line->FinalPrice(), 109u); // each station's next upgrade pays 3 at progress 0
-    line->sellArea->currentUpgradeIndex = 1;
+    line->sellArea()->currentUpgradeIndex = 1;
     EXPECT_EQ(line->FinalPrice(), 111u); // a fully upgraded one pays its final 5
     line->initialPrice = std::numeric_limits<uint64_t>::max();
     EXPECT_EQ(line->FinalPrice(), 10u);
@@ -248,12 +248,12 @@ TEST_F(ProductionLineTest, FinalPriceAddsTheStationIncomesAndWraps) {
 TEST_F(ProductionLineTest, AnyUpgradeAvailableSkipsTheExcludedAndFullyUpgradedStations) {
     ProductionLine* line = AddLine(level, 0, TwoSteps);
     Frames(1);
-    line->tubesMachine->currentUpgradeIndex = 1; // fully upgraded
+    line->tubesMachine()->currentUpgradeIndex = 1; // fully upgraded
     gold->Amount = 10;
     EXPECT_TRUE(line->IsAnyUpgradeAvailable(nullptr));
-    EXPECT_TRUE(line->IsAnyUpgradeAvailable(line->container));
-    line->sellArea->currentUpgradeIndex = 1;
-    EXPECT_FALSE(line->IsAnyUpgradeAvailable(line->container));
+    EXPECT_TRUE(line->IsAnyUpgradeAvailable(line->container()));
+    line->sellArea()->currentUpgradeIndex = 1;
+    EXPECT_FALSE(line->IsAnyUpgradeAvailable(line->container()));
     gold->Amount = 9;
     EXPECT_FALSE(line->IsAnyUpgradeAvailable(nullptr));
 }

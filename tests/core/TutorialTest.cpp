@@ -29,7 +29,7 @@ protected:
     void SetUp() override {
         LevelControllerTest::SetUp();
         Build([](leveltest::Json& j) { j["levelController"]["isTutorialAllowed"] = true; });
-        tw = UI::Instance->TutorialWindow;
+        tw = dynamic_cast<TutorialWindow*>(controller->tutorialOverlay);
         ASSERT_NE(tw, nullptr);
     }
     int Step() const { return controller->tutorialStep; }
@@ -68,9 +68,9 @@ protected:
 
 TEST_F(TutorialTest, EveryStepWaitsForItsConditionAndOnlyItsStationCanBePicked) {
     ProductionLine* line = Line(0);
-    TubesMachine* machine = line->tubesMachine;
-    Container* container = line->container;
-    SellArea* sell = line->sellArea;
+    TubesMachine* machine = line->tubesMachine();
+    Container* container = line->container();
+    SellArea* sell = line->sellArea();
     const auto station = [](ProductionSegment* s) { return BoxCenter(s->gameObject()); };
     const auto tapBack = [&] { ScreenTap(OnScreen(*HUD::Instance->backButton->baseRect)); };
 

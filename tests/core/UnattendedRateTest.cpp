@@ -26,7 +26,7 @@ protected:
 
 TEST_F(UnattendedRateTest, TheSlowestStageSetsThePace) {
     ProductionLine& line = LineAt(4, 3);
-    const double bakes = 1 / (2 * AutoBaker::PulseTime + line.container->autoBaker->delay);
+    const double bakes = 1 / (2 * AutoBaker::PulseTime + line.container()->autoBaker->delay);
     struct Case {
         double piecesPerSecond;
         LineStage limit;
@@ -49,7 +49,7 @@ TEST_F(UnattendedRateTest, TheSlowestStageSetsThePace) {
 // fake-production pace stands in until its own output is known.
 TEST_F(UnattendedRateTest, OnlyASampleOfTheLinesOwnMachineStateCounts) {
     ProductionLine& line = LineAt(4, 3);
-    const double fakePace = TubesMachine::AutoSpawnsPerDelay / line.tubesMachine->autoSaw->Delay();
+    const double fakePace = TubesMachine::AutoSpawnsPerDelay / line.tubesMachine()->autoSaw->Delay();
     struct Case {
         const char* what;
         SawSample sample;

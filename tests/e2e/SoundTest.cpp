@@ -119,7 +119,7 @@ protected:
         ProductionLine* line = LevelController::Instance->currentLevel->GetProductionLine(0);
         if (!line->IsBought) Tap(OnScreen(line->placeholder.container));
         ASSERT_TRUE(line->IsBought);
-        Tap(OnScreen(line->tubesMachine->gameObject()));
+        Tap(OnScreen(line->tubesMachine()->gameObject()));
         Frames(40);
         Tap(OnScreen(*HUD::Instance->UpgradeInfoPanel->upgradeButton));
         Frames(60); // the fireworks

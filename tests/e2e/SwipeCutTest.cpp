@@ -52,7 +52,7 @@ ScreenPoints FindScreenPoints() {
     p.placeholder = probe.BoxCenter(line->placeholder.container);
     EXPECT_TRUE(line->TryToBuy());
     probe.Frames(30);
-    TubesMachine* machine = line->tubesMachine;
+    TubesMachine* machine = line->tubesMachine();
     p.machine = probe.BoxCenter(machine->gameObject());
     machine->Select();
     probe.Frames(150);

@@ -5,7 +5,6 @@
 #include "TestState.h"
 #include "core/Level.h"
 #include "core/LevelController.h"
-#include "core/LevelHudHooks.h"
 #include "core/ProductionLine.h"
 #include "economy/CurrencyController.h"
 #include "input/CameraAgent.h"
@@ -24,7 +23,6 @@
 #include "platform/ui/Text.h"
 #include "scene/GameScene.h"
 #include "scene/SceneData.h"
-#include "station/LineHooks.h"
 #include "station/UpgradeMode.h"
 #include "tube/TubesMachine.h"
 #include "ui/widgets/HyperCasualButton.h"
@@ -109,7 +107,7 @@ TEST_F(UpgradeThroughHud, BuySelectUpgradeSaveAndFindItAgain) {
     Tap(OnScreen(line->placeholder.container)); // free
     ASSERT_TRUE(line->IsBought);
 
-    TubesMachine* station = line->tubesMachine;
+    TubesMachine* station = line->tubesMachine();
     Tap(OnScreen(station->gameObject()));
     ASSERT_EQ(controller->CurrentSelectable, station);
     Frames(40); // the station's view and the station group

@@ -49,11 +49,11 @@ ScreenPoints FindScreenPoints() {
     p.placeholder = probe.BoxCenter(line->placeholder.container);
     EXPECT_TRUE(line->TryToBuy());
     probe.Frames(60);
-    p.machine = probe.BoxCenter(line->tubesMachine->gameObject());
-    p.container = probe.BoxCenter(line->container->gameObject());
-    line->tubesMachine->Select();
+    p.machine = probe.BoxCenter(line->tubesMachine()->gameObject());
+    p.container = probe.BoxCenter(line->container()->gameObject());
+    line->tubesMachine()->Select();
     probe.Frames(150);
-    const glm::vec3 nozzle = line->tubesMachine->tubeExtruders.at(0)->transform().Position();
+    const glm::vec3 nozzle = line->tubesMachine()->tubeExtruders.at(0)->transform().Position();
     p.swipeFrom = probe.Screen(nozzle + glm::vec3(-0.35f, -0.55f, 0));
     p.swipeTo = probe.Screen(nozzle + glm::vec3(0.35f, -0.55f, 0));
     p.back = glm::vec2(HUD::Instance->backButton->transform().Position()); // UI space is screen pixels

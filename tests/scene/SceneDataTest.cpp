@@ -273,7 +273,7 @@ TEST_F(SceneBuildTest, DefaultLevelBuildsIntoLinesWithStationsAndReports) {
         EXPECT_EQ(line->virtualCamera->Priority(),
                   i == 0 ? CameraController::SelectedPriority : CameraController::IdlePriority);
         // Every part of the line's chain, as the data places it.
-        const TubesMachine* tubes = line->tubesMachine;
+        const TubesMachine* tubes = line->tubesMachine();
         EXPECT_EQ(tubes->tubeExtruders.size(), 5u);
         EXPECT_EQ(tubes->pins.size(), data.lines[size_t(i)].tubes.pins.size());
         EXPECT_FALSE(tubes->pins.empty());
@@ -289,14 +289,14 @@ TEST_F(SceneBuildTest, DefaultLevelBuildsIntoLinesWithStationsAndReports) {
         EXPECT_FALSE(tubes->autoSaw->points.empty());
         ASSERT_NE(line->conveyor, nullptr);
         EXPECT_NE(line->conveyor->windZone, nullptr);
-        EXPECT_NE(line->container->backpack, nullptr);
-        EXPECT_NE(line->container->autoBaker, nullptr);
-        ASSERT_NE(line->sellArea->cashRegisters, nullptr);
-        EXPECT_EQ(line->sellArea->cashRegisters->AllCashRegisters().size(), 3u);
-        ASSERT_NE(line->sellArea->workersController, nullptr);
-        EXPECT_FALSE(line->sellArea->workersController->workerPrefabs.empty());
-        ASSERT_NE(line->sellArea->costumersController, nullptr);
-        EXPECT_FALSE(line->sellArea->costumersController->costumerPrefabs.empty());
+        EXPECT_NE(line->container()->backpack, nullptr);
+        EXPECT_NE(line->container()->autoBaker, nullptr);
+        ASSERT_NE(line->sellArea()->cashRegisters, nullptr);
+        EXPECT_EQ(line->sellArea()->cashRegisters->AllCashRegisters().size(), 3u);
+        ASSERT_NE(line->sellArea()->workersController, nullptr);
+        EXPECT_FALSE(line->sellArea()->workersController->workerPrefabs.empty());
+        ASSERT_NE(line->sellArea()->costumersController, nullptr);
+        EXPECT_FALSE(line->sellArea()->costumersController->costumerPrefabs.empty());
         for (int j = 0; j < i; ++j) // each line's jelly has its own colour
             EXPECT_NE(data.lines[size_t(i)].tubes.jellyColor, data.lines[size_t(j)].tubes.jellyColor);
         if (i > 0) { // each later line sells dearer and costs more than the one before
@@ -316,7 +316,7 @@ TEST_F(SceneBuildTest, DefaultLevelBuildsIntoLinesWithStationsAndReports) {
     ProductionLine* first = level->ProductionLines[0];
     ASSERT_TRUE(first->TryToBuy());
     CurrencyController::Instance->Gold.Amount = 1000; // the scene's own controller
-    first->container->TryToUpgrade();
+    first->container()->TryToUpgrade();
     Frames(2);
     EXPECT_TRUE(first->IsVisible()); // the scene's camera looks at the first line
     EXPECT_FALSE(level->ProductionLines[1]->IsVisible());
@@ -354,7 +354,7 @@ TEST_F(SceneBuildTest, DefaultLevelBuildsIntoLinesWithStationsAndReports) {
 
     // Five extruders with their tubes, the shredder, the saw and the pins; the bought line shows only
     // its first tube and no saw.
-    TubesMachine* tubes = first->tubesMachine;
+    TubesMachine* tubes = first->tubesMachine();
     ASSERT_EQ(tubes->tubeExtruders.size(), 5u);
     for (size_t i = 0; i < 5; ++i) {
         ASSERT_NE(tubes->tubeExtruders[i]->GetTube(), nullptr);
@@ -365,11 +365,12 @@ TEST_F(SceneBuildTest, DefaultLevelBuildsIntoLinesWithStationsAndReports) {
     EXPECT_FALSE(tubes->autoSaw->gameObject()->ActiveSelf());
     EXPECT_EQ(tubes->pins.size(), data.lines[0].tubes.pins.size());
     EXPECT_NE(tubes->RandomPiecePrefab(), nullptr);
-    ASSERT_NE(tubes->fillBar, nullptr); // its caption shows exactly while the bar counts as full
+    const ProgressBar* fillBar = tubes->gameObject()->GetComponentInChildren<ProgressBar>(true);
+    ASSERT_NE(fillBar, nullptr); // its caption shows exactly while the bar counts as full
     tubes->SetFill(0.995f);
-    EXPECT_TRUE(tubes->fillBar->text->gameObject()->ActiveSelf());
+    EXPECT_TRUE(fillBar->text->gameObject()->ActiveSelf());
     tubes->SetFill(0.99f);
-    EXPECT_FALSE(tubes->fillBar->text->gameObject()->ActiveSelf());
+    EXPECT_FALSE(fillBar->text->gameObject()->ActiveSelf());
     EXPECT_EQ(RopeWorld::For(*scene).Settings().substeps, data.ropes.substeps);
     const int piece = Layers::NameToLayer(data.ropes.pieceLayer);
     EXPECT_TRUE(Physics::GetIgnoreLayerCollision(piece, Layers::NameToLayer("Selectable")));

@@ -34,6 +34,8 @@ TEST(CheckScript, PassesACleanTreeAndNamesEachFault) {
          "src/sell/Peer.cpp:1: includes \"container/Container.h\""},
         {"the widgets including a window", "src/ui/widgets/W.cpp", "#include \"ui/windows/HUD.h\"\n",
          "src/ui/widgets/W.cpp:1"},
+        {"a station including a view", "src/tube/View.cpp", "#include \"ui/widgets/ProgressBar.h\"\n",
+         "src/tube/View.cpp:1"},
         {"a game folder outside the order", "src/extra/X.h", "#pragma once\n", "src/extra/X.h"},
         {"the engine including a game header", "src/platform/core/Bad.h",
          "#pragma once\n#include \"line/Building.h\"\n", "src/platform/core/Bad.h:2"},

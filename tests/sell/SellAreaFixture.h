@@ -57,10 +57,10 @@ protected:
         Level* level = MakeLevel();
         line = AddLine(level, 0, {{{0, 0}, 1}, {{10, 10}, 1}});
         line->initialPrice = Price;
-        sellArea = line->sellArea;
+        sellArea = line->sellArea();
         Transform& area = sellArea->transform();
 
-        container = line->container;
+        container = line->container();
         GameObject* stack = scene->CreateObject("Backpack", &container->transform());
         stack->transform().SetLocalPosition({0, 0.5f, 0});
         container->backpack = stack->AddComponent<Backpack>();

@@ -1,4 +1,5 @@
 #include "../core/LineFixture.h"
+#include "HudSpy.h"
 
 #include "input/CameraController.h"
 #include "input/VirtualCamera.h"
@@ -20,6 +21,7 @@ public:
         Initialize(upgrades);
     }
     std::string_view KeyPrefix() const override { return "RS"; }
+    std::string_view ReportName() const override { return "recording"; }
     void ApplyUpgrage(IUpgradeable::Upgrade& u) override {
         applied.push_back(static_cast<int>(&u - upgrades.data()));
     }
@@ -44,8 +46,10 @@ protected:
         return go->AddComponent<VirtualCamera>();
     }
     void UsePanel() {
-        LineHooks::UpgradeInfoPanel = [this] { return &panel; };
+        hud.panel = &panel;
+        hud.Install();
     }
+    HudSpy hud;
     PanelLog panel;
     TagLog tag;
 };
@@ -220,7 +224,7 @@ TEST_F(SegmentTest, SwitchingToAutomaticValuesChangesPricesButNotLevels) {
 
 TEST_F(SegmentTest, SelectionCompletesAfter045SecondsOfRealTimeWhateverTheTimeScale) {
     int groupShown = 0;
-    LineHooks::ShowSelectableGroup = [&] { groupShown++; };
+    hud.showSelectableGroup = [&] { groupShown++; };
     UsePanel();
     scene->CreateObject("Rig")->AddComponent<CameraController>();
     RecordingStation* s = MakeStation(ThreeEntries);

@@ -44,7 +44,7 @@ TEST(PinOnTheLevel, HoldsItsTubesTornPartUntilPulledOut) {
         frames(1);
         ProductionLine* line = LevelController::Instance->currentLevel->GetProductionLine(0);
         ASSERT_TRUE(line->TryToBuy());
-        TubesMachine* machine = line->tubesMachine;
+        TubesMachine* machine = line->tubesMachine();
         machine->ApplyUpgrage(machine->upgrades[2]); // three tubes: the second and third hang over pins
         frames(150);                                 // grown to their full length
         Tube* tube = machine->tubeExtruders[1]->GetTube();

@@ -40,7 +40,7 @@ protected:
     }
     bool Badge() const { return hud->backButton->indicator->gameObject()->ActiveSelf(); }
     std::vector<ProductionSegment*> Stations() const {
-        return {Line(0)->tubesMachine, Line(0)->container, Line(0)->sellArea};
+        return {Line(0)->tubesMachine(), Line(0)->container(), Line(0)->sellArea()};
     }
     uint64_t CheapestOtherThan(const ProductionSegment* s) const {
         uint64_t cheapest = UINT64_MAX;
@@ -94,11 +94,11 @@ TEST_F(HUDTest, FireworksOnlyForAnUpgradeWhileAStationIsSelected) {
     const auto playing = [&] { return scene->Routines().IsRunning(fireworks->fireworksCor); };
 
     ASSERT_EQ(hud->CurrentGroupIndex(), HUD::MainGroup);
-    Line(0)->sellArea->LevelUp();
+    Line(0)->sellArea()->LevelUp();
     EXPECT_FALSE(playing());
 
-    Select(Line(0)->container);
-    Line(0)->container->LevelUp();
+    Select(Line(0)->container());
+    Line(0)->container()->LevelUp();
     EXPECT_TRUE(playing());
 }
 

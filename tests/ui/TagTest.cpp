@@ -15,7 +15,7 @@ protected:
         line = AddLine(level, 0, {{{0, 0}, 1}, {{40, 40}, 2}});
         BuildStationLabels(*scene, *level);
         Frame();
-        tag = dynamic_cast<Tag*>(line->sellArea->levelTag);
+        tag = dynamic_cast<Tag*>(line->sellArea()->levelTag);
         ASSERT_NE(tag, nullptr);
     }
     bool BadgeShown() const { return tag->upgradeIndicator->gameObject()->ActiveSelf(); }
@@ -25,7 +25,7 @@ protected:
 };
 
 TEST_F(TagTest, TheBadgeShowsWhileGoldCoversTheNextStep) {
-    ProductionSegment* station = line->sellArea;
+    ProductionSegment* station = line->sellArea();
     gold->Set(39);
     station->UpdateLabel();
     EXPECT_EQ(tag->levelText->text, "等级 1");
@@ -58,10 +58,10 @@ TEST_F(TagTest, ABadgePulsesWhileShownAndRestsWhenHidden) {
 }
 
 TEST_F(TagTest, HideThenShowAtOnceKeepsTheTagAndGrowsItBack) {
-    line->sellArea->Select(); // hides its tag
+    line->sellArea()->Select(); // hides its tag
     Frame(30);
     EXPECT_FALSE(tag->gameObject()->ActiveSelf());
-    line->sellArea->Deselect();
+    line->sellArea()->Deselect();
     Frame(30);
     EXPECT_TRUE(tag->gameObject()->ActiveSelf());
     EXPECT_NEAR(tag->transform().LocalScale().x, 1, 1e-4f);

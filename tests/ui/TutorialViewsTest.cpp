@@ -24,7 +24,7 @@ protected:
     void SetUp() override {
         LevelControllerTest::SetUp();
         Build();
-        tw = UI::Instance->TutorialWindow;
+        tw = dynamic_cast<TutorialWindow*>(controller->tutorialOverlay);
         ASSERT_NE(tw, nullptr);
         tw->Show(); // as the tutorial's first step: the overlay without its cover
         tw->HideCover();

@@ -1,3 +1,4 @@
+#include "../station/HudSpy.h"
 #include "WidgetFixture.h"
 
 #include "platform/ui/Image.h"
@@ -17,7 +18,8 @@ protected:
     void SetUp() override {
         WidgetTest::SetUp();
         panel = BuildUpgradeInfoPanel(*scene, canvas->transform());
-        LineHooks::UpgradeInfoPanel = [this] { return panel; };
+        hud.panel = panel;
+        hud.Install();
         Frame();
     }
     bool Interactive() const { return panel->upgradeButton->isInteractive; }
@@ -25,6 +27,7 @@ protected:
     bool GiftShown() const { return panel->giftIcon->gameObject()->ActiveSelf(); }
 
     UpgradeInfoPanel* panel = nullptr;
+    HudSpy hud;
 };
 
 TEST_F(UpgradeInfoPanelTest, LevelAndPriceTexts) {
@@ -56,7 +59,7 @@ TEST_F(UpgradeInfoPanelTest, AFullyUpgradedStationShowsTheMaximumWhateverTheGold
     Level* level = MakeLevel();
     ProductionLine* line = AddLine(level, 0, {{{0, 0}, 1}, {{10, 10}, 1}, {{20, 20}, 1}});
     Frame();
-    ProductionSegment* station = line->tubesMachine;
+    ProductionSegment* station = line->tubesMachine();
     station->currentUpgradeIndex = 2;
     gold->Set(1'000'000);
     station->UpdateInfoPanel();
@@ -98,7 +101,7 @@ TEST_F(UpgradeInfoPanelTest, EachTapOnTheButtonPaysExactlyOneStep) {
     Level* level = MakeLevel();
     ProductionLine* line = AddLine(level, 0, {{{0, 0}, 1}, {{10, 10}, 2}, {{30, 30}, 1}});
     Frame();
-    ProductionSegment* station = line->container;
+    ProductionSegment* station = line->container();
     gold->Set(60);
     station->UpdateInfoPanel();
     ASSERT_TRUE(Interactive());

@@ -59,9 +59,9 @@ protected:
     void UpgradeLineFully() {
         Gold().Amount = 1'000'000'000'000ull;
         ProductionLine* line = Line(0);
-        for (ProductionSegment* s : {static_cast<ProductionSegment*>(line->tubesMachine),
-                                     static_cast<ProductionSegment*>(line->container),
-                                     static_cast<ProductionSegment*>(line->sellArea)})
+        for (ProductionSegment* s : {static_cast<ProductionSegment*>(line->tubesMachine()),
+                                     static_cast<ProductionSegment*>(line->container()),
+                                     static_cast<ProductionSegment*>(line->sellArea())})
             while (!s->IsFullyUpgraded())
                 s->TryToUpgrade();
     }
@@ -168,7 +168,7 @@ TEST_F(WindowsTest, ACompletedLevelOpensTheRewardAfterTheLeaderboardAndNextPaysT
     EXPECT_FALSE(w->IsOpen());
     const CurrencyController* cc = CurrencyController::Instance;
     EXPECT_EQ(cc->LevelReward, 0u);
-    Tap(leveltest::BoxCenter(Line(0)->sellArea->gameObject())); // upgrades on the station's panel
+    Tap(leveltest::BoxCenter(Line(0)->sellArea()->gameObject())); // upgrades on the station's panel
     Frames(40);
     ASSERT_EQ(HUD::Instance->CurrentGroupIndex(), HUD::StationGroup);
     UpgradeLineFully();

@@ -14,7 +14,6 @@ class Canvas;
 class GraphicRaycaster;
 class Image;
 class RectTransform;
-class TutorialWindow;
 
 class UI : public Component {
 public:
@@ -26,7 +25,6 @@ public:
     RectTransform* Content = nullptr;
     GraphicRaycaster* graphicRaycaster = nullptr;
     ::AttractableParticlesSystemUI* AttractableParticlesSystemUI = nullptr;
-    ::TutorialWindow* TutorialWindow = nullptr;
     RectTransform* banner = nullptr;
     bool showBannerOnStart = false;
     float bannerOffset = 0;

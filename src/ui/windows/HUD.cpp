@@ -61,6 +61,7 @@ void HUD::Arrows::OnArrowDownClick(std::function<void()> action) {
 
 void HUD::OnCreate() {
     Instance = this;
+    IHud::SetCurrent(this);
     UIWindowGroups::OnCreate();
     ShowGroup(MainGroup, GroupFadeTime);
 }
@@ -68,6 +69,33 @@ void HUD::OnCreate() {
 void HUD::OnDestroy() {
     UIWindowGroups::OnDestroy();
     if (Instance == this) Instance = nullptr;
+    if (IHud::Current() == this) IHud::SetCurrent(nullptr);
+}
+
+IUpgradeInfoPanel* HUD::Panel() const {
+    return UpgradeInfoPanel;
+}
+
+void HUD::SetArrowShown(Arrow arrow, bool shown) {
+    if (arrow == Arrow::Up)
+        shown ? ArrowButtons.ShowArrowUp() : ArrowButtons.HideArrowUp();
+    else
+        shown ? ArrowButtons.ShowArrowDown() : ArrowButtons.HideArrowDown();
+}
+
+void HUD::SetArrowAction(Arrow arrow, std::function<void()> action) {
+    if (arrow == Arrow::Up)
+        ArrowButtons.OnArrowUpClick(std::move(action));
+    else
+        ArrowButtons.OnArrowDownClick(std::move(action));
+}
+
+void HUD::SetBackButtonActive(bool active) {
+    active ? ActivateBackButton() : DeactivateBackButton();
+}
+
+void HUD::SetSettingsButtonShown(bool shown) {
+    shown ? ActivateSettingsButton() : DeactivateSettingsButton();
 }
 
 glm::vec2 HUD::BackButtonScreenPosition() const {
