@@ -48,7 +48,7 @@ public:
     void Update() override;
 };
 
-class CostumersController : public CharactersController {
+class CostumersController : public CharactersOf<Costumer> {
 public:
     ILine* ProductionLine = nullptr;          // sets the price (scene data)
     std::vector<Template> costumerPrefabs;    // scene data
@@ -61,12 +61,6 @@ public:
     int64_t productsSold = 0;
     uint64_t goldEarned = 0;
 
-    void CreateCharacter() override;
-    void CreateCharacters(int count) override;
-    void SetCharactersSpeed(float speed) override;
-    void ActivateSpeedUp() override;
-    void DeactivateSpeedUp() override;
-
     Costumer* GetWaitingCostumer() const; // the newest still in WaitInLine
     Costumer* GetReadyCostumer() const;   // the oldest in Ready
     // Removes it from the list and creates its replacement.
@@ -74,6 +68,13 @@ public:
 
     void OnCreate() override;
     bool IsSellAreaSelected() const;
+
+protected:
+    std::vector<Costumer*>& Characters() override { return Costumers; }
+    const std::vector<Template>& Prefabs() const override { return costumerPrefabs; }
+    // Behind the newest customer still waiting in line, else at startPoint.
+    glm::vec3 SpawnPosition() const override;
+    void Adopt(Costumer& costumer) override { costumer.Initialize(this); }
 
 private:
     SellArea* sellArea = nullptr; // the nearest among the ancestors, found on creation

@@ -1,6 +1,5 @@
 #include "sell/Worker.h"
 
-#include "effects/ParticlesController.h"
 #include "effects/VibrationController.h"
 #include "platform/core/Assert.h"
 #include "platform/core/GameObject.h"
@@ -32,12 +31,9 @@ void Worker::Update() {
         const Transform* pickPoint = container->PickUpPoint();
         JL_ASSERT(pickPoint, "Worker: its container has no pick point; it would wait there forever");
         if (!pickPoint) return;
-        const glm::vec3 target = pickPoint->Position();
-        if (IsArrived(target)) {
+        if (WalkTo(pickPoint->Position())) {
             CurrentState = State::WaitToPick;
             PlayAnimation("Idle");
-        } else {
-            MoveTo(target - transform().Position());
         }
         break;
     }
@@ -74,16 +70,12 @@ void Worker::Update() {
         PlayAnimation("Carry");
         break;
     }
-    case State::GoToRegister: {
-        const glm::vec3 target = currentCashRegister->WorkerPosition->Position();
-        if (IsArrived(target)) {
+    case State::GoToRegister:
+        if (WalkTo(currentCashRegister->WorkerPosition->Position())) {
             CurrentState = State::WaitForCostumer;
             PlayAnimation("CarryIdle");
-        } else {
-            MoveTo(target - transform().Position());
         }
         break;
-    }
     case State::WaitForCostumer: {
         Costumer* costumer = currentCashRegister->Costumer.Get();
         if (costumer && costumer->CurrentState == Costumer::State::Ready) {
@@ -125,51 +117,8 @@ bool WorkersController::IsSellAreaSelected() const {
     return sellArea && sellArea->IsSelected();
 }
 
-void WorkersController::CreateCharacter() {
-    if (workerPrefabs.empty()) return;
-    const Template& prefab =
-        workerPrefabs[static_cast<size_t>(Random::Range(0, static_cast<int>(workerPrefabs.size())))];
+glm::vec3 WorkersController::SpawnPosition() const {
     const glm::vec3 u = Random::InsideUnitSphere();
     const glm::vec3 centre = spawnPoint ? spawnPoint->Position() : transform().Position();
-    const glm::vec3 position = centre + glm::vec3(u.x * spawnPointRadius, 0, u.z * spawnPointRadius);
-
-    GameObject* go = scene().Instantiate(prefab, &transform());
-    go->transform().SetPosition(position);
-    Worker* worker = go->GetComponent<Worker>();
-    if (!worker) {
-        scene().Destroy(go);
-        return;
-    }
-    workers.push_back(worker);
-    worker->Initialize(this);
-    if (ParticlesController::Instance)
-        if (VisualEffect* smoke = ParticlesController::Instance->SmokePS.Get())
-            smoke->PlaySequence(position + glm::vec3(0, 1, 0));
-}
-
-void WorkersController::CreateCharacters(int count) {
-    const int n = static_cast<int>(workers.size());
-    for (int i = n; i < count; ++i)
-        CreateCharacter();
-    if (n > count) {
-        const int remove = n - std::max(count, 0);
-        for (int i = remove - 1; i >= 0; --i)
-            scene().Destroy(workers[static_cast<size_t>(i)]->gameObject());
-        workers.erase(workers.begin(), workers.begin() + remove);
-    }
-}
-
-void WorkersController::SetCharactersSpeed(float speed) {
-    for (Worker* w : workers)
-        w->SetSpeed(speed);
-}
-
-void WorkersController::ActivateSpeedUp() {
-    for (Worker* w : workers)
-        w->ActivateSpeedUp();
-}
-
-void WorkersController::DeactivateSpeedUp() {
-    for (Worker* w : workers)
-        w->DeactivateSpeedUp();
+    return centre + glm::vec3(u.x * spawnPointRadius, 0, u.z * spawnPointRadius);
 }

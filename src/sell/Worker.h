@@ -50,7 +50,7 @@ private:
     Ref<Sellable> flyingProduct; // on its way into the hands
 };
 
-class WorkersController : public CharactersController {
+class WorkersController : public CharactersOf<Worker> {
 public:
     ILine* ProductionLine = nullptr;          // scene data
     std::vector<Template> workerPrefabs;      // scene data
@@ -60,14 +60,14 @@ public:
     float spawnPointRadius = 1;
     std::vector<Worker*> workers; // oldest first
 
-    void CreateCharacter() override;
-    void CreateCharacters(int count) override;
-    void SetCharactersSpeed(float speed) override;
-    void ActivateSpeedUp() override;
-    void DeactivateSpeedUp() override;
-
     void OnCreate() override;
     bool IsSellAreaSelected() const;
+
+protected:
+    std::vector<Worker*>& Characters() override { return workers; }
+    const std::vector<Template>& Prefabs() const override { return workerPrefabs; }
+    glm::vec3 SpawnPosition() const override; // within spawnPointRadius of spawnPoint, on the ground
+    void Adopt(Worker& worker) override { worker.Initialize(this); }
 
 private:
     SellArea* sellArea = nullptr; // the nearest among the ancestors, found on creation

@@ -2,6 +2,7 @@
 // the way the scene data does, with hand-written upgrade lists.
 #pragma once
 
+#include "../e2e/Play.h"
 #include "TestState.h"
 #include "container/Container.h"
 #include "core/Level.h"
@@ -99,20 +100,12 @@ public:
     void SetColor(const glm::vec4& c) override { color = c; }
 };
 
-class LineTest : public ::testing::Test {
+class LineTest : public play::StoreTest {
 protected:
     void SetUp() override {
-        ResetProcessState();
+        StoreTest::SetUp();
         Layers::Define(8, "Selectable");
-        dir = FreshTestDirectory();
-        SaveStore::Open(dir / "save.db");
         NewScene();
-    }
-    void TearDown() override {
-        scene.reset();
-        SaveStore::Close();
-        fs::remove_all(dir);
-        ResetProcessState();
     }
 
     // A fresh scene over the same save file, as after a restart.
@@ -121,13 +114,6 @@ protected:
         Tweens::KillAll();
         scene = std::make_unique<Scene>();
         gold = &scene->CreateObject("Services")->AddComponent<CurrencyController>()->Gold;
-    }
-
-    void Frames(int n, float dt = 1 / 60.f) {
-        for (int i = 0; i < n; ++i) {
-            scene->Tick(dt);
-            scene->EndFrame();
-        }
     }
 
     Level* MakeLevel(int id = 0) {
@@ -168,8 +154,6 @@ protected:
         return {l->tubesMachine(), l->container(), l->sellArea()};
     }
 
-    fs::path dir;
-    std::unique_ptr<Scene> scene;
     Currency* gold = nullptr;
 };
 

@@ -1,4 +1,4 @@
-#include "../platform/save/SaveTestFiles.h"
+#include "../e2e/Play.h"
 
 #include "platform/core/Scene.h"
 #include "platform/save/SaveStore.h"
@@ -21,17 +21,7 @@ struct Lamp : Upgradable {
     }
 };
 
-class UpgradableTest : public savetest::TempDirTest {
-protected:
-    void SetUp() override {
-        TempDirTest::SetUp();
-        SaveStore::Open(dir / "save.db");
-    }
-    void TearDown() override {
-        SaveStore::Close();
-        TempDirTest::TearDown();
-    }
-};
+using UpgradableTest = play::StoreTest;
 
 TEST_F(UpgradableTest, StartReplaysEveryActionUpToTheLoadedIndexUnderItsOwnKey) {
     SaveStore::Save<int32_t>("prodLine", 3); // the level controller's selected line: not ours

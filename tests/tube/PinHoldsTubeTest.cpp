@@ -1,4 +1,5 @@
 // On the real scene data: a pin under a tube holds that tube's torn part until it is pulled out.
+#include "../e2e/ScreenProbe.h"
 #include "TestState.h"
 #include "core/Level.h"
 #include "core/LevelController.h"
@@ -34,13 +35,7 @@ TEST(PinOnTheLevel, HoldsItsTubesTornPartUntilPulledOut) {
     {
         Scene scene;
         BuildGameScene(scene, data);
-        const auto frames = [&](int n) {
-            for (int i = 0; i < n; ++i) {
-                Input::BeginFrame();
-                scene.Tick(1 / 50.f);
-                scene.EndFrame();
-            }
-        };
+        const auto frames = [&](int n) { play::Frames(scene, n, 1 / 50.f); };
         frames(1);
         ProductionLine* line = LevelController::Instance->currentLevel->GetProductionLine(0);
         ASSERT_TRUE(line->TryToBuy());
@@ -72,7 +67,7 @@ TEST(PinOnTheLevel, HoldsItsTubesTornPartUntilPulledOut) {
 
         // Pressed and dragged to the left, against its forward axis (+x): pulled out, it slides away
         // and the rope drops into the shredder.
-        glm::vec2 at(CameraController::Instance->camera->GetWorldToScreenPoint(pin->transform().Position()));
+        glm::vec2 at = play::ScreenPoint(pin->transform().Position());
         Input::QueueMouseButton(0, true, at.x, at.y);
         frames(1);
         ASSERT_TRUE(pin->IsPulling);

@@ -28,16 +28,7 @@ protected:
         ASSERT_EQ(controller->CurrentSelectable, station);
         Frames(40); // the camera and the group fade settle
     }
-    void TapUi(const HyperCasualButton& button) {
-        Canvas::ForceUpdateCanvases();
-        glm::vec2 c[4];
-        button.baseRect->GetScreenCorners(c);
-        const glm::vec2 p = (c[0] + c[2]) * 0.5f;
-        Input::QueueMouseButton(0, true, p.x, p.y);
-        Frames(1);
-        Input::QueueMouseButton(0, false, p.x, p.y);
-        Frames(1);
-    }
+    void TapUi(const HyperCasualButton& button) { Tap(play::Centre(button)); }
     bool Badge() const { return hud->backButton->indicator->gameObject()->ActiveSelf(); }
     std::vector<ProductionSegment*> Stations() const {
         return {Line(0)->tubesMachine(), Line(0)->container(), Line(0)->sellArea()};

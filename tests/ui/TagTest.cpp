@@ -14,7 +14,7 @@ protected:
         Level* level = MakeLevel();
         line = AddLine(level, 0, {{{0, 0}, 1}, {{40, 40}, 2}});
         BuildStationLabels(*scene, *level);
-        Frame();
+        Frames(1);
         tag = dynamic_cast<Tag*>(line->sellArea()->levelTag);
         ASSERT_NE(tag, nullptr);
     }
@@ -49,7 +49,7 @@ TEST_F(TagTest, ABadgePulsesWhileShownAndRestsWhenHidden) {
     gold->Set(100);
     tag->SetPrice(40);
     float peak = 0;
-    for (int i = 0; i < 120; ++i, Frame()) // the wait, then one pulse
+    for (int i = 0; i < 120; ++i, Frames(1)) // the wait, then one pulse
         peak = std::max(peak, badge->image->LocalScale().x);
     EXPECT_NEAR(peak, badge->initialScale * badge->power, 0.05f);
     tag->SetPrice(400);
@@ -59,16 +59,16 @@ TEST_F(TagTest, ABadgePulsesWhileShownAndRestsWhenHidden) {
 
 TEST_F(TagTest, HideThenShowAtOnceKeepsTheTagAndGrowsItBack) {
     line->sellArea()->Select(); // hides its tag
-    Frame(30);
+    Frames(30);
     EXPECT_FALSE(tag->gameObject()->ActiveSelf());
     line->sellArea()->Deselect();
-    Frame(30);
+    Frames(30);
     EXPECT_TRUE(tag->gameObject()->ActiveSelf());
     EXPECT_NEAR(tag->transform().LocalScale().x, 1, 1e-4f);
 
     tag->Hide();
     tag->Show();
-    Frame(30);
+    Frames(30);
     EXPECT_TRUE(tag->gameObject()->ActiveSelf());
     EXPECT_NEAR(tag->transform().LocalScale().x, 1, 1e-4f);
 }

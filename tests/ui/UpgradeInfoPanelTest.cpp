@@ -20,7 +20,7 @@ protected:
         panel = BuildUpgradeInfoPanel(*scene, canvas->transform());
         hud.panel = panel;
         hud.Install();
-        Frame();
+        Frames(1);
     }
     bool Interactive() const { return panel->upgradeButton->isInteractive; }
     std::string LevelText() const { return panel->levelText->text; }
@@ -58,12 +58,12 @@ TEST_F(UpgradeInfoPanelTest, LevelAndPriceTexts) {
 TEST_F(UpgradeInfoPanelTest, AFullyUpgradedStationShowsTheMaximumWhateverTheGold) {
     Level* level = MakeLevel();
     ProductionLine* line = AddLine(level, 0, {{{0, 0}, 1}, {{10, 10}, 1}, {{20, 20}, 1}});
-    Frame();
+    Frames(1);
     ProductionSegment* station = line->tubesMachine();
     station->currentUpgradeIndex = 2;
     gold->Set(1'000'000);
     station->UpdateInfoPanel();
-    Frame(15);
+    Frames(15);
 
     EXPECT_EQ(LevelText(), "最大等级");
     EXPECT_EQ(panel->priceText->text, "MAX");
@@ -100,7 +100,7 @@ TEST_F(UpgradeInfoPanelTest, TheButtonFollowsGoldOnlyWhileThePanelIsEnabled) {
 TEST_F(UpgradeInfoPanelTest, EachTapOnTheButtonPaysExactlyOneStep) {
     Level* level = MakeLevel();
     ProductionLine* line = AddLine(level, 0, {{{0, 0}, 1}, {{10, 10}, 2}, {{30, 30}, 1}});
-    Frame();
+    Frames(1);
     ProductionSegment* station = line->container();
     gold->Set(60);
     station->UpdateInfoPanel();
@@ -136,10 +136,10 @@ TEST_F(UpgradeInfoPanelTest, PopupGiftPopsOnlyAShownGift) {
 
     panel->SetLevel(2);
     panel->PopupGift();
-    Frame(9); // 0.15 s: grown and faded out
+    Frames(9); // 0.15 s: grown and faded out
     EXPECT_NEAR(panel->giftIcon->transform().LocalScale().x, 1.5f, 1e-3f);
     EXPECT_NEAR(panel->descriptionText->color.a, 0, 1e-3f);
-    Frame(60); // back at full size and opacity
+    Frames(60); // back at full size and opacity
     EXPECT_FALSE(Tweens::IsTweening(panel->giftIcon));
     EXPECT_NEAR(panel->giftIcon->transform().LocalScale().x, 1, 1e-4f);
     EXPECT_NEAR(panel->descriptionText->transform().LocalScale().x, 1, 1e-4f);

@@ -44,17 +44,8 @@ protected:
         PrefsStore::Close();
         LevelControllerTest::TearDown();
     }
-    void TapUi(const RectTransform& rt) {
-        Canvas::ForceUpdateCanvases();
-        glm::vec2 c[4];
-        rt.GetScreenCorners(c);
-        const glm::vec2 p = (c[0] + c[2]) * 0.5f;
-        Input::QueueMouseButton(0, true, p.x, p.y);
-        Frames(1);
-        Input::QueueMouseButton(0, false, p.x, p.y);
-        Frames(1);
-    }
-    void TapUi(const HyperCasualButton& b) { TapUi(*b.baseRect); }
+    void TapUi(const RectTransform& rt) { Tap(play::Centre(rt)); }
+    void TapUi(const HyperCasualButton& b) { Tap(play::Centre(b)); }
     // Every station of line 0 to its last step; the last one completes the level.
     void UpgradeLineFully() {
         Gold().Amount = 1'000'000'000'000ull;
@@ -286,9 +277,9 @@ TEST_F(WindowsTest, EachToggleFlipsItsIconAtOnceAndSurvivesARestart) {
     };
     const Toggle toggles[] = {
         {"vibration", &SettingsWindow::vibroButton, &SettingsWindow::vibroOn, &SettingsWindow::vibroOff,
-         [] { return VibrationController::Instance->IsVibroEnabled; }},
+         [] { return VibrationController::Instance->IsOn(); }},
         {"sound", &SettingsWindow::soundsButton, &SettingsWindow::soundsOn, &SettingsWindow::soundsOff,
-         [] { return SoundController::Instance->IsEnabled(); }},
+         [] { return SoundController::Instance->IsOn(); }},
     };
     const auto icon = [](const Toggle& t) {
         return (SettingsWindow::Instance->*t.button)->IconField->sprite;
