@@ -1,6 +1,7 @@
 // The real binary, headless, away from the game: the focus-loss save keeps the wall clock (--clock),
 // and a start or a return pays each line its unattended rate for the time away, up to the cap. The
 // rate the game derives agrees with what the same save earns when it runs unattended.
+#include "Play.h"
 #include "TestState.h"
 #include "app/Report.h"
 #include "platform/save/SaveStore.h"
@@ -81,28 +82,16 @@ protected:
         fs::remove_all(root);
         ResetProcessState();
     }
-    // The binary's report, or null when it failed; its log stays in root/log.txt (or `log`).
-    Json Run(const fs::path& dir, const std::string& args, const fs::path& log = {}) const {
-        const fs::path report = dir / "report.json";
-        fs::remove(report);
-        const std::string cmd = std::string(JL_BINARY) + " --headless --save-dir '" + dir.string() +
-                                "' --report '" + report.string() + "' " + args + " 2>'" +
-                                (log.empty() ? root / "log.txt" : log).string() + "'";
-        if (std::system(cmd.c_str()) != 0) return nullptr;
-        std::ifstream in(report);
-        return Json::parse(in, nullptr, false);
-    }
-    std::string Log() const {
-        std::ifstream in(root / "log.txt");
-        return std::string((std::istreambuf_iterator<char>(in)), {});
-    }
+    // The binary's report over the save in `dir`; its log goes to dir/log.txt.
+    static Json Run(const fs::path& dir, const std::string& args) { return play::RunGame(dir, args); }
+    static std::string Log(const fs::path& dir) { return play::ReadFile(dir / "log.txt"); }
     // Line 0 maxed, played unattended for a minute from T: the save then holds its time and what its
     // shredder made.
     fs::path PlayedSave() {
         const fs::path dir = root / "played";
         WriteSave(dir, {});
         const Json r = Run(dir, "--clock " + std::to_string(T) + " --dt 0.02 --seconds 60");
-        EXPECT_TRUE(r.is_object()) << Log();
+        EXPECT_TRUE(r.is_object()) << Log(dir);
         EXPECT_EQ(Saved(dir, SavedAt, uint64_t{0}), uint64_t(T + 60));
         return dir;
     }
@@ -142,7 +131,7 @@ TEST_F(OfflineRun, TheDerivedRateAgreesWithTenUnattendedMinutes) {
         const fs::path dir = root / ("rate" + std::to_string(i));
         WriteSave(dir, cases[i].progress);
         runs.push_back(std::async(std::launch::async, [this, dir] {
-            return Run(dir, "--clock " + std::to_string(T) + " --dt 0.02 --seconds 600", dir / "log.txt");
+            return Run(dir, "--clock " + std::to_string(T) + " --dt 0.02 --seconds 600");
         }));
     }
     for (size_t i = 0; i < std::size(cases); ++i) {
@@ -181,7 +170,7 @@ TEST_F(OfflineRun, AStartPaysTheTimeAwayUpToTheCap) {
         SCOPED_TRACE(c.name);
         const fs::path dir = CopyOf(played, "start");
         const Json r = Run(dir, "--frames 1 --clock " + std::to_string(c.clock));
-        ASSERT_TRUE(r.is_object()) << Log();
+        ASSERT_TRUE(r.is_object()) << Log(dir);
         EXPECT_EQ(r["offline_seconds"], c.paidSeconds);
         EXPECT_EQ(r["offline_payments"], c.paidSeconds > 0 ? 1 : 0);
         const double rate = r["offline_paid_rate"].get<double>();
@@ -192,13 +181,13 @@ TEST_F(OfflineRun, AStartPaysTheTimeAwayUpToTheCap) {
         EXPECT_EQ(r["gold"].get<uint64_t>(), gold + r["offline_gold"].get<uint64_t>());
         EXPECT_EQ(Saved(dir, "GoldAmount", uint64_t{0}), r["gold"].get<uint64_t>());
         EXPECT_EQ(Saved(dir, SavedAt, uint64_t{0}), uint64_t(c.clock)) << "the time starts again from now";
-        EXPECT_EQ(Log().find("clock is 7200 s behind") != std::string::npos, c.clock < saved) << Log();
+        EXPECT_EQ(Log(dir).find("clock is 7200 s behind") != std::string::npos, c.clock < saved) << Log(dir);
     }
 
     const fs::path old = root / "no time";
     WriteSave(old, {});
     Json r = Run(old, "--frames 1 --clock " + std::to_string(T));
-    ASSERT_TRUE(r.is_object()) << Log();
+    ASSERT_TRUE(r.is_object()) << Log(old);
     EXPECT_EQ(r["offline_payments"], 0) << "a save from before the time was kept";
 
     const fs::path tutorial = root / "tutorial";
@@ -207,7 +196,7 @@ TEST_F(OfflineRun, AStartPaysTheTimeAwayUpToTheCap) {
     SaveStore::Save(SavedAt, uint64_t(T));
     SaveStore::Close();
     r = Run(tutorial, "--frames 1 --clock " + std::to_string(T + 7200));
-    ASSERT_TRUE(r.is_object()) << Log();
+    ASSERT_TRUE(r.is_object()) << Log(tutorial);
     EXPECT_EQ(r["offline_payments"], 0) << "a new player in the first-run tutorial";
     EXPECT_EQ(r["gold"], 50);
 }
@@ -224,7 +213,7 @@ TEST_F(OfflineRun, AFocusLossThenAGainAnHourLaterPaysOnce) {
                                           "\n";
     const Json r = Run(dir, "--seconds 4 --clock " + std::to_string(T + 70) + " --input '" +
                                 (root / "away.jsonl").string() + "'");
-    ASSERT_TRUE(r.is_object()) << Log();
+    ASSERT_TRUE(r.is_object()) << Log(dir);
     EXPECT_EQ(r["offline_payments"], 1);
     EXPECT_NEAR(r["offline_seconds"].get<double>(), 3600, 1)
         << "the second the game ran meanwhile is not paid";
@@ -238,7 +227,7 @@ TEST_F(OfflineRun, AFocusLossThenAGainAnHourLaterPaysOnce) {
 TEST_F(OfflineRun, TheBotCollectsTheWelcomeBackCardAndPlaysOn) {
     const fs::path dir = CopyOf(PlayedSave(), "bot");
     const Json r = Run(dir, "--bot --seconds 30 --clock " + std::to_string(T + 60 + 7200));
-    ASSERT_TRUE(r.is_object()) << Log();
+    ASSERT_TRUE(r.is_object()) << Log(dir);
     EXPECT_EQ(r["offline_payments"], 1);
     EXPECT_EQ(r["windows_open"], Json::array({"HUD"}));
     EXPECT_GT(r["bot_actions"].get<int>(), 3);
@@ -250,8 +239,9 @@ TEST_F(OfflineRun, AKillInThePaymentCommitLeavesTheOldStateOrTheNewOne) {
     const fs::path played = PlayedSave();
     const uint64_t gold = Saved(played, "GoldAmount", uint64_t{0});
     const int64_t back = T + 60 + 7200;
-    const Json reference = Run(CopyOf(played, "reference"), "--frames 1 --clock " + std::to_string(back));
-    ASSERT_TRUE(reference.is_object()) << Log();
+    const fs::path referenceDir = CopyOf(played, "reference");
+    const Json reference = Run(referenceDir, "--frames 1 --clock " + std::to_string(back));
+    ASSERT_TRUE(reference.is_object()) << Log(referenceDir);
     const uint64_t paid = reference["offline_gold"].get<uint64_t>();
     ASSERT_GT(paid, 0u);
     int before = 0, after = 0;
@@ -312,7 +302,7 @@ TEST_F(OfflineRun, TheClockAndTheSeedReplayARunExactly) {
         Json r =
             Run(dir, "--seed 3 --seconds 20 --clock " + std::to_string(T + 4000) + " --input '" +
                          (root / "away.jsonl").string() + "' --timeline '" + (dir / "t.csv").string() + "'");
-        ASSERT_TRUE(r.is_object()) << Log();
+        ASSERT_TRUE(r.is_object()) << Log(dir);
         EXPECT_EQ(r["offline_payments"], 2) << "the start and the return";
         for (const char* key : TimingKeys)
             r.erase(key);

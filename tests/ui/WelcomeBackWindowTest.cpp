@@ -8,8 +8,6 @@
 #include "platform/audio/Audio.h"
 #include "platform/core/WallClock.h"
 #include "platform/save/PrefsStore.h"
-#include "platform/ui/Canvas.h"
-#include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "ui/widgets/HyperCasualButton.h"
 #include "ui/windows/HUD.h"
@@ -43,13 +41,7 @@ protected:
         Frames(20); // the HUD is up after the publisher's 0.3 s; the window after it
     }
     void TapButton(const HyperCasualButton& b) {
-        Canvas::ForceUpdateCanvases();
-        glm::vec2 c[4];
-        b.baseRect->GetScreenCorners(c);
-        const glm::vec2 p = (c[0] + c[2]) * 0.5f;
-        Input::QueueMouseButton(0, true, p.x, p.y);
-        Frames(1);
-        Input::QueueMouseButton(0, false, p.x, p.y);
+        Tap(play::Centre(*b.baseRect));
         Frames(30);
     }
     static std::string TextOf(const Text* t) { return t ? t->GetText() : "(none)"; }

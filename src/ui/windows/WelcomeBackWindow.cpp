@@ -4,7 +4,6 @@
 #include "effects/SoundController.h"
 #include "platform/ui/Text.h"
 #include "ui/widgets/HyperCasualButton.h"
-#include "ui/widgets/UI.h"
 #include "ui/windows/HUD.h"
 #include "ui/windows/WelcomeBackTexts.h"
 
@@ -13,16 +12,6 @@ void Write(Text* field, const std::string& text) {
     if (field) field->SetText(text);
 }
 } // namespace
-
-void WelcomeBackWindow::OnCreate() {
-    Instance = this;
-    UIWindow::OnCreate();
-}
-
-void WelcomeBackWindow::OnDestroy() {
-    UIWindow::OnDestroy();
-    if (Instance == this) Instance = nullptr;
-}
 
 void WelcomeBackWindow::Show(const OfflineEarnings::Payment& p) {
     earned = p.gold > 0;
@@ -44,15 +33,15 @@ void WelcomeBackWindow::Show(const OfflineEarnings::Payment& p) {
 }
 
 void WelcomeBackWindow::Open() {
-    dimmed = UI::Instance != nullptr;
-    if (dimmed) UI::Instance->ShowDimmer();
+    ModalWindow::Open();
+    dimmed = true;
     SoundController::Play(GameSound::Chime);
     if (earned) SoundController::Play(GameSound::Coin);
 }
 
 // Only its own dimming: the close before the first frame must leave the loading window's alone.
 void WelcomeBackWindow::Close() {
-    if (dimmed && UI::Instance) UI::Instance->HideDimmer();
+    if (dimmed) ModalWindow::Close();
     dimmed = false;
 }
 

@@ -10,17 +10,15 @@
 
 #include "core/OfflineEarnings.h"
 #include "platform/core/Event.h"
-#include "ui/windows/UIWindow.h"
+#include "ui/windows/ModalWindow.h"
 
 #include <optional>
 
 class HyperCasualButton;
 class Text;
 
-class WelcomeBackWindow : public UIWindow {
+class WelcomeBackWindow : public ModalWindow<WelcomeBackWindow> {
 public:
-    static inline WelcomeBackWindow* Instance = nullptr;
-
     // Scene data.
     Text* titleText = nullptr;
     Text* awayText = nullptr;
@@ -32,8 +30,6 @@ public:
 
     void Show(const OfflineEarnings::Payment& payment);
 
-    void OnCreate() override;
-    void OnDestroy() override;
     void Open() override;
     void Close() override;
     void SignEvents() override;
