@@ -237,22 +237,19 @@ bool Bot::HandleWindows(double now) {
         Wait(now, windowSince + seconds - now);
         return true;
     };
-    if (TutorialPopupWindow* popup = TutorialPopupWindow::Instance; PopupOpen(popup)) {
+    // A card read, then closed with its one button.
+    const auto readAndClose = [&](const HyperCasualButton* button) {
         if (readFirst(ReadTime)) return true;
-        if (ButtonOnScreen(popup->closeButton, p))
+        if (ButtonOnScreen(button, p))
             Tap(now, p), windowSince = -1;
         else
             Wait(now, LookAgain);
         return true;
-    }
-    if (WelcomeBackWindow* back = WelcomeBackWindow::Instance; back && back->IsOpen()) {
-        if (readFirst(ReadTime)) return true;
-        if (ButtonOnScreen(back->button, p))
-            Tap(now, p), windowSince = -1;
-        else
-            Wait(now, LookAgain);
-        return true;
-    }
+    };
+    if (TutorialPopupWindow* popup = TutorialPopupWindow::Instance; PopupOpen(popup))
+        return readAndClose(popup->closeButton);
+    if (WelcomeBackWindow* back = WelcomeBackWindow::Instance; back && back->IsOpen())
+        return readAndClose(back->button);
     if (CompletedWindow* card = CompletedWindow::Instance; card && card->IsOpen()) {
         if (readFirst(RewardCardTime)) return true;
         // Tapping on time, the needle somewhere: the multiplier is what it is.
