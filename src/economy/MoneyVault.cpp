@@ -2,12 +2,14 @@
 
 #include "economy/CurrencyController.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/save/SaveStore.h"
 #include "platform/ui/Text.h"
 
 #include <algorithm>
 #include <cstdio>
+#include <limits>
 
 void MoneyVault::OnCreate() {
     Instance = this;
@@ -18,7 +20,7 @@ void MoneyVault::OnDestroy() {
 }
 
 void MoneyVault::AddOne() {
-    CurrentAmount += 1;
+    if (CurrentAmount < std::numeric_limits<int>::max()) CurrentAmount += 1;
     OnFillChanged.Raise(Fill());
     if (CurrentAmount < maxAmount) return;
     CurrentAmount = 0;
@@ -34,7 +36,13 @@ float MoneyVault::Fill() const {
 
 // A saved amount at or over maxAmount loads as is: the next coin pays and empties the vault.
 void MoneyVault::Load() {
-    CurrentAmount = SaveStore::Load("moneyVault", int32_t{0});
+    const int32_t saved = SaveStore::Load("moneyVault", int32_t{0});
+    CurrentAmount = std::max(saved, int32_t{0});
+    if (saved < 0)
+        Log::Warning("MoneyVault: the saved vault holds ", saved, " coins; starting from 0");
+    else if (saved > maxAmount)
+        Log::Warning("MoneyVault: the saved vault holds ", saved, " coins, more than its ", maxAmount,
+                     "; the next coin pays");
     OnFillChanged.Raise(Fill());
 }
 

@@ -82,7 +82,7 @@ TEST(SceneData, BrokenFilesNameTheFaultyField) {
         {"target 2.5", [](Json& j) { j["lines"][0]["sellArea"]["upgrades"][1]["targetProgress"] = 2.5; },
          "data/level.json: lines[0].sellArea.upgrades[1].targetProgress: expected an integer ≥ 1"},
         {"finish rope never full", [](Json& j) { j["lines"][2]["props"]["finishRopes"][0]["maxCount"] = 0; },
-         "data/level.json: lines[2].props.finishRopes[0].maxCount: expected an integer ≥ 1"},
+         "data/level.json: lines[2].props.finishRopes[0].maxCount: expected an integer from 1 to 1000"},
         {"saw path empty",
          [](Json& j) { j["lines"][3]["props"]["moveableSaws"][0]["points"] = Json::array(); },
          "data/level.json: lines[3].props.moveableSaws[0].points: expected a list of at least one point"},
@@ -161,7 +161,37 @@ TEST(SceneData, BrokenFilesNameTheFaultyField) {
          },
          "data/level.json: lines[0].conveyor.windZone.force: expected [x, y, z] with three numbers"},
         {"backpack width", [](Json& j) { j["lines"][2]["container"]["backpack"]["widthCount"] = 0; },
-         "data/level.json: lines[2].container.backpack.widthCount: expected an integer ≥ 1"},
+         "data/level.json: lines[2].container.backpack.widthCount: expected an integer from 1 to 10"},
+        {"pieces by the billion",
+         [](Json& j) { j["lines"][1]["container"]["upgrades"][0]["maxPiecesCount"] = 1000000000; },
+         "data/level.json: lines[1].container.upgrades[0].maxPiecesCount: expected an integer from 1 to "
+         "5000"},
+        {"backpack rows by the million",
+         [](Json& j) { j["lines"][0]["container"]["upgrades"][2]["backpackRowsCount"] = 1000000; },
+         "data/level.json: lines[0].container.upgrades[2].backpackRowsCount: expected an integer from 0 to "
+         "100"},
+        {"belt backwards", [](Json& j) { j["lines"][0]["conveyor"]["speed"] = -1; },
+         "data/level.json: lines[0].conveyor.speed: expected a number from 0 to 20"},
+        {"belt at 1e30", [](Json& j) { j["lines"][3]["conveyor"]["speed"] = 1e30; },
+         "data/level.json: lines[3].conveyor.speed: expected a number from 0 to 20"},
+        {"tube a kilometre long",
+         [](Json& j) { j["lines"][0]["tubesMachine"]["tubes"]["extruders"][0]["initialLength"] = 1000; },
+         "data/level.json: lines[0].tubesMachine.tubes.extruders[0].initialLength: expected a number > 0 and "
+         "≤ 50"},
+        {"rank past the integers",
+         [](Json& j) {
+             j["windows"]["completed"]["leaderboard"]["initialRank"] = {1, 2147483647};
+         },
+         "data/level.json: windows.completed.leaderboard.initialRank[1]: expected [low, high] with two "
+         "integers from 1 to "
+         "10000001"},
+        {"rank steps past the integers",
+         [](Json& j) {
+             j["windows"]["completed"]["leaderboard"]["rankDecrement"] = {20, 2147483647};
+         },
+         "data/level.json: windows.completed.leaderboard.rankDecrement[1]: expected [low, high] with two "
+         "integers from 0 to "
+         "1000000"},
         {"no sellables", [](Json& j) { j["lines"][0]["container"]["sellables"] = Json::array(); },
          "data/level.json: lines[0].container.sellables: expected a list of at least one sellable"},
         {"jelly size",
@@ -184,7 +214,8 @@ TEST(SceneData, BrokenFilesNameTheFaultyField) {
          "data/level.json: lines[1].tubesMachine.tubes.extruders: expected a list of 1 to 5 extruders"},
         {"tube length",
          [](Json& j) { j["lines"][0]["tubesMachine"]["tubes"]["extruders"][2]["maxLength"] = 0; },
-         "data/level.json: lines[0].tubesMachine.tubes.extruders[2].maxLength: expected a number > 0"},
+         "data/level.json: lines[0].tubesMachine.tubes.extruders[2].maxLength: expected a number > 0 and ≤ "
+         "50"},
         {"no eater",
          [](Json& j) {
              j["lines"][2]["tubesMachine"]["tubes"]["shredder"]["destroyerColliders"] = Json::array();

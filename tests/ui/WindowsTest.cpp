@@ -6,6 +6,7 @@
 #include "effects/ParticlesController.h"
 #include "effects/SoundController.h"
 #include "effects/VibrationController.h"
+#include "platform/core/Random.h"
 #include "platform/publisher/PublisherSdk.h"
 #include "platform/save/PrefsStore.h"
 #include "platform/ui/Canvas.h"
@@ -248,6 +249,33 @@ TEST_F(WindowsTest, TheRankStartsRandomClimbsStopsAtOneAndSurvivesARestart) {
     PrefsStore::SetInt(FakeLeaderboard::saveKey, 1);
     lb->Initialize(true); // already at the top: stays there
     EXPECT_EQ(lb->CurrentRank(), 1);
+}
+
+TEST_F(WindowsTest, AStoredRankOutsideItsRangeIsHeldToItWithAWarningAndReadsDrawNoRandomNumbers) {
+    Build();
+    FakeLeaderboard* lb = CompletedWindow::Instance->FakeLeaderboard;
+    lb->data.rankDecrement = {5, 5};
+    struct Case {
+        int stored, read;
+        bool up;
+        int after;
+    };
+    constexpr int Max = LeaderBoardData::MaxRank;
+    for (const Case c : {Case{INT32_MIN, 1, true, 1}, Case{0, 1, false, 6}, Case{INT32_MAX, Max, false, Max},
+                         Case{Max, Max, true, Max - 5}}) {
+        SCOPED_TRACE(c.stored);
+        PrefsStore::SetInt(FakeLeaderboard::saveKey, c.stored);
+        const int64_t warnings = Log::Count(LogLevel::Warning);
+        Random::Seed(3);
+        const uint32_t next = Random::NextU32();
+        Random::Seed(3);
+        EXPECT_EQ(lb->CurrentRank(), c.read);
+        EXPECT_EQ(lb->CurrentRank(), c.read);
+        EXPECT_EQ(Random::NextU32(), next) << "a stored rank draws nothing";
+        EXPECT_EQ(Log::Count(LogLevel::Warning), warnings + (c.read != c.stored ? 1 : 0));
+        lb->Initialize(c.up);
+        EXPECT_EQ(lb->CurrentRank(), c.after);
+    }
 }
 
 TEST_F(WindowsTest, TheRankCounterShowsRoundedDownValuesAndReachesTheRankAtTheEnd) {

@@ -1,9 +1,9 @@
 // The browser build in headless Chromium, held like a phone: a portrait viewport, touch, a device
 // pixel ratio of 2. One page plays through: it loads and shows the level, a tap buys line 0, a swipe
 // tears one of its tubes, the first-run tutorial is played to its end, and a reload finds the line
-// and the gold again; then the canvas follows a new size and pixel ratio, a fresh page's audio waits
-// for its first tap, two hours away from a hidden page pay for them, and a browser without WebGL 2
-// gets a message. Run through scripts/test-web.
+// and the gold again, and a second tab says it is one and saves nothing; then the canvas follows a
+// new size and pixel ratio, a fresh page's audio waits for its first tap, two hours away from a
+// hidden page pay for them, and a browser without WebGL 2 gets a message. Run through scripts/test-web.
 import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
@@ -168,6 +168,22 @@ test('after a reload the bought line and the gold are still there', async () => 
   assert.deepEqual(again.lines_bought, before.lines_bought);
   assert.equal(again.gold, before.gold);
   assert.equal(again.tutorial_finished, true);
+  assert.deepEqual(problems, []);
+});
+
+test('a second tab of the game says so and never writes the saves', async () => {
+  const second = await chromium.browser.newPage();
+  await second.setViewport(Phone);
+  await second.goto(server.url, { waitUntil: 'load', timeout: Timeout });
+  await waitFor(second, 5, Timeout);
+  assert.equal(await second.evaluate(() => Module.jlOwnsSaves), false);
+  assert.match(await second.$eval('#jl-other-tab', (e) => e.textContent), /open in another tab/);
+  assert.deepEqual((await second.evaluate(() => report())).lines_bought, (await report()).lines_bought);
+  await second.evaluate(() => { Module._JlPageHidden(); Module.jlPersist(); }); // a save, as when hidden
+  await sleep(500);
+  assert.equal(await second.evaluate(() => Module.jlPersisted), 0);
+  await second.close();
+  assert.equal(await page.evaluate(() => Module.jlOwnsSaves), true);
   assert.deepEqual(problems, []);
 });
 
