@@ -17,6 +17,7 @@
 #include "platform/core/Random.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
+#include "platform/core/WallClock.h"
 #include "platform/debug/DebugGui.h"
 #include "platform/input/Input.h"
 #include "platform/publisher/PublisherSdk.h"
@@ -266,12 +267,14 @@ public:
         if (bot) bot->Update(simTime + frameDt); // its presses join the device's, as a finger's would
         Input::BeginFrame();
         DebugGui::NewFrame();
+        WallClock::Advance(frameDt); // only a clock started by --clock follows the game's time
         scene.Tick(static_cast<float>(frameDt));
         Audio::Advance(static_cast<float>(frameDt));
         simTime += frameDt;
         quitting = ev.quit || QuitSignals::Raised();
         const bool notified = ev.focusLost || quitting;
         if (notified) NotifyFocusLost();
+        if (ev.focusGained && !quitting) FocusGained(ev.awaySeconds);
 
         bool shoot = !o.screenshot.empty() && simTime >= o.screenshotAt - 1e-9;
         backend->Render(scene);
@@ -318,6 +321,12 @@ public:
         return BuildReport(stats);
     }
 
+    // Back from the background after `away` seconds (scripted; a real return has already lived them).
+    void FocusGained(double away) {
+        WallClock::Jump(away);
+        scene.NotifyFocusGained();
+    }
+
 private:
     void NotifyFocusLost() {
         const auto begin = Clock::now();
@@ -359,6 +368,8 @@ int RunApp(const AppOptions& o, const std::function<void(Scene&)>& onSceneBuilt)
     const QuitSignals signals;
     Random::Seed(o.seed);
     Time::Reset();
+    WallClock::Reset();
+    if (o.clock) WallClock::StartAt(*o.clock);
     if (o.verbose) Log::SetPrintLevel(LogLevel::Debug);
 
     std::string error;
@@ -408,6 +419,7 @@ int RunApp(const AppOptions& o, const std::function<void(Scene&)>& onSceneBuilt)
     // becoming hidden is the focus loss that matters there.
     FrameLoop* page = loop.release();
     WebPage::SetHiddenHandler([page] { page->GameScene().NotifyFocusLost(); });
+    WebPage::SetVisibleHandler([page] { page->FocusGained(0); });
     WebPage::SetReportSource([page] { return page->Report().dump(); });
     WebPage::SetScene(&page->GameScene());
     WebPage::RunFrames([page] { return page->Frame(); });

@@ -2,6 +2,7 @@
 
 #include "app/ScreenTexts.h"
 #include "core/LevelReport.h"
+#include "core/OfflineReport.h"
 #include "economy/CurrencyController.h"
 #include "ui/windows/WindowsReport.h"
 
@@ -31,6 +32,7 @@ nlohmann::json BuildReport(const RunStats& s) {
     j["bodies_total"] = s.bodiesTotal;
     if (s.botActions >= 0) j["bot_actions"] = s.botActions;
     AddLevelReport(j);
+    AddOfflineReport(j);
     AddWindowsReport(j);
     j["texts"] = DrawnTexts();
     return j;

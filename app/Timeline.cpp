@@ -2,6 +2,7 @@
 
 #include "core/Level.h"
 #include "core/LevelController.h"
+#include "core/OfflineReport.h"
 #include "core/ProductionLine.h"
 #include "economy/CurrencyController.h"
 #include "economy/MoneyVault.h"
@@ -59,7 +60,7 @@ std::string Timeline::Header(const Level* level, size_t lines) {
         for (const ProductionSegment::TimelineColumn& c : columns)
             h += l + std::string(c.name);
     }
-    return h + ",level,level_id\n";
+    return h + ",level,level_id,offline_gold\n";
 }
 
 std::string Timeline::Row(const Level* level, size_t lines, long second) {
@@ -87,6 +88,7 @@ std::string Timeline::Row(const Level* level, size_t lines, long second) {
     const LevelController* lc = LevelController::Instance;
     field(lc ? lc->levelNumber : 0);
     field(level ? level->id : 0);
+    field(static_cast<int64_t>(OfflineGoldPaid()));
     r.push_back('\n');
     return r;
 }

@@ -7,7 +7,8 @@
 // Columns: time, gold, gems, vault_coins, then per line i: line{i}_bought (0/1), line{i}_tubes,
 // line{i}_container, line{i}_sell (the stations' upgrade indices) and line{i}_sold (products sold),
 // for as many lines as the longest level has (zeros past the running level's lines), then level (the
-// running level number from 1) and level_id (its Level's id).
+// running level number from 1), level_id (its Level's id) and offline_gold (gold paid for time away
+// so far: a step marks a payment).
 // Each row goes out in one write, so a killed run leaves whole rows. Cost: one row a second.
 #pragma once
 

@@ -69,7 +69,7 @@ function(jl_web_app target)
   endif()
   target_link_options(${target} PRIVATE
     -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB -sEXIT_RUNTIME=0
-    -sEXPORTED_FUNCTIONS=_main,_JlReportJson,_JlPageHidden,_JlScreenPointOf -sEXPORTED_RUNTIME_METHODS=ccall,FS
+    -sEXPORTED_FUNCTIONS=_main,_JlReportJson,_JlPageHidden,_JlPageVisible,_JlScreenPointOf -sEXPORTED_RUNTIME_METHODS=ccall,FS
     --pre-js ${web}/pre.js ${preload})
   # SDL's Web Audio driver calls these from its JavaScript; emscripten's own SDL port adds them the same
   # way. LINK_FLAGS goes to the command line as written, so the quotes keep the shell off the $.

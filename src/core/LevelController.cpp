@@ -235,6 +235,7 @@ void LevelController::Save() {
         cc->SaveGold();
         cc->SaveGems();
     }
+    OnSaving.Raise();
 }
 
 void LevelController::StartTutorial() {
@@ -297,6 +298,7 @@ void LevelController::StartNextLevel() {
         for (const std::string& key : next->SaveKeys())
             SaveStore::Remove(key);
         generator->Save();
+        OnLevelSwitching.Raise();
         SaveStore::Save(EventBaseKey, int32_t{levelEventBase});
         SaveStore::Save(LevelNumberKey, int32_t{levelNumber});
         SaveStore::Save("prodLine", int32_t{0});

@@ -53,9 +53,11 @@ public:
     bool backButtonClicked = false;
     int clicksCount = 0;
 
-    static inline Event<> OnLineSelected;                  // after every line selection
-    static inline Event<> OnNewSelectable;                 // after a station was selected
-    static inline Event<> OnTutorialFinished;              // its closing popup opens on it
+    static inline Event<> OnLineSelected;     // after every line selection
+    static inline Event<> OnNewSelectable;    // after a station was selected
+    static inline Event<> OnTutorialFinished; // its closing popup opens on it
+    static inline Event<> OnSaving;           // inside Save's batch: what joins it lands in the same commit
+    static inline Event<> OnLevelSwitching;   // inside the switch's batch, after the old level's keys went
     Event<int> OnLevelStart, OnLevelComplete, OnLevelFail; // LevelEventNumber; the game never fails one
 
     // Levels after the first: the level events count on across levels, from the lines of the levels

@@ -4,6 +4,7 @@
 #include "platform/core/Layers.h"
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
+#include "platform/core/WallClock.h"
 #include "platform/debug/DebugGui.h"
 #include "platform/haptics/Haptics.h"
 #include "platform/input/Input.h"
@@ -16,6 +17,7 @@ namespace EngineState {
 void Reset() {
     Tweens::KillAll();
     Time::Reset();
+    WallClock::Reset();
     Input::Reset();
     Layers::ResetToDefaults();
     Physics::ResetLayerCollisions();

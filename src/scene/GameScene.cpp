@@ -26,6 +26,7 @@
 #include "scene/SceneData.h"
 #include "scene/SellAreaBuilder.h"
 #include "scene/StationLabels.h"
+#include "scene/WelcomeBackBuilder.h"
 #include "scene/WindowsBuilder.h"
 
 namespace {
@@ -87,4 +88,5 @@ void BuildGameScene(Scene& scene, const SceneData& data) {
     HUD* hud = BuildHud(scene);
     BuildMoneyVault(scene, data, *hud);
     BuildWindows(scene, *hud, data.windows);
+    BuildOfflineEarnings(scene, *hud, data.offline);
 }

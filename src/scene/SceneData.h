@@ -21,6 +21,7 @@
 //     "vibration": { "delay": 0.05 }             (optional)
 //     "ropes": { ... }, "colorThemes": [ ... ]   (optional; see TubesData.h)
 //     "windows": { ... }                         (optional; see WindowsData.h)
+//     "offline": { "capHours": 3, "rateFactor": 1 }   (optional; see OfflineData.h)
 //     "characters": { ... }                      (optional; see SellAreaData.h)
 //     "moneyVault": { ... }                      (optional; see ContainerData.h)
 //     "lines": [ { "id": 0 (its position), "price": 0, "initialPrice": 10, "position": [x, y, z],
@@ -52,6 +53,7 @@
 #include "container/Container.h"
 #include "platform/math/Bounds.h"
 #include "scene/ContainerData.h"
+#include "scene/OfflineData.h"
 #include "scene/PropsData.h"
 #include "scene/SellAreaData.h"
 #include "scene/TubesData.h"
@@ -142,6 +144,7 @@ struct SceneData {
     RopesData ropes;
     std::vector<ColorThemeData> colorThemes;
     WindowsData windows; // "windows" (optional; WindowsData.h)
+    OfflineData offline; // "offline" (optional; OfflineData.h)
     MoneyVaultData moneyVault;
     std::vector<CharacterLookData> characters;
     // The templates after this file's own level (id, colorTheme, lines): in order, then at random.

@@ -268,6 +268,7 @@ SceneData ReadScene(const Node& root, const std::filesystem::path& folder,
     if (root.Has("ropes")) ReadRopesData(root["ropes"], d.layers, d.ropes);
     if (root.Has("colorThemes")) d.colorThemes = ReadColorThemes(root["colorThemes"]);
     if (root.Has("windows")) ReadWindowsData(root["windows"], d.windows);
+    if (root.Has("offline")) ReadOfflineData(root["offline"], d.offline);
     if (root.Has("characters")) d.characters = ReadCharacters(root["characters"]);
     if (root.Has("colorTheme")) d.colorTheme = ReadThemeIndex(root["colorTheme"], d);
     d.lines = ReadLines(root["lines"], d.characters);

@@ -25,6 +25,8 @@ class TubeExtruder;
 
 class TubesMachine : public ProductionSegment {
 public:
+    // Fake production: pieces per `autoSaw` delay, the saw's pace when nobody sees the line.
+    static constexpr float AutoSpawnsPerDelay = 5;
     // An absolute machine state.
     class TubesMachineUpgrade : public IUpgradeable::Upgrade {
     public:

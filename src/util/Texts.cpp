@@ -43,6 +43,18 @@ const std::vector<Row> gTable = {
     {"tap_to_play", "Tap to play", "点击开始"},
     {"game_level", "Level {0}", "第 {0} 关"}, // a level of the game, not a station's
     {"line_of", "{0} / {1}", "{0} / {1}"},
+    {"wb_title", "Welcome back!", "欢迎回来！"},
+    {"wb_minutes", "{0} min", "{0} 分钟"},
+    {"wb_hours", "{0} h {1} min", "{0} 小时 {1} 分钟"},
+    {"wb_away", "You were away {0}", "你离开了 {0}"},
+    {"wb_line", "Line {0}:  +{1}", "生产线 {0}：  +{1}"},
+    {"wb_total", "+{0} gold", "+{0} 金币"},
+    {"wb_capped", "Your lines work up to {0} while you are away", "你离开时，生产线最多工作 {0}"},
+    {"wb_nothing",
+     "Your lines wait for you.\nBuy the automatic saw and the auto baker\nand a line keeps working while "
+     "you are away.",
+     "你的生产线在等你。\n买下自动锯和自动烤炉，\n你离开时生产线也会继续工作。"},
+    {"wb_collect", "Collect", "领取"},
     // The scene data's texts, by their English.
     {"data", "Tap to speed up!", "点击加速！"},
     {"data", "You", "你"},

@@ -62,6 +62,7 @@ protected:
         ASSERT_TRUE(WritePreset("maxed", data, error)) << error;
         const int last = static_cast<int>(data.lines[4].sellArea.upgrades.size()) - 1;
         SaveStore::Save("SA_4_2", int32_t{last - 1});
+        SaveStore::Save("OfflineSaw_0", SaveIntList{4, 5, 1000, 300}); // line 0's saw, measured
         Build();
         ASSERT_FALSE(controller->IsLevelComplete());
         controller->SelectLine(4); // a line checks for its full upgrade while on screen
@@ -119,6 +120,8 @@ TEST_F(LevelSwitchTest, TheLastRewardLeadsThroughTheMapToAFreshNextLevelThatStar
     EXPECT_TRUE(level->boughtProductionLines.empty()) << "fresh";
     EXPECT_EQ(Gold().Amount, std::max(reward, Line(0)->price));
     EXPECT_LE(Line(0)->price, Gold().Amount) << "the first line is affordable on arrival";
+    EXPECT_TRUE(SaveStore::Load("OfflineSaw_0", SaveIntList{}).empty())
+        << "the old line 0's saw sample would price the new line 0's time away";
     Frames(30);
     EXPECT_FALSE(old.Get()) << "the old level's objects are gone";
     EXPECT_EQ(scene->FindObjectsOfType<Level>(true).size(), 1u);

@@ -253,6 +253,11 @@ TEST(SceneData, BrokenFilesNameTheFaultyField) {
         {"cut-out", [](Json& j) { j["windows"]["tutorial"]["containerMask"].erase("size"); },
          "data/level.json: windows.tutorial.containerMask.size: missing (expected [x, y] with two numbers ≥ "
          "0)"},
+        {"offline cap", [](Json& j) { j["offline"]["capHours"] = 0; },
+         "data/level.json: offline.capHours: expected hours above 0 and at most 720"},
+        {"offline factor", [](Json& j) { j["offline"]["rateFactor"] = -0.5; },
+         "data/level.json: offline.rateFactor: expected a number ≥ 0"},
+        {"offline block", [](Json& j) { j["offline"] = 3; }, "data/level.json: offline: expected an object"},
         {"level id", [](Json& j) { j.erase("id"); }, "data/level.json: id: missing (expected an integer)"},
         {"root", [](Json& j) { j = Json::array(); }, "data/level.json: expected an object"},
     };
