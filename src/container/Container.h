@@ -74,9 +74,9 @@ public:
     void ApplyUpgrage(IUpgradeable::Upgrade& upgrade) override;
 
     bool IsFull() const; // the sellables fill the backpack
-    bool CanBake() const;
-    float Fill() const; // held pieces over the most it holds, 0..1
-    int SellablesCount() const { return static_cast<int>(sellables.size()); }
+    bool CanBake() const override;
+    float Fill() const override; // held pieces over the most it holds, 0..1
+    int SellablesCount() const override { return static_cast<int>(sellables.size()); }
     int PiecesCount() const { return pile.Count(); }
     int RestingPiecesCount() const { return pile.RestingCount(); }
     int SellablesCapacity() const; // the backpack's room; 0 without one
@@ -121,6 +121,11 @@ public:
                              int maxPiecesCount, std::optional<BackpackShape> backpack);
     std::string_view ReportName() const override { return "container"; }
     void AddReportFields(nlohmann::json& line) const override;
+    // Baking while it can, for the longest visit.
+    PlayNeed Need() const override { return CanBake() ? PlayNeed::Ready : PlayNeed::None; }
+    bool VisitDone(int actions, const VisitLengths& lengths) const override {
+        return actions >= lengths.longest || !CanBake();
+    }
 
 protected:
     std::string_view KeyPrefix() const override { return SavePrefix; }

@@ -80,6 +80,10 @@ public:
     static constexpr std::string_view SavePrefix = "TM";
     std::string_view ReportName() const override { return "tubes"; }
     void AddReportFields(nlohmann::json& line) const override;
+    // Cutting while the container runs low; pins first, then a swipe under a shown extruder.
+    PlayNeed Need() const override;
+    bool VisitDone(int actions, const VisitLengths& lengths) const override;
+    void AddGestures(PlayGestures& out) const override;
 
 protected:
     std::string_view KeyPrefix() const override { return SavePrefix; }
