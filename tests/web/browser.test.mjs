@@ -185,8 +185,9 @@ test('the canvas follows a resize and a new device pixel ratio', async () => {
 // start does not count (its end does). Headless Chromium lets any audio start, whatever its
 // --autoplay-policy and its user activation say, so here the page gets the rule: a context starts
 // suspended, and resume() works only in the 5 s after an event that activates a page (HTML's list).
-// A fresh profile: no tap of the other page counts.
-test('audio is suspended until the first touch tap and runs after it', async () => {
+// A fresh profile: no tap of the other page counts. The maxed level rings a coin for every sale, so
+// sounds play before the tap: they count, and none is refused for voices that wait on the context.
+test('audio waits for the first touch tap, and the sounds before it are counted, none lost', async () => {
   const context = await chromium.browser.createBrowserContext();
   const fresh = await context.newPage();
   await fresh.setViewport(Phone);
@@ -208,12 +209,24 @@ test('audio is suspended until the first touch tap and runs after it', async () 
   });
   const errors = [];
   fresh.on('pageerror', (e) => errors.push(e.message));
-  await fresh.goto(server.url, { waitUntil: 'load', timeout: Timeout });
+  await fresh.goto(server.url + '?preset=maxed', { waitUntil: 'load', timeout: Timeout });
   await waitFor(fresh, 30, Timeout);
-  assert.equal(await fresh.evaluate(() => Module.audioState()), 'suspended');
+  const sum = (counts) => Object.values(counts).reduce((a, b) => a + b, 0);
+  const sounds = () => fresh.evaluate(() => ({ played: report().sounds, dropped: report().sounds_dropped,
+                                               state: Module.audioState() }));
+  // Sales ring coins while the context waits: more of them than the coin's voices.
+  await fresh.waitForFunction(() => report().sounds.coin + report().sounds_dropped.coin > 6,
+                              { timeout: 60_000, polling: 200 });
+  const before = await sounds();
+  assert.equal(before.state, 'suspended');
+  assert.equal(sum(before.dropped), 0, `plays refused before the tap: ${JSON.stringify(before)}`);
   await fresh.touchscreen.tap(Phone.width / 2, Phone.height - 40); // the floor: nothing to press there
   await fresh.waitForFunction(() => Module.audioState() === 'running', { timeout: 10_000, polling: 100 })
     .catch(async () => assert.fail(`audio after a tap: ${await fresh.evaluate(() => Module.audioState())}`));
+  // The context plays: its clock moves, and the game's plays go on being counted.
+  const clock = await fresh.evaluate(() => Module.SDL2.audioContext.currentTime);
+  await fresh.waitForFunction((n) => report().sounds.coin > n, { timeout: 30_000, polling: 200 }, before.played.coin);
+  await fresh.waitForFunction((t) => Module.SDL2.audioContext.currentTime > t + 0.2, { timeout: 10_000, polling: 100 }, clock);
   assert.deepEqual(errors, []);
   await context.close();
 });
