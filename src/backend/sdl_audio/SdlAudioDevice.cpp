@@ -61,7 +61,7 @@ public:
     void Advance(Mixer& mixer, float seconds) override {
         const bool running = EM_ASM_INT({
             var sdl = Module['SDL2'];
-            return sdl && sdl.audioContext && sdl.audioContext.state === 'running' ? 1 : 0;
+            return sdl && sdl.audioContext && sdl.audioContext.state == 'running' ? 1 : 0;
         });
         if (running || !(seconds > 0)) {
             carry_ = 0;
