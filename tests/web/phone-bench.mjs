@@ -2,9 +2,9 @@
 //   node phone-bench.mjs network SITE   first frame on Chromium's "Fast 4G", a fresh profile, then a
 //                                       second visit served by the service worker
 //   node phone-bench.mjs cpu SITE RATE QUERY   the page's own work per animation frame (p50, p95)
-//                                       at RATE times CPU throttling, each frame 1/60 s of play, on
-//                                       line 0 producing after a tap (QUERY '') or on the maxed
-//                                       level (QUERY '?preset=maxed')
+//                                       at RATE times CPU throttling, on line 0 producing after a
+//                                       tap (QUERY '') or on the maxed level (QUERY '?preset=maxed');
+//                                       also the frame interval and the play each frame simulated
 import { Phone, launchPhone, serve, waitForGame } from './harness.mjs';
 import { createRequire } from 'node:module';
 import path from 'node:path';
@@ -57,11 +57,7 @@ async function cpu(rate, query) {
   const { page, close } = await launchPhone(Phone);
   try {
     // Every animation frame's callback timed: the page's own work (script, wasm, WebGL calls).
-    // JL_BENCH_DT=1: each frame simulates 1/60 s, as on a phone that keeps up (the software
-    // rasteriser's slow frames otherwise put several physics steps into each).
-    const fixed = process.env.JL_BENCH_DT === '1';
-    await page.evaluateOnNewDocument((dt) => {
-      if (dt) window.jlArguments = ['--dt', String(1 / 60)];
+    await page.evaluateOnNewDocument(() => {
       const raf = window.requestAnimationFrame.bind(window);
       window.jlWork = [];
       window.requestAnimationFrame = (cb) => raf((t) => {
@@ -69,7 +65,7 @@ async function cpu(rate, query) {
         cb(t);
         window.jlWork.push(performance.now() - start);
       });
-    }, fixed);
+    });
     await page.goto(server.url + query, { waitUntil: 'load', timeout: Timeout });
     await waitForGame(page, 30, Timeout);
     if (!query) {
