@@ -1,10 +1,12 @@
 #include "app/App.h"
 
 #include "app/Report.h"
+#include "app/StatsLog.h"
 #include "app/Timeline.h"
 #include "backend/Backend.h"
 #include "devtools/Bot.h"
 #include "platform/audio/Audio.h"
+#include "platform/physics/PhysicsWorld.h"
 #ifdef __EMSCRIPTEN__
 #include "backend/web/WebPage.h"
 #endif
@@ -35,7 +37,7 @@ extern "C" void OnQuitSignal(int) {
     gQuitSignal = true;
 }
 
-// SIGINT and SIGTERM ask the frame loop to quit (so the focus-loss save runs) while it lives; the
+// SIGINT, SIGTERM and SIGPIPE ask the frame loop to quit (so the focus-loss save runs) while it lives; the
 // handlers that were there before come back when it goes.
 class QuitSignals {
 public:
@@ -43,10 +45,14 @@ public:
         gQuitSignal = false;
         previousInt = std::signal(SIGINT, OnQuitSignal);
         previousTerm = std::signal(SIGTERM, OnQuitSignal);
+        // A closed pipe on the output (`| head`) ends the run the same way, not by the signal, so that
+        // the quit's save and the clean-up (a preset's temporary directory) still run.
+        previousPipe = std::signal(SIGPIPE, OnQuitSignal);
     }
     ~QuitSignals() {
         std::signal(SIGINT, previousInt == SIG_ERR ? SIG_DFL : previousInt);
         std::signal(SIGTERM, previousTerm == SIG_ERR ? SIG_DFL : previousTerm);
+        std::signal(SIGPIPE, previousPipe == SIG_ERR ? SIG_DFL : previousPipe);
     }
     QuitSignals(const QuitSignals&) = delete;
     QuitSignals& operator=(const QuitSignals&) = delete;
@@ -55,6 +61,7 @@ public:
 private:
     void (*previousInt)(int) = SIG_DFL;
     void (*previousTerm)(int) = SIG_DFL;
+    void (*previousPipe)(int) = SIG_DFL;
 };
 
 constexpr std::string_view AppFolder = "jellyline";
@@ -98,23 +105,55 @@ private:
     std::filesystem::path temporary;
 };
 
-// The save and prefs stores, open while it lives.
+// The save directory, locked against a second copy of the game, and the stores in it, open while it
+// lives.
 class OpenStores {
 public:
-    explicit OpenStores(const std::optional<std::filesystem::path>& saveDir) {
-        const std::filesystem::path dir =
-            SaveDirectory::Resolve(AppFolder, saveDir.value_or(std::filesystem::path{}));
+    OpenStores() = default;
+    // False with `error` and the exit code when the run must stop before anything is touched: a
+    // --save-dir that is no directory (2), or another copy of the game on it (4).
+    bool Open(const std::optional<std::filesystem::path>& saveDir, std::string& error, int& exitCode) {
+        namespace fs = std::filesystem;
+        const fs::path dir = SaveDirectory::Choose(AppFolder, saveDir.value_or(fs::path{}),
+                                                   std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
+        if (!SaveDirectory::Prepare(dir, error)) {
+            if (saveDir) {
+                exitCode = 2;
+                return false;
+            }
+            Log::Error(error, "; nothing is saved"); // the default place: the game still plays
+            return true;
+        }
+#ifndef __EMSCRIPTEN__ // in the browser the page holds a Web Lock for the saves instead (pre.js)
+        switch (lock.Acquire(dir, error)) {
+        case SaveDirectory::Lock::Result::Held:
+            break;
+        case SaveDirectory::Lock::Result::HeldByAnother:
+            exitCode = 4;
+            return false;
+        case SaveDirectory::Lock::Result::Unavailable:
+            Log::Warning(error, "; a second copy of the game on it would go unnoticed");
+            break;
+        }
+#endif
         SaveStore::Open(SaveDirectory::SaveFile(dir));
         PrefsStore::Open(SaveDirectory::PrefsFile(dir));
         PublisherSdk::Open(dir / "analytics.jsonl");
+        open = true;
+        return true;
     }
     ~OpenStores() {
+        if (!open) return;
         SaveStore::Close();
         PrefsStore::Close();
         PublisherSdk::Close();
     }
     OpenStores(const OpenStores&) = delete;
     OpenStores& operator=(const OpenStores&) = delete;
+
+private:
+    SaveDirectory::Lock lock; // released after the stores have closed
+    bool open = false;
 };
 
 using Clock = std::chrono::steady_clock;
@@ -185,7 +224,10 @@ public:
     }
 
     Scene& GameScene() { return scene; }
-    bool OpenTimeline(std::string& error) { return o.timeline.empty() || timeline.Open(o.timeline, error); }
+    bool OpenTimeline(std::string& error) {
+        return (o.timeline.empty() || timeline.Open(o.timeline, error)) &&
+               (o.stats.empty() || statsLog.Open(o.stats, error));
+    }
 
     // One frame; false once the run is over (then call Finish).
     bool Frame() {
@@ -193,6 +235,7 @@ public:
         if (o.frames && stats.frames >= *o.frames) return false;
         if (o.seconds && simTime >= *o.seconds - 1e-9) return false;
         const auto frameStart = Clock::now();
+        const double cpuStart = o.stats.empty() ? 0 : StatsLog::ThreadCpuMs();
         double frameDt = fixedDt ? dt : std::min<double>(Time::kMaximumDeltaTime, Seconds(frameStart - last));
         last = frameStart;
 
@@ -232,6 +275,7 @@ public:
         if (stats.frames == 0) stats.startupMs = Seconds(frameEnd - ProgramStart) * 1000;
         stats.frames++;
         timeline.Sample(simTime);
+        if (!o.stats.empty()) statsLog.Sample(simTime, StatsLog::ThreadCpuMs() - cpuStart, scene);
         return true;
     }
 
@@ -261,6 +305,11 @@ private:
         stats.seconds = simTime;
         stats.wallSeconds = Seconds(Clock::now() - start);
         stats.botActions = bot ? bot->Actions() : -1;
+        if (const PhysicsWorld* world = PhysicsWorld::Find(scene)) {
+            const PhysicsWorld::BodyCounts bodies = world->CountBodies();
+            stats.bodiesAwake = bodies.awake;
+            stats.bodiesTotal = bodies.total;
+        }
     }
 
     const AppOptions o;
@@ -270,6 +319,7 @@ private:
     RunStats stats;
     const std::unique_ptr<Bot> bot = o.bot ? std::make_unique<Bot>(o.seed) : nullptr;
     Timeline timeline;
+    StatsLog statsLog;
     const bool fixedDt = o.headless || o.dt.has_value();
     const double dt = o.dt.value_or(1.0 / 60.0);
     const Clock::time_point start;
@@ -295,19 +345,24 @@ int RunApp(const AppOptions& o, const std::function<void(Scene&)>& onSceneBuilt)
         Log::Error(error);
         return 3;
     }
+    // The backend reads the input script: a bad one stops the run before any store is made.
+    int exitCode = 0;
+    std::unique_ptr<Backend> backend = StartBackend(o, exitCode);
+    if (!backend) return exitCode;
     PresetSaveDir presetDir; // outlives the stores, so that a temporary one goes after they close
     if (!o.preset.empty() && !presetDir.Choose(o.saveDir, error)) {
         Log::Error(error);
         return 2;
     }
-    const OpenStores stores(o.preset.empty() ? o.saveDir : presetDir.Dir());
+    OpenStores stores;
+    if (!stores.Open(o.preset.empty() ? o.saveDir : presetDir.Dir(), error, exitCode)) {
+        Log::Error(error);
+        return exitCode;
+    }
     if (!o.preset.empty() && !WritePreset(o.preset, data, error)) {
         Log::Error(error);
         return 2;
     }
-    int exitCode = 0;
-    std::unique_ptr<Backend> backend = StartBackend(o, exitCode);
-    if (!backend) return exitCode;
     auto loop = std::make_unique<FrameLoop>(o, std::move(backend));
     if (!loop->OpenTimeline(error)) {
         Log::Error(error);

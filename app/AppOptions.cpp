@@ -120,6 +120,10 @@ const std::vector<OptionRow>& Rows() {
          "write CSV, one row per simulated second: time, gold, gems, vault coins, per line bought, "
          "station upgrade indices, products sold",
          Path(&AppOptions::timeline)},
+        {"--stats", "FILE",
+         "write CSV, one row per simulated minute: frames, mean frame CPU ms, awake and total physics "
+         "bodies, resident MB (scripts/long-run)",
+         Path(&AppOptions::stats)},
         {"--screenshot", "FILE", "window mode: save a PNG of the frame at --at seconds, then stop",
          Path(&AppOptions::screenshot)},
         {"--at", "S", "time of the screenshot (default 1)", Seconds(&AppOptions::screenshotAt, nullptr)},

@@ -22,6 +22,7 @@ struct AppOptions {
     bool bot = false;
     std::filesystem::path report;
     std::filesystem::path timeline; // CSV, one row per simulated second
+    std::filesystem::path stats;    // CSV, one row per simulated minute (StatsLog)
     std::filesystem::path screenshot;
     double screenshotAt = 1.0;
     std::filesystem::path levelData; // empty: the bundled data/level.json

@@ -26,6 +26,8 @@ nlohmann::json BuildReport(const RunStats& s) {
                           {"max", Round3(s.focusLossMs.Max())}};
     j["draw_calls"] = s.drawCalls;
     j["triangles"] = s.triangles;
+    j["bodies_awake"] = s.bodiesAwake;
+    j["bodies_total"] = s.bodiesTotal;
     if (s.botActions >= 0) j["bot_actions"] = s.botActions;
     AddLevelReport(j);
     AddWindowsReport(j);

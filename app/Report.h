@@ -16,6 +16,8 @@ struct RunStats {
     int drawCalls = 0;       // the most in one frame (window only)
     int triangles = 0;       // in that frame
     int64_t botActions = -1; // taps and swipes the bot made; -1 without --bot
+    int bodiesAwake = 0;     // dynamic physics bodies at the end, and those not asleep
+    int bodiesTotal = 0;
 };
 
 nlohmann::json BuildReport(const RunStats& stats);

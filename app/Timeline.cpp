@@ -1,25 +1,28 @@
 #include "app/Timeline.h"
 
-#include "container/Container.h"
 #include "core/Level.h"
 #include "core/LevelController.h"
+#include "core/ProductionLine.h"
 #include "economy/CurrencyController.h"
 #include "economy/MoneyVault.h"
-#include "line/ProductionLine.h"
 #include "platform/core/Log.h"
-#include "sell/Costumer.h"
-#include "sell/SellArea.h"
-#include "tube/TubesMachine.h"
+#include "station/ProductionSegment.h"
 
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
-int IndexOf(const ProductionSegment* s) {
-    return s ? s->currentUpgradeIndex : 0;
+// Each line's columns: bought, then what its stations give, in the line's order (each station's
+// upgrade index under its report name; the sell area adds the products sold).
+std::vector<ProductionSegment::TimelineColumn> LineColumns(const ProductionLine& line) {
+    std::vector<ProductionSegment::TimelineColumn> columns{{"bought", line.IsBought ? 1 : 0}};
+    for (const ProductionSegment* s : line.Stations())
+        s->AddTimelineColumns(columns);
+    return columns;
 }
 
 const Level* RunningLevel() {
@@ -47,7 +50,9 @@ std::string Timeline::Header(const Level* level) {
     const size_t lines = level ? level->ProductionLines.size() : 0;
     for (size_t i = 0; i < lines; ++i) {
         const std::string l = ",line" + std::to_string(i) + "_";
-        h += l + "bought" + l + "tubes" + l + "container" + l + "sell" + l + "sold";
+        if (const ProductionLine* line = level->ProductionLines[i])
+            for (const ProductionSegment::TimelineColumn& c : LineColumns(*line))
+                h += l + std::string(c.name);
     }
     return h + "\n";
 }
@@ -63,15 +68,10 @@ std::string Timeline::Row(const Level* level, long second) {
     field(cc ? static_cast<int64_t>(cc->Gems.Amount) : 0);
     field(MoneyVault::Instance ? MoneyVault::Instance->CurrentAmount : 0);
     if (level)
-        for (const ProductionLine* line : level->ProductionLines) {
-            const SellArea* sell = line ? line->sellArea : nullptr;
-            const CostumersController* costumers = sell ? sell->costumersController : nullptr;
-            field(line && line->IsBought ? 1 : 0);
-            field(line ? IndexOf(line->tubesMachine) : 0);
-            field(line ? IndexOf(line->container) : 0);
-            field(IndexOf(sell));
-            field(costumers ? costumers->productsSold : 0);
-        }
+        for (const ProductionLine* line : level->ProductionLines)
+            if (line)
+                for (const ProductionSegment::TimelineColumn& c : LineColumns(*line))
+                    field(c.value);
     r.push_back('\n');
     return r;
 }

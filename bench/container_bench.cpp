@@ -13,7 +13,7 @@
 #include "container/Container.h"
 #include "core/Level.h"
 #include "core/LevelController.h"
-#include "line/ProductionLine.h"
+#include "core/ProductionLine.h"
 #include "platform/core/Layers.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
@@ -85,8 +85,8 @@ Result Round(const SceneData& data, bool full, int count, const fs::path& dir) {
         frame(); // loads the level
         ProductionLine* l = LevelController::Instance->currentLevel->GetProductionLine(0);
         l->TryToBuy(); // loads the stations from the save
-        l->tubesMachine->Deactivate();
-        Container* container = l->container;
+        l->tubesMachine()->Deactivate();
+        Container* container = l->container();
         // Workers carry the saved jellies off in both cases; the baker would eat the pile meanwhile.
         if (container->autoBaker) container->autoBaker->Hide();
         for (int i = 0; i < 60 * 15 && container->RestingPiecesCount() < container->PiecesCount(); ++i)

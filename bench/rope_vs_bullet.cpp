@@ -1,4 +1,4 @@
-// Our rope solver against Bullet's soft-body ropes, on the same hanging ropes, in one run.
+// Our rope solver against Bullet's soft-body ropes, on the same ropes, in one run.
 //
 //   rope_vs_bullet            full run (10 s to settle, 10 s measured per setting)
 //   rope_vs_bullet --quick    2 s + 2 s, for a smoke test
@@ -7,21 +7,27 @@
 //
 // Each hanging case hangs `ropes` ropes of `nodes` nodes (0.025 apart) from a pinned end 0.9 of their
 // length above a ground box; they start horizontal, swing down and settle. Throughput is nodes × steps
-// per millisecond over the measured seconds; "mean" is the summed segment length over the rest length
-// at the end, "worst" the longest segment over its rest length. Ours runs with the fewest substeps
-// whose mean stays at or below 1.01; Bullet runs at piterations 4, 16 and 64.
-// The free-falling cases are torn-off pieces: no pin (so no tethers), started hanging straight down
-// 0.5 above the ground, falling, landing and piling up over 2 s; mean and worst are the largest seen in
-// any step; throughput is the fastest of 5 timed drops on both sides. Ours runs with the fewest
-// substeps that keep mean ≤ 1.02 and worst ≤ 1.10.
-// The last lines compare 50 ropes × 128 nodes hanging and 50 × 32 falling (torn tubes are short). A second
-// part times one step of the game's load: 25 ropes × 60 particles against 6 colliders.
+// per millisecond of the thread's CPU time over the measured seconds; "mean" is the summed segment
+// length over the rest length at the end, "worst" the longest segment over its rest length. Ours runs
+// with the fewest substeps whose mean stays at or below 1.01; Bullet at every `piterations` of
+// kBulletIterations. Every solver settles first, then the measured steps go round all of them in
+// chunks, so a busy spell of the machine falls on every side alike.
+// The free-falling cases are torn-off pieces: no pin (so no tethers), started 60° from level 0.5
+// above the ground, falling, landing and piling up over 2 s; mean and worst are the largest seen in
+// any step of one drop; throughput is the fastest of 5 rounds in which every solver drops once. Ours
+// runs with the fewest substeps that keep mean ≤ 1.02 and worst ≤ 1.10.
+// Each case is compared with the cheapest Bullet setting at least as good as ours (falling: on the
+// worst segment; hanging: on the mean), or says that none is. The last lines are 50 ropes × 128 nodes
+// hanging and 50 × 32 falling (torn tubes are short). A second part times one step of the game's load:
+// 25 ropes × 60 particles against 6 colliders.
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
+#include <iterator>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -48,7 +54,8 @@ constexpr float kRadius = 0.0125f;
 constexpr float kDamping = 0.5f; // 1/s, the same share of velocity lost per second in both
 constexpr float kFriction = 0.2f;
 constexpr float kMaxStretch = 1.01f;
-const int kBulletIterations[] = {4, 16, 64};
+const int kBulletIterations[] = {4, 16, 20, 24, 32, 48, 64};
+constexpr int kSettings = int(std::size(kBulletIterations));
 constexpr int kDrops = 5; // timed drops per falling case and setting, fastest kept
 
 struct Case {
@@ -100,155 +107,197 @@ glm::vec3 EndOf(const Case& c, int r) {
                      : StartOf(c, r) + glm::vec3(RopeLength(c), 0.0f, 0.0f);
 }
 
+// The thread's own CPU time: other processes on a shared machine do not count.
+double ThreadMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) * 1e-6;
+}
+
 template <class StepFn> double TimeSteps(int steps, StepFn step) {
-    const auto start = std::chrono::steady_clock::now();
+    const double start = ThreadMs();
     for (int i = 0; i < steps; ++i)
         step();
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    return ThreadMs() - start;
 }
+
+// A case's ropes in one solver: Step, Stretch over every segment, and a new drop for falling cases.
+class Solver {
+public:
+    virtual ~Solver() = default;
+    virtual void Step() = 0;
+    virtual StretchSum Stretch() const = 0;
+};
 
 // ---- Ours ------------------------------------------------------------------------------------------
 
-Measure RunOurs(const Case& c, int substeps, const Timing& timing) {
-    RopeSimulationSettings settings;
-    settings.substeps = substeps;
-    settings.damping = kDamping;
-    RopeSimulation sim(settings);
-    const float length = RopeLength(c);
-    RopeCollider ground{RopeColliderKind::Box, {length * 0.5f, -0.5f, RopeDepth(c.ropes) * 0.5f}};
-    ground.halfExtents = {length * 1.5f + 1.0f, 0.5f, RopeDepth(c.ropes) * 0.5f + 1.0f};
-    ground.friction = kFriction;
-    sim.AddCollider(ground);
-
-    RopeActorSettings ropeSettings;
-    ropeSettings.particleRadius = kRadius;
-    std::vector<std::unique_ptr<RopeActor>> ropes;
-    for (int r = 0; r < c.ropes; ++r) {
-        ropes.push_back(std::make_unique<RopeActor>(
-            sim, StraightRopePoints(StartOf(c, r), EndOf(c, r), c.nodes), ropeSettings));
-        if (!c.falling) ropes.back()->Pin(0, {StartOf(c, r)});
+class Ours final : public Solver {
+public:
+    Ours(const Case& c, int substeps) : c_(c), sim_(Settings(substeps)) {
+        const float length = RopeLength(c);
+        RopeCollider ground{RopeColliderKind::Box, {length * 0.5f, -0.5f, RopeDepth(c.ropes) * 0.5f}};
+        ground.halfExtents = {length * 1.5f + 1.0f, 0.5f, RopeDepth(c.ropes) * 0.5f + 1.0f};
+        ground.friction = kFriction;
+        sim_.AddCollider(ground);
+        ropeSettings_.particleRadius = kRadius;
+        for (int r = 0; r < c.ropes; ++r) {
+            ropes_.push_back(std::make_unique<RopeActor>(
+                sim_, StraightRopePoints(StartOf(c, r), EndOf(c, r), c.nodes), ropeSettings_));
+            if (!c.falling) ropes_.back()->Pin(0, {StartOf(c, r)});
+        }
     }
-    const auto stretch = [&] {
+    void Step() override { sim_.Step(kStep); }
+    StretchSum Stretch() const override {
         StretchSum sum;
-        for (const auto& rope : ropes)
+        for (const auto& rope : ropes_)
             for (const RopeElement& e : rope->Elements())
-                sum.Add(glm::distance(glm::vec3(sim.ParticlePositions()[size_t(e.particleA)]),
-                                      glm::vec3(sim.ParticlePositions()[size_t(e.particleB)])),
+                sum.Add(glm::distance(glm::vec3(sim_.ParticlePositions()[size_t(e.particleA)]),
+                                      glm::vec3(sim_.ParticlePositions()[size_t(e.particleB)])),
                         e.restLength);
         return sum;
-    };
+    }
 
-    for (int i = 0; i < timing.settleSteps; ++i)
-        sim.Step(kStep);
-    Measure m;
-    if (!c.falling) {
-        const double ms = TimeSteps(timing.measuredSteps, [&] { sim.Step(kStep); });
-        const StretchSum end = stretch();
-        return {double(c.ropes) * c.nodes * timing.measuredSteps / ms, end.Mean(), end.worst};
+private:
+    static RopeSimulationSettings Settings(int substeps) {
+        RopeSimulationSettings settings;
+        settings.substeps = substeps;
+        settings.damping = kDamping;
+        return settings;
     }
-    // Falling: the fastest of kDrops timed drops (one drop is only milliseconds of work), then one
-    // more measuring every step.
-    const auto restart = [&] {
+    Case c_;
+    RopeSimulation sim_;
+    RopeActorSettings ropeSettings_;
+    std::vector<std::unique_ptr<RopeActor>> ropes_;
+};
+
+// ---- Bullet ----------------------------------------------------------------------------------------
+
+class BulletRopes final : public Solver {
+public:
+    BulletRopes(const Case& c, int iterations) {
+        const btVector3 gravity(0, -9.81f, 0);
+        world_.setGravity(gravity);
+        btSoftBodyWorldInfo& info = world_.getWorldInfo();
+        info.m_gravity = gravity;
+        info.m_sparsesdf.Initialize();
+        const float length = RopeLength(c);
+        groundShape_ = std::make_unique<btBoxShape>(
+            btVector3(length * 1.5f + 1.0f, 0.5f, RopeDepth(c.ropes) * 0.5f + 1.0f));
+        groundMotion_ = std::make_unique<btDefaultMotionState>(btTransform(
+            btQuaternion::getIdentity(), btVector3(length * 0.5f, -0.5f, RopeDepth(c.ropes) * 0.5f)));
+        ground_ = std::make_unique<btRigidBody>(
+            btRigidBody::btRigidBodyConstructionInfo(0, groundMotion_.get(), groundShape_.get()));
+        ground_->setFriction(kFriction);
+        world_.addRigidBody(ground_.get());
         for (int r = 0; r < c.ropes; ++r) {
-            ropes[size_t(r)].reset();
-            ropes[size_t(r)] = std::make_unique<RopeActor>(
-                sim, StraightRopePoints(StartOf(c, r), EndOf(c, r), c.nodes), ropeSettings);
+            const glm::vec3 a = StartOf(c, r), b = EndOf(c, r);
+            btSoftBody* rope = btSoftBodyHelpers::CreateRope(
+                info, btVector3(a.x, a.y, a.z), btVector3(b.x, b.y, b.z), c.nodes - 2, c.falling ? 0 : 1);
+            rope->m_cfg.piterations = iterations;
+            rope->m_cfg.kDP = kDamping * kStep;
+            rope->m_cfg.kDF = kFriction;
+            rope->getCollisionShape()->setMargin(kRadius);
+            world_.addSoftBody(rope);
+            ropes_.push_back(rope);
         }
-    };
-    double ms = 1e30;
-    for (int drop = 0; drop < kDrops; ++drop) {
-        if (drop > 0) restart();
-        ms = std::min(ms, TimeSteps(timing.measuredSteps, [&] { sim.Step(kStep); }));
     }
-    m.nodeStepsPerMs = double(c.ropes) * c.nodes * timing.measuredSteps / ms;
-    restart();
-    for (int i = 0; i < timing.measuredSteps; ++i) {
-        sim.Step(kStep);
-        const StretchSum now = stretch();
+    ~BulletRopes() override {
+        for (btSoftBody* rope : ropes_) {
+            world_.removeSoftBody(rope);
+            delete rope;
+        }
+        world_.removeRigidBody(ground_.get());
+    }
+    BulletRopes(const BulletRopes&) = delete;
+    BulletRopes& operator=(const BulletRopes&) = delete;
+
+    void Step() override { world_.stepSimulation(kStep, 1, kStep); }
+    StretchSum Stretch() const override {
+        StretchSum sum;
+        for (const btSoftBody* rope : ropes_)
+            for (int i = 0; i < rope->m_links.size(); ++i) {
+                const btSoftBody::Link& link = rope->m_links[i];
+                sum.Add((link.m_n[0]->m_x - link.m_n[1]->m_x).length(), link.m_rl);
+            }
+        return sum;
+    }
+
+private:
+    btSoftBodyRigidBodyCollisionConfiguration configuration_;
+    btCollisionDispatcher dispatcher_{&configuration_};
+    btDbvtBroadphase broadphase_;
+    btSequentialImpulseConstraintSolver solver_;
+    btSoftRigidDynamicsWorld world_{&dispatcher_, &broadphase_, &solver_, &configuration_};
+    std::unique_ptr<btBoxShape> groundShape_;
+    std::unique_ptr<btDefaultMotionState> groundMotion_;
+    std::unique_ptr<btRigidBody> ground_;
+    std::vector<btSoftBody*> ropes_;
+};
+
+// Entry 0 is ours at `substeps`, then Bullet at each of kBulletIterations.
+std::unique_ptr<Solver> Make(const Case& c, int entry, int substeps) {
+    if (entry == 0) return std::make_unique<Ours>(c, substeps);
+    return std::make_unique<BulletRopes>(c, kBulletIterations[entry - 1]);
+}
+
+// Hanging: every solver settles, then the measured steps go round them in chunks of 25, each chunk
+// timed on its own; stretch at the end.
+std::vector<Measure> MeasureHanging(const Case& c, int substeps, const Timing& timing, int entries) {
+    std::vector<std::unique_ptr<Solver>> solvers;
+    for (int e = 0; e < entries; ++e) {
+        solvers.push_back(Make(c, e, substeps));
+        for (int i = 0; i < timing.settleSteps; ++i)
+            solvers.back()->Step();
+    }
+    std::vector<double> ms(size_t(entries), 0.0);
+    constexpr int kChunk = 25;
+    for (int done = 0; done < timing.measuredSteps; done += kChunk) {
+        const int n = std::min(kChunk, timing.measuredSteps - done);
+        for (int e = 0; e < entries; ++e)
+            ms[size_t(e)] += TimeSteps(n, [&] { solvers[size_t(e)]->Step(); });
+    }
+    std::vector<Measure> out;
+    for (int e = 0; e < entries; ++e) {
+        const StretchSum end = solvers[size_t(e)]->Stretch();
+        out.push_back(
+            {double(c.ropes) * c.nodes * timing.measuredSteps / ms[size_t(e)], end.Mean(), end.worst});
+    }
+    return out;
+}
+
+// Falling: one drop per solver sampled every step (mean and worst, untimed), then kDrops rounds in
+// which every solver drops once, timed; the fastest drop of each.
+Measure SampledDrop(const Case& c, int entry, int substeps, int steps) {
+    const std::unique_ptr<Solver> solver = Make(c, entry, substeps);
+    Measure m;
+    for (int i = 0; i < steps; ++i) {
+        solver->Step();
+        const StretchSum now = solver->Stretch();
         m.stretch = std::max(m.stretch, now.Mean());
         m.worst = std::max(m.worst, now.worst);
     }
     return m;
 }
 
-// ---- Bullet ----------------------------------------------------------------------------------------
-
-Measure RunBulletOnce(const Case& c, int iterations, const Timing& timing, bool sample) {
-    btSoftBodyRigidBodyCollisionConfiguration configuration;
-    btCollisionDispatcher dispatcher(&configuration);
-    btDbvtBroadphase broadphase;
-    btSequentialImpulseConstraintSolver solver;
-    btSoftRigidDynamicsWorld world(&dispatcher, &broadphase, &solver, &configuration);
-    const btVector3 gravity(0, -9.81f, 0);
-    world.setGravity(gravity);
-    btSoftBodyWorldInfo& info = world.getWorldInfo();
-    info.m_gravity = gravity;
-    info.m_sparsesdf.Initialize();
-
-    const float length = RopeLength(c);
-    btBoxShape groundShape(btVector3(length * 1.5f + 1.0f, 0.5f, RopeDepth(c.ropes) * 0.5f + 1.0f));
-    btDefaultMotionState groundMotion(
-        btTransform(btQuaternion::getIdentity(), btVector3(length * 0.5f, -0.5f, RopeDepth(c.ropes) * 0.5f)));
-    btRigidBody ground(btRigidBody::btRigidBodyConstructionInfo(0, &groundMotion, &groundShape));
-    ground.setFriction(kFriction);
-    world.addRigidBody(&ground);
-
-    std::vector<btSoftBody*> ropes;
-    for (int r = 0; r < c.ropes; ++r) {
-        const glm::vec3 a = StartOf(c, r), b = EndOf(c, r);
-        btSoftBody* rope = btSoftBodyHelpers::CreateRope(
-            info, btVector3(a.x, a.y, a.z), btVector3(b.x, b.y, b.z), c.nodes - 2, c.falling ? 0 : 1);
-        rope->m_cfg.piterations = iterations;
-        rope->m_cfg.kDP = kDamping * kStep;
-        rope->m_cfg.kDF = kFriction;
-        rope->getCollisionShape()->setMargin(kRadius);
-        world.addSoftBody(rope);
-        ropes.push_back(rope);
-    }
-
-    const auto stretch = [&] {
-        StretchSum sum;
-        for (btSoftBody* rope : ropes)
-            for (int i = 0; i < rope->m_links.size(); ++i) {
-                const btSoftBody::Link& link = rope->m_links[i];
-                sum.Add((link.m_n[0]->m_x - link.m_n[1]->m_x).length(), link.m_rl);
-            }
-        return sum;
-    };
-    for (int i = 0; i < timing.settleSteps; ++i)
-        world.stepSimulation(kStep, 1, kStep);
-    Measure m;
-    const double ms = TimeSteps(timing.measuredSteps, [&] {
-        world.stepSimulation(kStep, 1, kStep);
-        if (sample) {
-            const StretchSum now = stretch();
-            m.stretch = std::max(m.stretch, now.Mean());
-            m.worst = std::max(m.worst, now.worst);
+std::vector<Measure> MeasureFalling(const Case& c, int substeps, const Timing& timing, int entries) {
+    std::vector<Measure> out;
+    for (int e = 0; e < entries; ++e)
+        out.push_back(SampledDrop(c, e, substeps, timing.measuredSteps));
+    std::vector<double> best(size_t(entries), 1e30);
+    for (int drop = 0; drop < kDrops; ++drop)
+        for (int e = 0; e < entries; ++e) {
+            const std::unique_ptr<Solver> solver = Make(c, e, substeps);
+            best[size_t(e)] =
+                std::min(best[size_t(e)], TimeSteps(timing.measuredSteps, [&] { solver->Step(); }));
         }
-    });
-    if (!c.falling) {
-        const StretchSum end = stretch();
-        m.stretch = end.Mean();
-        m.worst = end.worst;
-    }
-    for (btSoftBody* rope : ropes) {
-        world.removeSoftBody(rope);
-        delete rope;
-    }
-    world.removeRigidBody(&ground);
-    m.nodeStepsPerMs = double(c.ropes) * c.nodes * timing.measuredSteps / ms;
-    return m;
+    for (int e = 0; e < entries; ++e)
+        out[size_t(e)].nodeStepsPerMs = double(c.ropes) * c.nodes * timing.measuredSteps / best[size_t(e)];
+    return out;
 }
 
-// Falling cases: the fastest of kDrops timed drops, then one sampled every step (outside the timing).
-Measure RunBullet(const Case& c, int iterations, const Timing& timing) {
-    if (!c.falling) return RunBulletOnce(c, iterations, timing, false);
-    Measure m = RunBulletOnce(c, iterations, timing, true);
-    m.nodeStepsPerMs = 0;
-    for (int drop = 0; drop < kDrops; ++drop)
-        m.nodeStepsPerMs =
-            std::max(m.nodeStepsPerMs, RunBulletOnce(c, iterations, timing, false).nodeStepsPerMs);
-    return m;
+// Ours alone, for choosing its substeps and for --sweep.
+Measure RunOurs(const Case& c, int substeps, const Timing& timing) {
+    return c.falling ? MeasureFalling(c, substeps, timing, 1)[0] : MeasureHanging(c, substeps, timing, 1)[0];
 }
 
 // ---- The game's load -------------------------------------------------------------------------------
@@ -320,7 +369,8 @@ int main(int argc, char** argv) {
                           {50, 32, true}, {10, 128, true}, {50, 128, true}};
     struct Headline {
         Measure ours, bullet;
-        int iterations = 0, substeps = 0;
+        int iterations = 0, substeps = 0; // iterations 0: no setting was as good as ours
+        bool measured = false;
     } hanging, dropped;
     for (const Case& c : cases) {
         if (onlyFalling && !c.falling) continue;
@@ -332,44 +382,57 @@ int main(int argc, char** argv) {
         };
 
         // Ours: the fewest substeps that keep the rope from stretching
-        Measure ours;
         int substeps = 1;
         for (int s : {1, 2, 3, 4, 6, 8, 12, 16}) {
             substeps = s;
-            ours = RunOurs(c, s, t);
-            if (goodEnough(ours)) break;
+            if (goodEnough(RunOurs(c, s, t))) break;
         }
+        const std::vector<Measure> m = c.falling ? MeasureFalling(c, substeps, t, 1 + kSettings)
+                                                 : MeasureHanging(c, substeps, t, 1 + kSettings);
+        const Measure& ours = m[0];
         char label[32];
         std::snprintf(label, sizeof label, "ours %d substep%s", substeps, substeps > 1 ? "s" : "");
         std::printf("%-20s %-16s %18.0f %8.4f %8.4f\n", name, label, ours.nodeStepsPerMs, ours.stretch,
                     ours.worst);
 
-        // Bullet: the cheapest setting that stretches no more than ours (falling: its worst segment, as
-        // every mean stays within 0.1 % of 1 in a fall), else the most iterations
-        Measure chosen;
-        int chosenIterations = 0;
-        for (int iterations : kBulletIterations) {
-            const Measure bullet = RunBullet(c, iterations, t);
-            std::snprintf(label, sizeof label, "bullet pit %d", iterations);
+        // Bullet: the cheapest setting at least as good as ours (falling: on the worst segment, as every
+        // mean stays within 0.1 % of 1 in a fall; hanging: on the mean)
+        int chosen = 0;
+        for (int e = 1; e <= kSettings; ++e) {
+            const Measure& bullet = m[size_t(e)];
+            std::snprintf(label, sizeof label, "bullet pit %d", kBulletIterations[e - 1]);
             std::printf("%-20s %-16s %18.0f %8.4f %8.4f\n", "", label, bullet.nodeStepsPerMs, bullet.stretch,
                         bullet.worst);
             const bool asGood = c.falling ? bullet.worst <= ours.worst : bullet.stretch <= ours.stretch;
-            if (chosenIterations == 0 && asGood) chosen = bullet, chosenIterations = iterations;
-            if (iterations == kBulletIterations[2] && chosenIterations == 0)
-                chosen = bullet, chosenIterations = iterations;
+            if (chosen == 0 && asGood) chosen = e;
         }
-        std::printf("%-20s %-16s %17.1fx\n", "", "speedup", ours.nodeStepsPerMs / chosen.nodeStepsPerMs);
+        if (chosen > 0)
+            std::printf("%-20s %-16s %17.1fx against pit %d\n", "", "speedup",
+                        ours.nodeStepsPerMs / m[size_t(chosen)].nodeStepsPerMs,
+                        kBulletIterations[chosen - 1]);
+        else
+            std::printf("%-20s %-16s none as good; %.1fx against pit %d\n", "", "speedup",
+                        ours.nodeStepsPerMs / m.back().nodeStepsPerMs, kBulletIterations[kSettings - 1]);
         // Torn-off tubes are short: the falling headline is 50 pieces of 32 nodes.
         if (c.ropes == 50 && c.nodes == (c.falling ? 32 : 128))
-            (c.falling ? dropped : hanging) = {ours, chosen, chosenIterations, substeps};
+            (c.falling ? dropped : hanging) = {ours, chosen > 0 ? m[size_t(chosen)] : m.back(),
+                                               chosen > 0 ? kBulletIterations[chosen - 1] : 0, substeps,
+                                               true};
     }
 
     const double gameMs = GameLoadStepMs(quick ? 200 : 2000);
     std::printf("game load, 25 ropes x 60 particles, 6 colliders, %d substeps: %.3f ms per step\n",
                 RopeSimulationSettings{}.substeps, gameMs);
     for (const auto& [what, h] : {std::pair{"hanging", hanging}, std::pair{"falling", dropped}}) {
-        std::printf("headline %s compares ours at %d substeps with bullet piterations %d\n", what, h.substeps,
-                    h.iterations);
+        if (!h.measured) continue;
+        if (h.iterations > 0)
+            std::printf("headline %s compares ours at %d substeps with bullet piterations %d, the cheapest "
+                        "setting at least as good\n",
+                        what, h.substeps, h.iterations);
+        else
+            std::printf("headline %s: no bullet setting is as good as ours at %d substeps; against "
+                        "piterations %d\n",
+                        what, h.substeps, kBulletIterations[kSettings - 1]);
         std::printf(
             "rope speedup vs bullet, %s: %.1fx at mean stretch %.4f (worst %.4f) vs %.4f (worst %.4f)\n",
             what, h.ours.nodeStepsPerMs / h.bullet.nodeStepsPerMs, h.ours.stretch, h.ours.worst,

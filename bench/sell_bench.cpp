@@ -14,7 +14,7 @@
 #include "container/Container.h"
 #include "core/Level.h"
 #include "core/LevelController.h"
-#include "line/ProductionLine.h"
+#include "core/ProductionLine.h"
 #include "platform/camera/Camera.h"
 #include "platform/core/Layers.h"
 #include "platform/core/Log.h"
@@ -89,7 +89,7 @@ Result Round(const SceneData& data, int count, const fs::path& dir) {
         frame(); // loads the level
         ProductionLine* l = LevelController::Instance->currentLevel->GetProductionLine(0);
         l->TryToBuy(); // loads the stations from the save
-        l->tubesMachine->Deactivate();
+        l->tubesMachine()->Deactivate();
         for (int i = 0; i < 120; ++i) // everyone under way
             frame();
 
@@ -97,17 +97,17 @@ Result Round(const SceneData& data, int count, const fs::path& dir) {
         std::vector<glm::vec3> last;
         const auto sample = [&] {
             all.clear();
-            for (Worker* w : l->sellArea->workersController->workers)
+            for (Worker* w : l->sellArea()->workersController->workers)
                 all.emplace_back(w);
-            for (Costumer* cu : l->sellArea->costumersController->Costumers)
+            for (Costumer* cu : l->sellArea()->costumersController->Costumers)
                 all.emplace_back(cu);
         };
         sample();
         r.characters = static_cast<int>(all.size());
-        const int64_t soldBefore = l->sellArea->costumersController->productsSold;
+        const int64_t soldBefore = l->sellArea()->costumersController->productsSold;
         int64_t moved = 0;
         Clock::duration frames{};
-        Container* container = l->container;
+        Container* container = l->container();
         for (int i = 0; i < count; ++i) {
             // Restocked outside the timing, so the workers never run dry.
             if (container->SellablesCount() < 12)
@@ -124,7 +124,7 @@ Result Round(const SceneData& data, int count, const fs::path& dir) {
         }
         r.frameMs = Ms(frames) / count;
         r.walking = static_cast<double>(moved) / count;
-        r.sold = static_cast<int>(l->sellArea->costumersController->productsSold - soldBefore);
+        r.sold = static_cast<int>(l->sellArea()->costumersController->productsSold - soldBefore);
 
         FrameBuilder builder;
         RenderFrame rf;

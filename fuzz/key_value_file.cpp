@@ -1,6 +1,6 @@
 // The key-value file loader, on a whole file image: the first four bytes say how much of the rest is
-// the database; what follows that is its write-ahead log. Opening must end in a usable store (the bad
-// file moved aside) and loads of every type must answer.
+// the database; what follows that is its write-ahead log. Opening must end in a usable store (a
+// damaged file moved aside, any other kept) and loads of every type must answer.
 #include "platform/core/Log.h"
 #include "platform/save/KeyValueFile.h"
 

@@ -1,13 +1,11 @@
 // For every fixture: a fresh start of everything process-wide before and after its test — the
-// engine's state (EngineState) and the game's hooks and switches; log lines reach stderr only with
+// engine's state (EngineState) and the game's switches; log lines reach stderr only with
 // JL_TEST_LOG set (they are captured either way) — and a fresh directory for its files.
 #pragma once
 
-#include "core/LevelHudHooks.h"
-#include "line/LineHooks.h"
-#include "line/UpgradeMode.h"
 #include "platform/EngineState.h"
 #include "platform/core/Log.h"
+#include "station/UpgradeMode.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -18,8 +16,6 @@
 inline void ResetProcessState() {
     Log::SetQuiet(std::getenv("JL_TEST_LOG") == nullptr);
     EngineState::Reset();
-    LineHooks::Reset();
-    LevelHudHooks::Reset();
     UpgradeMode::UseAutoValues = false;
 }
 

@@ -16,8 +16,13 @@ namespace {
 bool ReadEvent(const nlohmann::json& j, const std::string& where, ScriptEvent& e, std::string& error) {
     auto num = [&](const char* key, double& v) {
         // Screen pixels and seconds: anything a float holds.
-        if (!j.contains(key) || !j[key].is_number() || !(std::fabs(j[key].get<double>()) <= FLT_MAX)) {
+        if (!j.contains(key) || !j[key].is_number()) {
             error = where + "\"" + key + "\": expected a number";
+            return false;
+        }
+        if (!(std::fabs(j[key].get<double>()) <= FLT_MAX)) {
+            error = where + "\"" + key + "\": expected a number from " +
+                    (key == std::string_view("t") ? "0" : "-3.4e38") + " to 3.4e38";
             return false;
         }
         v = j[key].get<double>();

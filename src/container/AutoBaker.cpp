@@ -1,10 +1,11 @@
 #include "container/AutoBaker.h"
 
 #include "container/Container.h"
-#include "container/Sellable.h"
+#include "platform/core/Assert.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
 #include "platform/particles/ParticleSystem.h"
+#include "station/Sellable.h"
 
 #include <algorithm>
 #include <memory>
@@ -21,6 +22,7 @@ void AutoBaker::Deactivate() {
 
 void AutoBaker::StartBacking() {
     if (!isActive || !gameObject()->ActiveInHierarchy()) return;
+    JL_ASSERT(container, "AutoBaker: not wired to its container");
     StopBacking();
     backing = StartRoutine(Backing());
 }

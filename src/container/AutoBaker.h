@@ -6,9 +6,9 @@
 //   baker->Show();  baker->SetDelay(0.5f);  baker->Activate();
 #pragma once
 
-#include "line/IActivateable.h"
 #include "platform/core/Component.h"
 #include "platform/core/Routine.h"
+#include "station/IActivateable.h"
 
 #include <glm/vec3.hpp>
 

@@ -1,83 +1,31 @@
 #include "container/Container.h"
 
 #include "container/AutoBaker.h"
-#include "container/Sellable.h"
+#include "container/ContainerBake.h"
 #include "economy/MoneyVault.h"
 #include "effects/SoundController.h"
 #include "effects/VibrationController.h"
 #include "input/CameraAgent.h"
 #include "input/CameraController.h"
-#include "line/ProductionLine.h"
+#include "platform/core/Assert.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Layers.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
-#include "platform/core/Time.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/save/SaveStore.h"
-#include "platform/tween/Tween.h"
-#include "platform/ui/Text.h"
-#include "platform/ui/UiTweens.h"
-#include "sell/Backpack.h"
-#include "sell/BackpackItem.h"
-#include "tube/TubesMachine.h"
+#include "station/Backpack.h"
+#include "station/BackpackItem.h"
+#include "station/ILine.h"
+#include "station/Sellable.h"
 
 #include <algorithm>
-#include <cmath>
+#include <nlohmann/json.hpp>
 #include <string>
 
-namespace {
-
-// Resting pieces whose centre lies over a taken one (within about a piece's width) fall again; those
-// beside it still stand on their other neighbours. Twice that woke the columns around every hole too,
-// and each woken piece in a dense pile touches a dozen others: most of the maxed level's physics.
-constexpr float WakeRadius = 0.1f;
-constexpr float LoadSpacing = 0.14f; // loaded pieces are laid out on this grid, a little apart
-constexpr glm::vec4 Red{1, 0, 0, 1};
-constexpr glm::vec4 White{1, 1, 1, 1};
-
-std::string Counter(int count, int max) {
-    return std::to_string(count) + " / " + std::to_string(max);
-}
-
-void Popup(Text* text) {
-    if (!text) return;
-    Tweens::Kill(text);
-    Tweens::Sequence()
-        .SetId(text)
-        .Append(UiTweens::Color(text, Red, 0.15f))
-        .Append(UiTweens::Color(text, White, 0.15f));
-}
-
-// Gliding and baked pieces are only drawn: nothing collides with them any more.
-void LeavePhysics(GameObject* piece) {
-    if (auto* body = piece->GetComponent<Rigidbody>()) body->SetEnabled(false);
-    for (Collider* c : piece->GetComponents<Collider>())
-        c->SetEnabled(false);
-}
-
-} // namespace
-
-// ---- panel ----
-
-void Container::ContainerInfoPanel::SetPiecesCount(int count, int max) {
-    if (piecesText) piecesText->SetText(Counter(count, max));
-}
-
-void Container::ContainerInfoPanel::SetSellablesCount(int count, int max) {
-    if (sellablesText) sellablesText->SetText(Counter(count, max));
-}
-
-void Container::ContainerInfoPanel::PopupPiecesText() {
-    Popup(piecesText);
-}
-
-void Container::ContainerInfoPanel::PopupSellablesText() {
-    Popup(sellablesText);
-}
-
 void ContainerTrigger::OnTriggerEnter(Collider& other) {
+    JL_ASSERT(container, "ContainerTrigger: not wired to its container");
     if (container) container->OnPieceEntered(other);
 }
 
@@ -86,7 +34,8 @@ void ContainerTrigger::OnTriggerEnter(Collider& other) {
 void Container::OnCreate() {
     ProductionSegment::OnCreate();
     Initialize(upgrades);
-    defaultLayer = std::max(Layers::NameToLayer("Default"), 0);
+    pile.Attach(transform());
+    pile.defaultLayer = std::max(Layers::NameToLayer("Default"), 0);
     plane = Plane::FromNormalAndPoint({0, 1, 0}, transform().Position() + glm::vec3(0, 1, 0));
 }
 
@@ -112,8 +61,12 @@ void Container::ApplyUpgrage(IUpgradeable::Upgrade& upgrade) {
         autoBaker->SetDelay(u->AutoBakerDelay);
     }
     maxPiecesCount = u->MaxPiecesCount;
-    containerInfoPanel.SetSellablesCount(SellablesCount(), backpack ? backpack->MaxItemsCount() : 0);
-    containerInfoPanel.SetPiecesCount(PiecesCount(), maxPiecesCount);
+    OnSellablesChanged.Raise(SellablesCount(), SellablesCapacity());
+    OnPiecesChanged.Raise(PiecesCount(), maxPiecesCount);
+}
+
+int Container::SellablesCapacity() const {
+    return backpack ? backpack->MaxItemsCount() : 0;
 }
 
 bool Container::IsFull() const {
@@ -130,11 +83,6 @@ float Container::Fill() const {
     return static_cast<float>(held) / static_cast<float>(maxPiecesCount);
 }
 
-int Container::RestingPiecesCount() const {
-    return static_cast<int>(std::count_if(pieces.begin(), pieces.end(),
-                                          [](const Piece& p) { return p.resting && (p.body || p.kind); }));
-}
-
 void Container::Haptic() const {
     if (isSelected && VibrationController::Instance) VibrationController::Instance->TriggerLightImpact();
 }
@@ -143,26 +91,29 @@ void Container::Haptic() const {
 
 void Container::OnPieceEntered(Collider& other) {
     auto* body = other.gameObject()->GetComponent<Rigidbody>();
-    if (!body) return;
+    if (!body || body->IsKinematic() || Holds(*body)) return; // a held piece moving inside the bin
     if (AddPiece(body)) return;
-    // Full, or a held piece entering again: nothing is wasted, the vault gets a coin.
+    // Full: nothing is wasted, the vault gets a coin.
     if (MoneyVault::Instance) MoneyVault::Instance->AddOne();
     scene().Destroy(other.gameObject());
 }
 
+bool Container::Holds(const Rigidbody& piece) const {
+    return std::any_of(pile.pieces.begin(), pile.pieces.end(),
+                       [&](const Piece& p) { return p.body.Get() == &piece; });
+}
+
 bool Container::AddPiece(Rigidbody* piece) {
-    if (!piece) return false;
+    if (!piece || Holds(*piece)) return false;
     if (PiecesCount() >= maxPiecesCount) {
-        containerInfoPanel.PopupPiecesText();
+        OnPiecesRefused.Raise();
         return false;
     }
-    for (const Piece& p : pieces)
-        if (p.body == piece) return false;
     GameObject* go = piece->gameObject();
-    go->SetLayer(defaultLayer);
+    go->SetLayer(pile.defaultLayer);
     go->transform().SetParent(&transform(), /*keepWorldPose=*/true);
-    pieces.push_back({piece, 0, false});
-    containerInfoPanel.SetPiecesCount(PiecesCount(), maxPiecesCount);
+    pile.pieces.push_back({piece, 0, false});
+    OnPiecesChanged.Raise(PiecesCount(), maxPiecesCount);
     return true;
 }
 
@@ -178,141 +129,30 @@ Rigidbody* Container::SpawnPiece(const Template& piece) {
     return SpawnPieceAt(piece, transform().Position() + glm::vec3(0, 1, 0) + Random::OnUnitSphere() * 0.5f);
 }
 
-// Resting is checked per physics step. A resting piece's body is switched off, which leaves its
-// collider behind as a static one: new pieces still land on it, and it costs nothing per step.
 void Container::FixedUpdate() {
-    const float limit = RestSpeed * RestSpeed, spin = RestSpin * RestSpin;
-    for (Piece& p : pieces) {
-        if (p.resting) continue;
-        Rigidbody* body = p.body.Get();
-        if (!body || !body->Enabled()) continue;
-        const bool still =
-            body->IsSleeping() || (glm::dot(body->Velocity(), body->Velocity()) < limit &&
-                                   glm::dot(body->AngularVelocity(), body->AngularVelocity()) < spin);
-        p.stillSteps = still ? p.stillSteps + 1 : 0;
-        if (p.stillSteps < RestSteps) continue;
-        body->SetEnabled(false);
-        p.resting = true;
-    }
-}
-
-// Lets resting pieces over the taken ones fall into the room they leave; the rest of the pile stays.
-void Container::WakePiecesAbove(const std::vector<glm::vec3>& holes) {
-    if (holes.empty()) return;
-    for (Piece& p : pieces) {
-        if (!p.resting) continue;
-        Rigidbody* body = p.body.Get();
-        if (!body) continue;
-        const glm::vec3 at = body->transform().Position();
-        for (const glm::vec3& h : holes) {
-            const float dx = at.x - h.x, dz = at.z - h.z;
-            if (at.y > h.y && dx * dx + dz * dz < WakeRadius * WakeRadius) {
-                body->SetEnabled(true);
-                body->WakeUp();
-                p.resting = false;
-                p.stillSteps = 0;
-                break;
-            }
-        }
-    }
-}
-
-// The pile grid: slot i stands on the floor or on the layer below (layers as tall as the tallest
-// piece so far), row by row over the pile box.
-glm::vec3 Container::PileSlot(int index, float height) const {
-    const glm::vec3 size = pileBox.Size();
-    const int columns = std::max(1, static_cast<int>(size.x / LoadSpacing));
-    const int rows = std::max(1, static_cast<int>(size.z / LoadSpacing));
-    const int layer = index / (columns * rows), inLayer = index % (columns * rows);
-    const glm::vec3 local =
-        pileBox.Min() + glm::vec3((static_cast<float>(inLayer % columns) + 0.5f) * LoadSpacing,
-                                  static_cast<float>(layer) * pileLayerHeight + height * 0.5f,
-                                  (static_cast<float>(inLayer / columns) + 0.5f) * LoadSpacing);
-    return transform().TransformPoint(local);
+    pile.Settle();
 }
 
 bool Container::AddPieceToPile(const Template& piece) {
-    const glm::vec3 size = pileBox.Size();
-    if (size.x <= 0 || size.z <= 0) return SpawnPiece(piece) != nullptr;
-    if (summarised_) {
+    if (!pile.HasGrid()) return SpawnPiece(piece) != nullptr;
+    if (pile.IsSummarised()) {
         if (PiecesCount() >= maxPiecesCount) return false;
-        pieces.push_back({{}, 0, true, &piece});
-        pileUntidy = true;
-        containerInfoPanel.SetPiecesCount(PiecesCount(), maxPiecesCount);
+        pile.AddEntry(piece);
+        OnPiecesChanged.Raise(PiecesCount(), maxPiecesCount);
         return true;
     }
-    Rigidbody* body = SpawnPieceAt(piece, PileSlot(PiecesCount(), 0));
+    Rigidbody* body = SpawnPieceAt(piece, pile.Slot(PiecesCount(), 0));
     if (!body) return false;
-    LayAtRest(*body, PiecesCount() - 1);
-    pieces.back().resting = true;
-    pieces.back().kind = &piece;
+    pile.LayAtRest(*body, PiecesCount() - 1);
+    pile.pieces.back().resting = true;
+    pile.pieces.back().kind = &piece;
     return true;
-}
-
-void Container::LayAtRest(Rigidbody& body, int index) {
-    const Collider* shape = body.gameObject()->GetComponent<Collider>();
-    const float height = shape ? shape->GetBounds().Size().y : 0;
-    pileLayerHeight = std::max(pileLayerHeight, height);
-    body.transform().SetPosition(PileSlot(index, height));
-    body.transform().SetRotation(glm::quat(1, 0, 0, 0));
-    body.SetEnabled(false);
 }
 
 void Container::ReceiveCarriedPiece(const Template& piece) {
     if (PiecesCount() < maxPiecesCount && AddPieceToPile(piece)) return;
-    if (PiecesCount() >= maxPiecesCount) containerInfoPanel.PopupPiecesText();
+    if (PiecesCount() >= maxPiecesCount) OnPiecesRefused.Raise();
     if (MoneyVault::Instance) MoneyVault::Instance->AddOne();
-}
-
-void Container::SetSummarised(bool summarised) {
-    if (summarised_ == summarised) return;
-    summarised_ = summarised;
-    if (!summarised_) {
-        if (pileUntidy) TidyPile();
-        return;
-    }
-    // Hundreds of resting colliders nobody sees: the pieces laid on the grid keep only their entry.
-    for (Piece& p : pieces)
-        if (Rigidbody* body = p.body.Get(); body && p.resting && p.kind) {
-            scene().Destroy(body->gameObject());
-            p.body = {};
-            pileUntidy = true;
-        }
-}
-
-// The resting pieces back onto the grid in their order: the holes bakes left and the carried pieces
-// laid over a settled pile close up at once, with no bodies falling.
-void Container::TidyPile() {
-    pileUntidy = false;
-    if (pileBox.Size().x <= 0 || pileBox.Size().z <= 0) return;
-    for (size_t i = 0; i < pieces.size(); ++i) {
-        Piece& p = pieces[i];
-        if (!p.resting) continue;
-        if (!p.body && p.kind) {
-            GameObject* go = scene().Instantiate(*p.kind, &transform());
-            go->SetLayer(defaultLayer);
-            p.body = go->GetComponent<Rigidbody>();
-        }
-        if (Rigidbody* body = p.body.Get()) LayAtRest(*body, static_cast<int>(i));
-    }
-}
-
-void Container::FreezeAllPieces() {
-    for (Piece& p : pieces)
-        if (Rigidbody* body = p.body.Get()) {
-            body->SetIsKinematic(true);
-            p.resting = true;
-        }
-}
-
-void Container::UnfreezeAllPieces() {
-    for (Piece& p : pieces)
-        if (Rigidbody* body = p.body.Get()) {
-            body->SetIsKinematic(false);
-            body->WakeUp();
-            p.resting = false;
-            p.stillSteps = 0;
-        }
 }
 
 // ---- baking ----
@@ -326,64 +166,19 @@ void Container::StartBaking() {
 void Container::StartBaking(glm::vec3 mergePoint, glm::vec3 spawnPoint,
                             std::function<void(Sellable*)> onComplete) {
     if (PiecesCount() < piecesPerSellable) {
-        containerInfoPanel.PopupPiecesText();
+        OnPiecesRefused.Raise();
         if (onComplete) onComplete(nullptr);
         return;
     }
     if (IsFull()) {
-        containerInfoPanel.PopupSellablesText();
+        OnSellablesRefused.Raise();
         if (onComplete) onComplete(nullptr);
         return;
     }
-    StartRoutine(Baking(mergePoint, spawnPoint, std::move(onComplete)));
+    StartRoutine(BakeRoutine(*this, mergePoint, spawnPoint, std::move(onComplete)));
     OnBakeStarted.Raise();
     Haptic();
     if (isSelected) SoundController::Play(GameSound::Squelch, 1, 0.06f);
-}
-
-Routine Container::Baking(glm::vec3 mergePoint, glm::vec3 spawnPoint,
-                          std::function<void(Sellable*)> onComplete) {
-    // The oldest pieces, taken now so that concurrent bakes never share one.
-    std::vector<Gliding> taken;
-    const int count = std::min(piecesPerSellable, PiecesCount());
-    std::vector<glm::vec3> holes;
-    for (int index = count - 1; index >= 0; --index) {
-        Piece& p = pieces[static_cast<size_t>(index)];
-        if (Rigidbody* body = p.body.Get()) {
-            GameObject* go = body->gameObject();
-            taken.push_back({go, go->transform().Position()});
-            holes.push_back(go->transform().Position());
-            LeavePhysics(go);
-        }
-    }
-    pieces.erase(pieces.begin(), pieces.begin() + count);
-    if (summarised_)
-        pileUntidy = true; // nobody sees the holes: no bodies fall into them
-    else
-        WakePiecesAbove(holes);
-    containerInfoPanel.SetPiecesCount(PiecesCount(), maxPiecesCount);
-
-    Ref<Sellable> sellable = CreateSellable(spawnPoint);
-    if (Sellable* s = sellable.Get()) s->Hide();
-
-    float elapsed = 0;
-    while (elapsed <= bakingSpeed) {
-        elapsed += Time::DeltaTime();
-        const float k = bakingSpeed > 0 ? std::clamp(elapsed / bakingSpeed, 0.f, 1.f) : 1.f;
-        for (const Gliding& g : taken)
-            if (GameObject* go = g.piece.Get())
-                go->transform().SetPosition(g.start + (mergePoint - g.start) * k);
-        co_await NextFrame{};
-    }
-    for (auto it = taken.rbegin(); it != taken.rend(); ++it)
-        if (GameObject* go = it->piece.Get()) scene().Destroy(go);
-
-    Sellable* s = sellable.Get();
-    if (s) {
-        s->Show();
-        AddSellable(s, 0.5f);
-    }
-    if (onComplete) onComplete(s);
 }
 
 Sellable* Container::CreateSellable(glm::vec3 position) {
@@ -402,7 +197,7 @@ Sellable* Container::CreateSellable(glm::vec3 position) {
         return nullptr;
     }
     sellables.push_back(s);
-    containerInfoPanel.SetSellablesCount(SellablesCount(), backpack ? backpack->MaxItemsCount() : 0);
+    OnSellablesChanged.Raise(SellablesCount(), SellablesCapacity());
     OnBaked.Raise();
     Haptic();
     return s;
@@ -413,6 +208,10 @@ void Container::AddSellable(Sellable* sellable, float time) {
         backpack->AddItem(sellable->BackpackItem, time, glm::vec3(0));
 }
 
+glm::vec3 Container::StockPosition() const {
+    return transform().Position();
+}
+
 Sellable* Container::TryGetSellable() {
     if (!backpack || backpack->CurrentItemsCount() <= 0) return nullptr;
     BackpackItem* item = backpack->GetLastItem();
@@ -420,7 +219,7 @@ Sellable* Container::TryGetSellable() {
     if (!s) return nullptr;
     std::erase_if(sellables, [s](const Ref<Sellable>& r) { return r.Get() == s || !r; });
     // The counter follows the stack down as well as up.
-    containerInfoPanel.SetSellablesCount(SellablesCount(), backpack->MaxItemsCount());
+    OnSellablesChanged.Raise(SellablesCount(), backpack->MaxItemsCount());
     return s;
 }
 
@@ -428,8 +227,19 @@ Sellable* Container::TryGetSellable() {
 
 void Container::Save() {
     ProductionSegment::Save();
-    SaveStore::Save(SaveKey(KeyPrefix(), "_PiecesCount"), int32_t{PiecesCount()});
-    SaveStore::Save(SaveKey(KeyPrefix(), "_SellablesCount"), int32_t{SellablesCount()});
+    SaveStore::Save(SaveKey(KeyPrefix(), PiecesCountKey), int32_t{PiecesCount()});
+    SaveStore::Save(SaveKey(KeyPrefix(), SellablesCountKey), int32_t{SellablesCount()});
+}
+
+void Container::SaveFinished(int lineId, int stationId, const std::vector<ContainerUpgrade>& upgrades,
+                             int maxPieces, std::optional<BackpackShape> shape) {
+    SaveLastUpgrade(SavePrefix, lineId, stationId, upgrades.size());
+    int32_t pieces = maxPieces, sellables = 0;
+    if (!upgrades.empty()) pieces = upgrades.back().MaxPiecesCount;
+    if (shape && !upgrades.empty())
+        sellables = Backpack::Capacity(shape->width, upgrades.back().BackpackRowsCount, shape->depth);
+    SaveStore::Save(SaveKeyFor(SavePrefix, lineId, stationId, PiecesCountKey), pieces);
+    SaveStore::Save(SaveKeyFor(SavePrefix, lineId, stationId, SellablesCountKey), sellables);
 }
 
 // Loaded pieces are laid out on the pile grid rather than dropped into one spot, where hundreds of
@@ -439,25 +249,24 @@ void Container::Save() {
 void Container::Load() {
     ProductionSegment::Load(); // the upgrade in force sets the limits before anything is added
 
-    const std::string piecesKey = SaveKey(KeyPrefix(), "_PiecesCount");
+    const std::string piecesKey = SaveKey(KeyPrefix(), PiecesCountKey);
     int n = SaveStore::Load(piecesKey, int32_t{0});
     if (n < 0 || n > maxPiecesCount) {
         const int kept = std::clamp(n, 0, maxPiecesCount);
         Log::Warning(piecesKey, ": saved ", n, " pieces is outside 0..", maxPiecesCount, "; loading ", kept);
         n = kept;
     }
-    const TubesMachine* tubes = productionLine ? productionLine->tubesMachine : nullptr;
     for (int i = 0; i < n; ++i) {
-        const Template* piece = tubes ? tubes->RandomPiecePrefab() : nullptr;
+        const Template* piece = productionLine ? productionLine->RandomPieceTemplate() : nullptr;
         if (!piece) {
             Log::Warning("Container ", id, ": no piece template; ", n - i, " saved pieces are not restored");
             break;
         }
         AddPieceToPile(*piece);
     }
-    containerInfoPanel.SetPiecesCount(PiecesCount(), maxPiecesCount);
+    OnPiecesChanged.Raise(PiecesCount(), maxPiecesCount);
 
-    const std::string sellablesKey = SaveKey(KeyPrefix(), "_SellablesCount");
+    const std::string sellablesKey = SaveKey(KeyPrefix(), SellablesCountKey);
     const int capacity = backpack ? backpack->MaxItemsCount() : 0;
     int m = SaveStore::Load(sellablesKey, int32_t{0});
     if (m < 0 || m > capacity) {
@@ -467,5 +276,10 @@ void Container::Load() {
     }
     for (int i = 0; i < m; ++i)
         AddSellable(CreateSellable(transform().Position() + glm::vec3(0, 1, 0)), 0);
-    containerInfoPanel.SetSellablesCount(SellablesCount(), capacity);
+    OnSellablesChanged.Raise(SellablesCount(), capacity);
+}
+
+void Container::AddReportFields(nlohmann::json& line) const {
+    line["container_pieces"] = PiecesCount();
+    line["container_sellables"] = SellablesCount();
 }

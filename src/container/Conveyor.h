@@ -12,8 +12,8 @@
 // Cost: one material write per frame while active; one AddForce per collider inside per step.
 #pragma once
 
-#include "line/IActivateable.h"
 #include "platform/core/Component.h"
+#include "station/IActivateable.h"
 
 #include <glm/vec3.hpp>
 

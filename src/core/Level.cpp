@@ -1,6 +1,6 @@
 #include "core/Level.h"
 
-#include "line/ProductionLine.h"
+#include "core/ProductionLine.h"
 #include "platform/core/Log.h"
 #include "platform/save/SaveStore.h"
 

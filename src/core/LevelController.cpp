@@ -2,30 +2,26 @@
 
 #include "container/Container.h"
 #include "core/Level.h"
-#include "core/LevelHudHooks.h"
+#include "core/ProductionLine.h"
 #include "economy/CurrencyController.h"
 #include "economy/MoneyVault.h"
 #include "input/CameraAgent.h"
 #include "input/CameraController.h"
-#include "line/ISelectable.h"
-#include "line/ProductionLine.h"
-#include "line/ProductionSegment.h"
-#include "line/UpgradeMode.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
 #include "platform/save/SaveStore.h"
+#include "station/IHud.h"
+#include "station/ISelectable.h"
+#include "station/ProductionSegment.h"
+#include "station/UpgradeMode.h"
 #include "tube/Moveable.h"
 
 #include <algorithm>
 
 namespace {
-
-void Call(const LevelHudHooks::Action& hook) {
-    if (hook) hook();
-}
 
 // The object under the pointer, seen from the main camera's rig.
 GameObject* PointerHit(bool sphere, float maxDistance, uint32_t mask) {
@@ -141,7 +137,7 @@ bool LevelController::TryClearMoveable() {
 void LevelController::SelectLine(int lineIndex) {
     currentProductionLineIndex = lineIndex;
     if (ProductionLine* line = CurrentProductionLine()) line->Select();
-    Call(LevelHudHooks::ShowMainGroup);
+    if (IHud* hud = IHud::Current()) hud->ShowMainGroup();
     TryClearSelectable();
     UpdateArrows();
     OnLineSelected.Raise();
@@ -179,21 +175,18 @@ void LevelController::UpdateArrows() {
         return line && line->gameObject()->ActiveSelf();
     };
     // One arrow: shown with its click wired to `step` while the line it leads to is there.
+    IHud* hud = IHud::Current();
+    if (!hud) return;
     Ref<LevelController> self = this;
-    const auto arrow = [&](int toIndex, const LevelHudHooks::Action& show, const LevelHudHooks::Action& hide,
-                           const std::function<void(LevelHudHooks::Action)>& onClick,
-                           void (LevelController::*step)()) {
-        if (!present(toIndex)) return Call(hide);
-        Call(show);
-        if (onClick)
-            onClick([self, step] {
-                if (LevelController* c = self.Get()) (c->*step)();
-            });
+    const auto arrow = [&](int toIndex, IHud::Arrow which, void (LevelController::*step)()) {
+        if (!present(toIndex)) return hud->SetArrowShown(which, false);
+        hud->SetArrowShown(which, true);
+        hud->SetArrowAction(which, [self, step] {
+            if (LevelController* c = self.Get()) (c->*step)();
+        });
     };
-    arrow(currentProductionLineIndex + 1, LevelHudHooks::ShowArrowUp, LevelHudHooks::HideArrowUp,
-          LevelHudHooks::OnArrowUpClick, &LevelController::SelectNextLine);
-    arrow(currentProductionLineIndex - 1, LevelHudHooks::ShowArrowDown, LevelHudHooks::HideArrowDown,
-          LevelHudHooks::OnArrowDownClick, &LevelController::SelectPreviousLine);
+    arrow(currentProductionLineIndex + 1, IHud::Arrow::Up, &LevelController::SelectNextLine);
+    arrow(currentProductionLineIndex - 1, IHud::Arrow::Down, &LevelController::SelectPreviousLine);
 }
 
 // ---- level events ----

@@ -7,12 +7,12 @@
 //   ScopedConnection c = LevelController::OnNewSelectable.Subscribe([] { ... });
 //   controller->OnLevelStart.Subscribe([](int level) { ... });   // level = line Id + 1
 //
-// The HUD is reached through LevelHudHooks, the money vault through MoneyVault::Instance; the
+// The HUD is reached through IHud::Current(), the money vault through MoneyVault::Instance; the
 // first-run tutorial (TutorialScript.cpp) drives the HUD, the overlay and the line's filters itself.
 // Cost: each probe is at most one ray or sphere cast; a line selection is O(lines).
 #pragma once
 
-#include "core/ILevelProbes.h"
+#include "input/ILevelProbes.h"
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
 #include "platform/core/Object.h"
@@ -22,6 +22,7 @@
 #include <functional>
 
 class ISelectable;
+class ITutorialOverlay;
 class Level;
 class Moveable;
 class ProductionLine;
@@ -39,6 +40,8 @@ public:
     uint32_t buyableLayer = 0;
     uint32_t moveablesLayer = 0;
     bool isTutorialAllowed = true; // the scene data may override it
+    // The tutorial's overlay (scene data); a scene without one runs the tutorial without it.
+    ITutorialOverlay* tutorialOverlay = nullptr;
     int currentProductionLineIndex = 0;
     ISelectable* CurrentSelectable = nullptr; // the selected station, or none in line view
     bool IsTutorialFinished = false;
@@ -51,6 +54,7 @@ public:
 
     static inline Event<> OnLineSelected;                  // after every line selection
     static inline Event<> OnNewSelectable;                 // after a station was selected
+    static inline Event<> OnTutorialFinished;              // its closing popup opens on it
     Event<int> OnLevelStart, OnLevelComplete, OnLevelFail; // line Id + 1; the game never fails one
 
     // The one switch between hand-made and automatic upgrade values (UpgradeMode).

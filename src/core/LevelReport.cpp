@@ -1,25 +1,20 @@
 #include "core/LevelReport.h"
 
-#include "container/Container.h"
 #include "core/Level.h"
 #include "core/LevelController.h"
+#include "core/ProductionLine.h"
 #include "economy/MoneyVault.h"
 #include "effects/GameSounds.h"
-#include "line/ProductionLine.h"
 #include "platform/audio/Audio.h"
 #include "platform/core/Scene.h"
 #include "platform/haptics/Haptics.h"
-#include "sell/Costumer.h"
-#include "sell/SellArea.h"
-#include "sell/Worker.h"
-#include "tube/TubesMachine.h"
+#include "station/ProductionSegment.h"
 
 #include <string>
 
 namespace {
 
 nlohmann::json StationReport(const ProductionSegment* s) {
-    if (!s) return {{"upgrade_index", 0}, {"progress", 0}, {"level", 0}};
     const IUpgradeable::Upgrade* next = s->CurrentUpgrade();
     const bool full = s->IsFullyUpgraded();
     return {{"upgrade_index", s->currentUpgradeIndex},
@@ -55,25 +50,14 @@ void AddLevelReport(nlohmann::json& report, const Level* level, int selectedLine
             slot["id"] = line->Id();
             slot["bought"] = line->IsBought;
             slot["fully_upgraded"] = line->IsFullyUpgraded();
-            slot["stations"] = {{"tubes", StationReport(line->tubesMachine)},
-                                {"container", StationReport(line->container)},
-                                {"sell", StationReport(line->sellArea)}};
-            const TubesMachine* tubes = line->tubesMachine;
-            slot["tubes_torn"] = tubes ? tubes->TubesTorn() : 0;
-            slot["pieces_spawned"] = tubes ? tubes->PiecesSpawned() : 0;
-            slot["pins_pulled"] = tubes ? tubes->PinsPulled() : 0;
-            const Container* container = line->container;
-            slot["container_pieces"] = container ? container->PiecesCount() : 0;
-            slot["container_sellables"] = container ? container->SellablesCount() : 0;
+            nlohmann::json stations = nlohmann::json::object();
+            for (const ProductionSegment* s : line->Stations()) {
+                stations[std::string(s->ReportName())] = StationReport(s);
+                s->AddReportFields(slot);
+            }
+            slot["stations"] = stations;
             slot["belt_spilled"] = line->Transit().Spilled();
-            const SellArea* sell = line->sellArea;
-            const CostumersController* costumers = sell ? sell->costumersController : nullptr;
-            const WorkersController* workers = sell ? sell->workersController : nullptr;
-            slot["products_sold"] = costumers ? costumers->productsSold : 0;
-            slot["gold_earned"] = costumers ? costumers->goldEarned : 0;
-            slot["workers"] = workers ? workers->workers.size() : 0;
-            slot["customers"] = costumers ? costumers->Costumers.size() : 0;
-            productsSold += costumers ? costumers->productsSold : 0;
+            productsSold += slot.value("products_sold", int64_t{0});
         }
 
     report["products_sold"] = productsSold;

@@ -18,16 +18,14 @@
 // The line's selection filters let only the step's station be picked. Nothing is saved until the
 // last step (LevelController::Save), so a tutorial cut short starts over at the next run.
 #include "container/Container.h"
+#include "core/ITutorialOverlay.h"
 #include "core/LevelController.h"
+#include "core/ProductionLine.h"
 #include "input/InputController.h"
-#include "line/ProductionLine.h"
 #include "platform/core/Log.h"
 #include "sell/SellArea.h"
+#include "station/IHud.h"
 #include "tube/TubesMachine.h"
-#include "ui/windows/HUD.h"
-#include "ui/windows/TutorialPopupWindow.h"
-#include "ui/windows/TutorialWindow.h"
-#include "ui/windows/UI.h"
 
 namespace {
 
@@ -35,24 +33,29 @@ constexpr int SpeedUpClicks = 11;
 constexpr int SellablesToBake = 5;
 
 // The overlay and the HUD may be missing (a scene without UI); the script goes on without them.
-template <class F> void Overlay(F&& f) {
-    if (UI::Instance && UI::Instance->TutorialWindow) f(*UI::Instance->TutorialWindow);
+template <class F> void Overlay(ITutorialOverlay* overlay, F&& f) {
+    if (overlay) f(*overlay);
 }
 template <class F> void Hud(F&& f) {
-    if (HUD::Instance) f(*HUD::Instance);
+    if (IHud* hud = IHud::Current()) f(*hud);
+}
+void ShowArrows(IHud& hud, bool shown) { // down first, then up
+    hud.SetArrowShown(IHud::Arrow::Down, shown);
+    hud.SetArrowShown(IHud::Arrow::Up, shown);
 }
 
 } // namespace
 
 Routine LevelController::BackButtonStep() {
-    Hud([](HUD& h) { h.ActivateBackButton(); });
-    Overlay([](TutorialWindow& t) {
+    Hud([](IHud& h) { h.SetBackButtonActive(true); });
+    Overlay(tutorialOverlay, [](ITutorialOverlay& t) {
         t.HideCut();
         t.ShowCover();
         t.ShowBackButtonMask();
     });
-    const glm::vec2 back = HUD::Instance ? HUD::Instance->BackButtonScreenPosition() : glm::vec2(0);
-    Overlay([&](TutorialWindow& t) { t.ShowTapScreen({back, 0}); });
+    const IHud* hud = IHud::Current();
+    const glm::vec2 back = hud ? hud->BackButtonScreenPosition() : glm::vec2(0);
+    Overlay(tutorialOverlay, [&](ITutorialOverlay& t) { t.ShowTapScreen({back, 0}); });
     backButtonClicked = false;
     // The back button reselects the line; any other line selection ends the step too.
     tutorialBackListener.Disconnect();
@@ -60,7 +63,7 @@ Routine LevelController::BackButtonStep() {
     co_await WaitUntil{[this] { return backButtonClicked; }};
     backButtonClicked = false;
     tutorialBackListener.Disconnect();
-    Overlay([](TutorialWindow& t) {
+    Overlay(tutorialOverlay, [](ITutorialOverlay& t) {
         t.HideCover();
         t.HideBackButtonMask();
         t.HideTap();
@@ -74,12 +77,12 @@ Routine LevelController::TutorialScript() {
 
     tutorialStep = 1; // buy the line
     line()->DisallowAll();
-    Hud([](HUD& h) {
-        h.DeactivateSettingsButton();
-        h.ArrowButtons.Hide();
-        h.DeactivateBackButton(); // pressable only in the steps that ask for it
+    Hud([](IHud& h) {
+        h.SetSettingsButtonShown(false);
+        ShowArrows(h, false);
+        h.SetBackButtonActive(false); // pressable only in the steps that ask for it
     });
-    Overlay([](TutorialWindow& t) {
+    Overlay(tutorialOverlay, [](ITutorialOverlay& t) {
         t.Show();
         t.HideCover();
         t.ShowTapScreen({0, -100, 0});
@@ -87,53 +90,57 @@ Routine LevelController::TutorialScript() {
     co_await WaitUntil{[line] { return line() && line()->IsBought; }};
 
     tutorialStep = 2;
-    Overlay([](TutorialWindow& t) { t.HideTap(); });
+    Overlay(tutorialOverlay, [](ITutorialOverlay& t) { t.HideTap(); });
     co_await WaitSeconds{1};
 
     tutorialStep = 3; // select the tubes machine
-    Overlay([](TutorialWindow& t) {
+    Overlay(tutorialOverlay, [](ITutorialOverlay& t) {
         t.ShowCover();
         t.ShowTubesMachineMask();
     });
     co_await WaitSeconds{0.05f};
     tutorialStep = 4;
-    Overlay([](TutorialWindow& t) { t.ShowTapScreen({t.TubesMachinesMaskScreenPosition(), 0}); });
-    line()->AllowOnlyTubesMachines();
+    Overlay(tutorialOverlay, [](ITutorialOverlay& t) {
+        t.ShowTapScreen({t.TubesMachinesMaskScreenPosition(), 0});
+    });
+    line()->AllowOnly(line()->tubesMachine());
     co_await WaitUntil{[=] { return selected(static_cast<TubesMachine*>(nullptr)); }};
 
     tutorialStep = 5;
-    Overlay([](TutorialWindow& t) {
+    Overlay(tutorialOverlay, [](ITutorialOverlay& t) {
         t.HideCover();
         t.HideTap();
     });
-    Hud([](HUD& h) { h.DeactivateBackButton(); });
+    Hud([](IHud& h) { h.SetBackButtonActive(false); });
     co_await WaitSeconds{1};
 
     tutorialStep = 6; // cut until the container is full
-    Overlay([](TutorialWindow& t) {
+    Overlay(tutorialOverlay, [](ITutorialOverlay& t) {
         t.ShowCut();
         t.HideTubesMachineMask();
     });
-    co_await WaitUntil{[line] { return line()->container && line()->container->Fill() > 0.99f; }};
+    co_await WaitUntil{[line] { return line()->container() && line()->container()->Fill() > 0.99f; }};
 
     tutorialStep = 7;
     co_await BackButtonStep();
     co_await WaitSeconds{1};
 
     tutorialStep = 8; // select the container
-    Overlay([](TutorialWindow& t) {
+    Overlay(tutorialOverlay, [](ITutorialOverlay& t) {
         t.ShowCover();
         t.ShowContainerMask();
     });
     co_await WaitSeconds{0.05f};
     tutorialStep = 9;
-    Overlay([](TutorialWindow& t) { t.ShowTapScreen({t.ContainerMaskScreenPosition(), 0}); });
-    line()->AllowOnlyContainers();
-    Hud([](HUD& h) { h.DeactivateBackButton(); });
+    Overlay(tutorialOverlay, [](ITutorialOverlay& t) {
+        t.ShowTapScreen({t.ContainerMaskScreenPosition(), 0});
+    });
+    line()->AllowOnly(line()->container());
+    Hud([](IHud& h) { h.SetBackButtonActive(false); });
     co_await WaitUntil{[=] { return selected(static_cast<Container*>(nullptr)); }};
 
     tutorialStep = 10;
-    Overlay([](TutorialWindow& t) {
+    Overlay(tutorialOverlay, [](ITutorialOverlay& t) {
         t.HideCover();
         t.HideContainerMask();
         t.HideTap();
@@ -141,8 +148,8 @@ Routine LevelController::TutorialScript() {
     co_await WaitSeconds{1};
 
     tutorialStep = 11; // bake
-    if (Container* c = line()->container)
-        Overlay([c](TutorialWindow& t) { t.ShowTapWorld(c->transform().Position()); });
+    if (Container* c = line()->container())
+        Overlay(tutorialOverlay, [c](ITutorialOverlay& t) { t.ShowTapWorld(c->transform().Position()); });
     {
         // Five bakes also pass: workers may carry jellies off faster than a slow player bakes them, and
         // once the pieces run out no five would ever wait together, with no way back to the machine.
@@ -150,12 +157,12 @@ Routine LevelController::TutorialScript() {
         const ScopedConnection counting = Container::OnBaked.Subscribe([&baked] { ++baked; });
         co_await WaitUntil{[line, &baked] {
             return baked >= SellablesToBake ||
-                   (line()->container && line()->container->SellablesCount() >= SellablesToBake);
+                   (line()->container() && line()->container()->SellablesCount() >= SellablesToBake);
         }};
     }
 
     tutorialStep = 12;
-    Overlay([](TutorialWindow& t) {
+    Overlay(tutorialOverlay, [](ITutorialOverlay& t) {
         t.HideTap();
         t.HideCut();
     });
@@ -163,19 +170,21 @@ Routine LevelController::TutorialScript() {
     co_await WaitSeconds{1};
 
     tutorialStep = 13; // select the sell area
-    Overlay([](TutorialWindow& t) {
+    Overlay(tutorialOverlay, [](ITutorialOverlay& t) {
         t.ShowCover();
         t.ShowSellAreaMask();
     });
     co_await WaitSeconds{0.05f};
     tutorialStep = 14;
-    Overlay([](TutorialWindow& t) { t.ShowTapScreen({t.SellAreaMaskScreenPosition(), 0}); });
-    line()->AllowOnlySellAreas();
-    Hud([](HUD& h) { h.DeactivateBackButton(); });
+    Overlay(tutorialOverlay, [](ITutorialOverlay& t) {
+        t.ShowTapScreen({t.SellAreaMaskScreenPosition(), 0});
+    });
+    line()->AllowOnly(line()->sellArea());
+    Hud([](IHud& h) { h.SetBackButtonActive(false); });
     co_await WaitUntil{[=] { return selected(static_cast<SellArea*>(nullptr)); }};
 
     tutorialStep = 15;
-    Overlay([](TutorialWindow& t) {
+    Overlay(tutorialOverlay, [](ITutorialOverlay& t) {
         t.HideCover();
         t.HideSellAreaMask();
         t.HideTap();
@@ -183,9 +192,9 @@ Routine LevelController::TutorialScript() {
     co_await WaitSeconds{1};
 
     tutorialStep = 16; // speed the workers up
-    if (SellArea* s = line()->sellArea)
-        Overlay([s](TutorialWindow& t) { t.ShowTapWorld(s->transform().Position()); });
-    Overlay([](TutorialWindow& t) { t.ShowSpeedUpText(); });
+    if (SellArea* s = line()->sellArea())
+        Overlay(tutorialOverlay, [s](ITutorialOverlay& t) { t.ShowTapWorld(s->transform().Position()); });
+    Overlay(tutorialOverlay, [](ITutorialOverlay& t) { t.ShowSpeedUpText(); });
     clicksCount = 0;
     for (;;) {
         if (clicksCount >= SpeedUpClicks) break;
@@ -195,7 +204,7 @@ Routine LevelController::TutorialScript() {
     }
 
     tutorialStep = 17;
-    Overlay([](TutorialWindow& t) {
+    Overlay(tutorialOverlay, [](ITutorialOverlay& t) {
         t.HideSpeedUpText();
         t.HideTap();
     });
@@ -204,12 +213,12 @@ Routine LevelController::TutorialScript() {
 
     tutorialStep = 18;
     IsTutorialFinished = true;
-    Overlay([](TutorialWindow& t) { t.Hide(); });
-    if (TutorialPopupWindow::Instance) TutorialPopupWindow::Instance->OpenAnimated();
+    Overlay(tutorialOverlay, [](ITutorialOverlay& t) { t.Hide(); });
+    OnTutorialFinished.Raise();
     line()->AllowAll();
-    Hud([](HUD& h) {
-        h.ActivateSettingsButton();
-        h.ArrowButtons.Show();
+    Hud([](IHud& h) {
+        h.SetSettingsButtonShown(true);
+        ShowArrows(h, true);
     });
     UpdateArrows();
     Log::Info("Tutorial finished");

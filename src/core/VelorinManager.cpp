@@ -3,8 +3,7 @@
 #include "core/LevelController.h"
 #include "platform/core/Log.h"
 #include "platform/publisher/PublisherSdk.h"
-#include "ui/windows/HUD.h"
-#include "ui/windows/LoadingWindow.h"
+#include "station/IHud.h"
 
 void VelorinManager::OnCreate() {
     Instance = this;
@@ -16,7 +15,7 @@ void VelorinManager::OnCreate() {
 }
 
 void VelorinManager::OnStart() {
-    if (LoadingWindow::Instance) LoadingWindow::Instance->OpenAnimated();
+    OnWaiting.Raise();
     LevelController* controller = LevelController::Instance;
     if (!controller) {
         Log::Warning("VelorinManager: no level controller; level events are not reported");
@@ -38,7 +37,7 @@ void VelorinManager::OnDestroy() {
 void VelorinManager::OnVelorinReady() {
     OnReady.Raise();
     IsReady = true;
-    if (HUD::Instance) HUD::Instance->OpenAnimated();
+    if (IHud* hud = IHud::Current()) hud->OpenHud();
     Log::Info("OnVelorinReady");
 }
 

@@ -1,6 +1,7 @@
 // VelorinManager: the one object that talks to the publisher SDK. It initialises the SDK on creation,
-// keeps the loading window up until the SDK is ready, then opens the HUD, and forwards the level
-// controller's level events (level = line Id + 1) as level started / completed / failed.
+// announces the wait for it on start (the loading window opens on OnWaiting) and opens the HUD
+// (IHud) when it is ready, and forwards the level controller's level events (level = line Id + 1) as
+// level started / completed / failed.
 //
 //   if (VelorinManager::IsReady) ...;
 //   ScopedConnection c = VelorinManager::OnReady.Subscribe([] { ... });
@@ -17,6 +18,7 @@ public:
     static inline VelorinManager* Instance = nullptr;
     static inline bool IsReady = false;
     static inline Event<> OnReady;
+    static inline Event<> OnWaiting; // on start: the game waits for the SDK
 
     void OnVelorinReady();
     void OnLevelStart(int level);

@@ -3,10 +3,10 @@
 #include "container/Container.h"
 #include "core/Level.h"
 #include "core/LevelController.h"
+#include "core/ProductionLine.h"
 #include "economy/CurrencyController.h"
 #include "input/CameraAgent.h"
 #include "input/CameraController.h"
-#include "line/ProductionLine.h"
 #include "platform/input/Input.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/ui/Canvas.h"
@@ -107,9 +107,7 @@ bool Affordable(const ProductionSegment* s) {
 ProductionSegment* CheapestAffordable(const ProductionLine* line) {
     if (!line || !line->IsBought) return nullptr;
     ProductionSegment* best = nullptr;
-    for (ProductionSegment* s :
-         {static_cast<ProductionSegment*>(line->tubesMachine),
-          static_cast<ProductionSegment*>(line->container), static_cast<ProductionSegment*>(line->sellArea)})
+    for (ProductionSegment* s : line->Stations())
         if (Affordable(s) && (!best || s->Price() < best->Price())) best = s;
     return best;
 }
@@ -117,12 +115,12 @@ ProductionSegment* CheapestAffordable(const ProductionLine* line) {
 // Which station of the line needs the player most: cut while the container runs low, bake while it
 // can, speed the sell area up while products wait.
 ProductionSegment* Neediest(const ProductionLine* line) {
-    const Container* c = line->container;
-    if (!c) return line->tubesMachine;
-    if (c->Fill() < LowFill) return line->tubesMachine;
-    if (c->CanBake()) return line->container;
-    if (c->SellablesCount() >= WaitingToSpeedUp || c->Fill() > 0.99f) return line->sellArea;
-    return line->tubesMachine;
+    const Container* c = line->container();
+    if (!c) return line->tubesMachine();
+    if (c->Fill() < LowFill) return line->tubesMachine();
+    if (c->CanBake()) return line->container();
+    if (c->SellablesCount() >= WaitingToSpeedUp || c->Fill() > 0.99f) return line->sellArea();
+    return line->tubesMachine();
 }
 
 } // namespace
@@ -342,7 +340,7 @@ bool Bot::FollowTutorial(double now, int step) {
     case 1:
         return tap(line->placeholder.container);
     case 4:
-        return tapStation(line->tubesMachine);
+        return tapStation(line->tubesMachine());
     case 6:
         return selected && WorkAtStation(now, selected, true);
     case 7:
@@ -350,12 +348,12 @@ bool Bot::FollowTutorial(double now, int step) {
     case 17:
         return HUD::Instance && ButtonOnScreen(HUD::Instance->backButton, p) && (Tap(now, p), true);
     case 9:
-        return tapStation(line->container);
+        return tapStation(line->container());
     case 11:
     case 16:
         return selected && WorkAtStation(now, selected, true);
     case 14:
-        return tapStation(line->sellArea);
+        return tapStation(line->sellArea());
     default:
         return false;
     }
@@ -363,8 +361,8 @@ bool Bot::FollowTutorial(double now, int step) {
 
 // One work action at the selected station; false when this visit has done enough.
 bool Bot::WorkAtStation(double now, ProductionSegment* station, bool tutorial) {
-    const ProductionLine* line = station->productionLine;
-    const Container* c = line ? line->container : nullptr;
+    const auto* line = dynamic_cast<const ProductionLine*>(station->productionLine);
+    const Container* c = line ? line->container() : nullptr;
     glm::vec2 p;
     if (auto* tubes = dynamic_cast<TubesMachine*>(station)) {
         const float fill = c ? c->Fill() : 0;

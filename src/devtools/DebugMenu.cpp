@@ -1,8 +1,8 @@
 #include "devtools/DebugMenu.h"
 
 #include "core/GameManager.h"
-#include "core/PlayerController.h"
 #include "economy/CurrencyController.h"
+#include "input/PlayerController.h"
 #include "platform/audio/Audio.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"

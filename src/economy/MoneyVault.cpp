@@ -2,15 +2,14 @@
 
 #include "economy/CurrencyController.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/save/SaveStore.h"
 #include "platform/ui/Text.h"
-#include "ui/widgets/AttractableParticlesSystemUI.h"
-#include "ui/widgets/MoneyVaultView.h"
-#include "ui/windows/UI.h"
 
 #include <algorithm>
 #include <cstdio>
+#include <limits>
 
 void MoneyVault::OnCreate() {
     Instance = this;
@@ -21,28 +20,30 @@ void MoneyVault::OnDestroy() {
 }
 
 void MoneyVault::AddOne() {
-    CurrentAmount += 1;
-    UpdateView();
+    if (CurrentAmount < std::numeric_limits<int>::max()) CurrentAmount += 1;
+    OnFillChanged.Raise(Fill());
     if (CurrentAmount < maxAmount) return;
     CurrentAmount = 0;
     if (CurrencyController* cc = CurrencyController::Instance) cc->Gold.Add(reward);
-    if (UI::Instance && UI::Instance->AttractableParticlesSystemUI && moneyVaultView)
-        UI::Instance->AttractableParticlesSystemUI->Play(moneyVaultView->WorldPosition(), 10);
-    UpdateView();
+    OnPaid.Raise();
+    OnFillChanged.Raise(Fill());
 }
 
-void MoneyVault::UpdateView() {
-    if (!moneyVaultView) return;
+float MoneyVault::Fill() const {
     // A vault of no size is always full rather than a division by zero.
-    const float fill =
-        maxAmount > 0 ? static_cast<float>(CurrentAmount) / static_cast<float>(maxAmount) : 1.f;
-    moneyVaultView->SetFill(fill);
+    return maxAmount > 0 ? static_cast<float>(CurrentAmount) / static_cast<float>(maxAmount) : 1.f;
 }
 
 // A saved amount at or over maxAmount loads as is: the next coin pays and empties the vault.
 void MoneyVault::Load() {
-    CurrentAmount = SaveStore::Load("moneyVault", int32_t{0});
-    UpdateView();
+    const int32_t saved = SaveStore::Load("moneyVault", int32_t{0});
+    CurrentAmount = std::max(saved, int32_t{0});
+    if (saved < 0)
+        Log::Warning("MoneyVault: the saved vault holds ", saved, " coins; starting from 0");
+    else if (saved > maxAmount)
+        Log::Warning("MoneyVault: the saved vault holds ", saved, " coins, more than its ", maxAmount,
+                     "; the next coin pays");
+    OnFillChanged.Raise(Fill());
 }
 
 void MoneyVault::Save() {

@@ -1,8 +1,9 @@
 // MoneyVault: where pieces a full container cannot take end up. Every rejected piece adds one coin;
-// the coin that fills the vault pays `reward` gold, bursts flying coins from the gauge to the gold
-// counter and empties the vault. Its fill is saved under "moneyVault" by the level controller.
+// the coin that fills the vault pays `reward` gold and empties the vault. Its fill is saved under
+// "moneyVault" by the level controller. Its gauge (MoneyVaultView) listens to it.
 //
 //   MoneyVault::Instance->AddOne();   // the container, for each piece it rejects
+//   vault->OnFillChanged.Subscribe([](float fill) { ... });
 //
 // IncomeCounter: gold earned per second and gold additions per second since the game started.
 #pragma once
@@ -12,20 +13,21 @@
 
 #include <cstdint>
 
-class MoneyVaultView;
 class Text;
 
 class MoneyVault : public Component {
 public:
     static inline MoneyVault* Instance = nullptr;
 
-    MoneyVaultView* moneyVaultView = nullptr; // the gauge in the HUD (scene data)
-    int maxAmount = 200;                      // coins that fill the vault (scene data may override)
-    uint64_t reward = 200;                    // gold paid when full (scene data may override)
+    int maxAmount = 200;   // coins that fill the vault (scene data may override)
+    uint64_t reward = 200; // gold paid when full (scene data may override)
     int CurrentAmount = 0;
 
+    Event<float> OnFillChanged; // the new fill, 0..1 (1 for a vault of no size)
+    Event<> OnPaid;             // after the reward's gold is added, before the vault shows empty
+
     void AddOne();
-    void UpdateView();
+    float Fill() const;
     void Load();
     void Save();
 

@@ -1,45 +1,18 @@
 #include "effects/SoundController.h"
 
-#include "platform/save/SaveStore.h"
-#include "ui/windows/SettingsWindow.h"
-
-namespace {
-constexpr const char* EnabledKey = "isSoundEnabled";
-
-void Display(bool on) {
-    SettingsWindow* settings = SettingsWindow::Instance;
-    if (!settings) return; // it shows the state itself when it is created later
-    if (on)
-        settings->DisplaySoundsOn();
-    else
-        settings->DisplaySoundsOff();
-}
-} // namespace
+#include "platform/audio/Audio.h"
 
 void SoundController::OnCreate() {
-    Instance = this;
     GameSounds::Register();
-    InitializeSound();
+    SettingToggle::OnCreate();
 }
 
-void SoundController::OnDestroy() {
-    if (Instance == this) Instance = nullptr;
-}
-
-void SoundController::InitializeSound() {
-    IsSoundEnabled = SaveStore::Load(EnabledKey, true);
-    Display(IsSoundEnabled);
-}
-
-void SoundController::SetEnabled(bool enabled) {
-    IsSoundEnabled = enabled;
-    if (!enabled) Audio::StopAll();
-    Display(enabled);
-    SaveStore::Save(EnabledKey, enabled);
+void SoundController::Switched(bool on) {
+    if (!on) Audio::StopAll();
 }
 
 void SoundController::PlaySound(GameSound sound, float volume, float pitchJitter) {
-    if (!IsSoundEnabled) return;
+    if (!IsOn()) return;
     float pitch = 1;
     if (pitchJitter > 0) {
         jitter_ ^= jitter_ << 13;

@@ -2,11 +2,11 @@
 
 #include "container/AutoBaker.h"
 #include "container/Container.h"
+#include "container/ContainerCounters.h"
 #include "container/Conveyor.h"
-#include "container/Sellable.h"
+#include "core/ProductionLine.h"
 #include "economy/MoneyVault.h"
 #include "input/LookAsCamera.h"
-#include "line/ProductionLine.h"
 #include "platform/anim/Wobble.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
@@ -20,13 +20,14 @@
 #include "scene/HudBuilder.h"
 #include "scene/SceneData.h"
 #include "scene/UiKit.h"
-#include "sell/Backpack.h"
-#include "sell/BackpackItem.h"
+#include "station/Backpack.h"
+#include "station/BackpackItem.h"
+#include "station/Sellable.h"
 #include "ui/widgets/AttractableParticleUI.h"
 #include "ui/widgets/AttractableParticlesSystemUI.h"
 #include "ui/widgets/MoneyVaultView.h"
+#include "ui/widgets/UI.h"
 #include "ui/windows/HUD.h"
-#include "ui/windows/UI.h"
 
 #include <algorithm>
 #include <memory>
@@ -147,8 +148,10 @@ void BuildPanel(Scene& scene, Container& container, const glm::vec3& position) {
     card->sprite = Sprite::RoundedRect(0.2f);
     card->color = {0.24f, 0.2f, 0.32f, 0.85f};
     card->raycastTarget = false;
-    container.containerInfoPanel.piecesText = Counter(scene, go->transform(), "Pieces", 0.17f);
-    container.containerInfoPanel.sellablesText = Counter(scene, go->transform(), "Sellables", -0.17f);
+    auto* counters = go->AddComponent<ContainerCounters>();
+    counters->container = &container;
+    counters->piecesText = Counter(scene, go->transform(), "Pieces", 0.17f);
+    counters->sellablesText = Counter(scene, go->transform(), "Sellables", -0.17f);
 }
 
 ParticleSystem* Puffs(GameObject& go, bool looping, glm::vec4 color) {
@@ -203,8 +206,10 @@ void BuildContainerParts(Scene& scene, Container& container, const ContainerPart
 
     GameObject* intake = scene.CreateObject("Intake", &t);
     Trigger(*intake, data.intake);
+    // Pieces fast enough to fly over the thin intake land in the bin: its inside catches them too.
+    if (data.pile.Size().x > 0 && data.pile.Size().z > 0) Trigger(*intake, data.pile);
     intake->AddComponent<ContainerTrigger>()->container = &container;
-    container.pileBox = data.pile;
+    container.pile.pileBox = data.pile;
 
     GameObject* pick = scene.CreateObject("PickPoint", &t);
     pick->transform().SetLocalPosition(data.pickPoint);
@@ -235,8 +240,8 @@ void BuildContainerParts(Scene& scene, Container& container, const ContainerPart
 void BuildConveyorAndContainer(Scene& scene, ProductionLine& line, const LineData& data) {
     Scene::BuildScope build(scene);
     if (data.conveyor) BuildConveyor(scene, line, *data.conveyor);
-    if (data.containerParts && line.container)
-        BuildContainerParts(scene, *line.container, *data.containerParts);
+    if (Container* container = line.container(); data.containerParts && container)
+        BuildContainerParts(scene, *container, *data.containerParts);
 }
 
 // The vault's gauge sits under the gold counter; the income counter in the top-left corner, small.
@@ -262,7 +267,7 @@ void BuildMoneyVault(Scene& scene, const SceneData& data, HUD& hud) {
     fill->fillAmount = 0;
     auto* view = pill->gameObject()->AddComponent<MoneyVaultView>();
     view->fill = fill;
-    vault->moneyVaultView = view;
+    view->vault = vault;
 
     // The vault's coin burst flies to the gold counter's coin.
     RectTransform* layer = UiKit::Stretch(scene, window, "FlyingCoins");

@@ -19,10 +19,10 @@ BackpackData ReadBackpack(const Node& n) {
     n.Object();
     BackpackData b;
     b.position = n["position"].Vec3();
-    b.widthCount = n["widthCount"].Int32(1);
+    b.widthCount = n["widthCount"].Int32In(1, 10);
     b.widthSpacing = n["widthSpacing"].Number(true);
     b.heightSpacing = n["heightSpacing"].Number(true);
-    b.depthCount = n["depthCount"].Int32(1);
+    b.depthCount = n["depthCount"].Int32In(1, 10);
     b.depthSpacing = n["depthSpacing"].Number(true);
     b.updatePositionsTime = n["updatePositionsTime"].Number(true);
     return b;
@@ -46,13 +46,13 @@ ConveyorData ReadConveyorData(const Node& n) {
     ConveyorData c;
     c.belt = ReadBox(n["belt"]);
     if (n.Has("rails")) c.rails = ReadBoxes(n["rails"], "a list of boxes", 0);
-    c.speed = n["speed"].Number(false);
+    c.speed = n["speed"].NumberIn(0, 20);
     const Node wind = n["windZone"];
     wind.Object();
     c.windZone = ReadBox(wind["box"]);
     c.force = wind["force"].Vec3();
     if (n.Has("transitSeconds")) c.transitSeconds = scenedata::Positive(n["transitSeconds"]);
-    if (n.Has("maxPiecesInTransit")) c.maxPiecesInTransit = n["maxPiecesInTransit"].Int32(1);
+    if (n.Has("maxPiecesInTransit")) c.maxPiecesInTransit = n["maxPiecesInTransit"].Int32In(1, 10000);
     if (n.Has("transitRate")) c.transitRate = scenedata::Positive(n["transitRate"]);
     return c;
 }

@@ -7,7 +7,8 @@
 //                 "transitSeconds": 0.8, "maxPiecesInTransit": 64, "transitRate": 20 (optional: the
 //                 belt of a line off screen, where pieces skip the bodies; see Conveyor.h) }
 // In a line's "container" (container-local; optional as a whole, keyed by "intake"):
-//   "intake": box (the trigger pieces fall through), "pile": box (where loaded pieces are laid out),
+//   "intake": box (the trigger pieces fall through), "pile": box (where loaded pieces are laid out;
+//   also a trigger: a piece that lands inside the bin any other way is caught there),
 //   "bin": [box] (solid floor and walls, drawn), "pickPoint": [x, y, z],
 //   "backpack": { "position": [x, y, z], "widthCount": 3, "widthSpacing": 1, "heightSpacing": 1,
 //                 "depthCount": 4, "depthSpacing": 1, "updatePositionsTime": 0.1 }

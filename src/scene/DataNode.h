@@ -70,6 +70,11 @@ public:
             min == std::numeric_limits<int>::min() ? "an integer" : "an integer ≥ " + std::to_string(min);
         return static_cast<int>(Int(min, std::numeric_limits<int>::max(), expected));
     }
+    // Counts and sizes that the game makes things for: bounded, so that data cannot ask for millions.
+    int Int32In(int min, int max) const {
+        return static_cast<int>(
+            Int(min, max, "an integer from " + std::to_string(min) + " to " + std::to_string(max)));
+    }
     uint64_t Money() const {
         const std::string expected = "an integer ≥ 0";
         if (!v || !v->is_number_integer()) Fail(expected);
@@ -84,6 +89,11 @@ public:
         if (!std::isfinite(d) || std::fabs(d) > std::numeric_limits<float>::max() || (nonNegative && d < 0))
             Fail(expected);
         return static_cast<float>(d);
+    }
+    float NumberIn(float min, float max) const {
+        const float f = Number(false);
+        if (!(f >= min && f <= max)) Fail("a number from " + Shortest(min) + " to " + Shortest(max));
+        return f;
     }
     bool Bool() const {
         if (!v || !v->is_boolean()) Fail("true or false");
@@ -102,6 +112,12 @@ public:
     }
 
 private:
+    static std::string Shortest(float f) {
+        std::string t = std::to_string(f);
+        t.erase(t.find_last_not_of('0') + 1);
+        if (t.back() == '.') t.pop_back();
+        return t;
+    }
     // An array of N finite numbers that fit a float (each ≥ 0 when asked).
     template <int N> glm::vec<N, float> Numbers(const char* expected, bool nonNegative) const {
         if (!v || !v->is_array() || v->size() != N) Fail(expected);
@@ -122,6 +138,14 @@ inline float Positive(const Node& n) {
     const float v = n.Number(true);
     if (!(v > 0)) n.Fail("a number > 0");
     return v;
+}
+
+inline float PositiveUpTo(const Node& n, int max) {
+    const std::string expected = "a number > 0 and ≤ " + std::to_string(max);
+    if (!n.v || !n.v->is_number()) n.Fail(expected);
+    const double v = n.v->get<double>();
+    if (!(v > 0 && v <= max)) n.Fail(expected);
+    return static_cast<float>(v);
 }
 
 inline Bounds ReadBox(const Node& n) {

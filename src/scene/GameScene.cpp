@@ -9,7 +9,6 @@
 #include "scene/LevelVisuals.h"
 
 #include "core/GameManager.h"
-#include "core/PlayerController.h"
 #include "economy/CurrencyController.h"
 #include "effects/ColorsController.h"
 #include "effects/SoundController.h"
@@ -17,6 +16,7 @@
 #include "input/CameraAgent.h"
 #include "input/CameraController.h"
 #include "input/InputController.h"
+#include "input/PlayerController.h"
 #include "platform/camera/Camera.h"
 #include "platform/core/Scene.h"
 #include "platform/ui/EventSystem.h"
@@ -87,6 +87,5 @@ void BuildGameScene(Scene& scene, const SceneData& data) {
     BuildStationLabels(scene, *level);
     HUD* hud = BuildHud(scene);
     BuildMoneyVault(scene, data, *hud);
-    WireHudHooks();
     BuildWindows(scene, *hud, data.windows);
 }

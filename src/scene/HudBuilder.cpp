@@ -1,7 +1,5 @@
 #include "scene/HudBuilder.h"
 
-#include "core/LevelHudHooks.h"
-#include "line/LineHooks.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "platform/ui/Canvas.h"
@@ -12,9 +10,9 @@
 #include "scene/UpgradePanelBuilder.h"
 #include "ui/widgets/CurrencyViewMono.h"
 #include "ui/widgets/HyperCasualButton.h"
+#include "ui/widgets/UI.h"
 #include "ui/widgets/UpgradeInfoPanel.h"
 #include "ui/windows/HUD.h"
-#include "ui/windows/UI.h"
 
 namespace {
 
@@ -111,31 +109,4 @@ HUD* BuildHud(Scene& scene) {
     GoldCounter(scene, &window->transform());
     Buttons(scene, &window->transform(), *hud);
     return hud;
-}
-
-void WireHudHooks() {
-    LineHooks::ShowSelectableGroup = [] {
-        if (HUD::Instance) HUD::Instance->ShowSelectableGroup();
-    };
-    LineHooks::UpgradeInfoPanel = []() -> IUpgradeInfoPanel* {
-        return HUD::Instance ? HUD::Instance->UpgradeInfoPanel : nullptr;
-    };
-    const auto arrows = [](void (HUD::Arrows::*op)()) {
-        return [op] {
-            if (HUD::Instance) (HUD::Instance->ArrowButtons.*op)();
-        };
-    };
-    LevelHudHooks::ShowMainGroup = [] {
-        if (HUD::Instance) HUD::Instance->ShowMainGroup();
-    };
-    LevelHudHooks::ShowArrowUp = arrows(&HUD::Arrows::ShowArrowUp);
-    LevelHudHooks::HideArrowUp = arrows(&HUD::Arrows::HideArrowUp);
-    LevelHudHooks::ShowArrowDown = arrows(&HUD::Arrows::ShowArrowDown);
-    LevelHudHooks::HideArrowDown = arrows(&HUD::Arrows::HideArrowDown);
-    LevelHudHooks::OnArrowUpClick = [](LevelHudHooks::Action action) {
-        if (HUD::Instance) HUD::Instance->ArrowButtons.OnArrowUpClick(std::move(action));
-    };
-    LevelHudHooks::OnArrowDownClick = [](LevelHudHooks::Action action) {
-        if (HUD::Instance) HUD::Instance->ArrowButtons.OnArrowDownClick(std::move(action));
-    };
 }

@@ -1,11 +1,9 @@
 // HudBuilder: the screen UI of the game — the canvas root (RectTransform, Canvas, GraphicRaycaster,
 // UI) with the dimmer, the window area and the banner place, and in it the HUD: its line group
 // (empty) and station group (the upgrade panel), the gold counter at the top, the back and settings
-// buttons and the two line arrows. WireHudHooks lets the line model and the level controller reach
-// the HUD.
+// buttons and the two line arrows. The HUD registers itself as the game's IHud.
 //
 //   HUD* hud = BuildHud(scene);   // inside the game's build scope, after the services
-//   WireHudHooks();
 //
 // Sizes and anchors are HudLayout's, in canvas units of the 1080 x 1920 portrait reference; every
 // touch target is at least 120 units. Cost: set-up only.
@@ -31,4 +29,3 @@ struct HudLayout {
 };
 
 HUD* BuildHud(Scene& scene);
-void WireHudHooks();

@@ -3,9 +3,9 @@
 #include "container/Container.h"
 #include "core/Level.h"
 #include "core/LevelController.h"
+#include "core/ProductionLine.h"
 #include "input/CameraController.h"
 #include "input/VirtualCamera.h"
-#include "line/ProductionLine.h"
 #include "platform/camera/VirtualView.h"
 #include "platform/core/Layers.h"
 #include "platform/core/Scene.h"
@@ -72,15 +72,18 @@ ProductionLine* BuildLine(Scene& scene, Level& level, const SceneData& sceneData
     GameObject* built = scene.CreateObject("Main", &go->transform());
     line->main.container = built;
     Transform& stations = built->transform();
-    line->tubesMachine = BuildStation<TubesMachine>(scene, "TubesMachine", stations, data.tubesMachine);
-    BuildTubes(scene, *line->tubesMachine, data, sceneData);
-    line->container = BuildStation<Container>(scene, "Container", stations, data.container);
-    line->container->piecesPerSellable = data.container.piecesPerSellable;
-    line->container->maxPiecesCount = data.container.maxPiecesCount;
-    line->container->bakingSpeed = data.container.bakingSpeed;
+    auto* tubes = BuildStation<TubesMachine>(scene, "TubesMachine", stations, data.tubesMachine);
+    line->AddStation(tubes);
+    BuildTubes(scene, *tubes, data, sceneData);
+    auto* container = BuildStation<Container>(scene, "Container", stations, data.container);
+    line->AddStation(container);
+    container->piecesPerSellable = data.container.piecesPerSellable;
+    container->maxPiecesCount = data.container.maxPiecesCount;
+    container->bakingSpeed = data.container.bakingSpeed;
     BuildConveyorAndContainer(scene, *line, data);
-    line->sellArea = BuildStation<SellArea>(scene, "SellArea", stations, data.sellArea);
-    BuildSellArea(scene, *line->sellArea, *line, data, sceneData);
+    auto* sellArea = BuildStation<SellArea>(scene, "SellArea", stations, data.sellArea);
+    line->AddStation(sellArea);
+    BuildSellArea(scene, *sellArea, *line, data, sceneData);
     BuildProps(scene, stations, data.props);
 
     // Only its bounds are read, by the frustum test: switched off, it stays out of the physics world,

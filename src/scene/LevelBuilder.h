@@ -1,6 +1,7 @@
 // LevelBuilder: turns checked scene data into the level's objects — the Level and its
-// LevelController, its lines with their placeholder and built looks, and the three stations of each
-// line as components. Stations get a pick box and placeholders a buy box for the controller's probes.
+// LevelController, its lines with their placeholder and built looks, and each line's stations as
+// components, registered with the line (AddStation) in the order it goes over them. Stations get a pick box
+// and placeholders a buy box for the controller's probes.
 //
 //   Level* level = BuildLevel(scene, data);   // inside or outside a build scope
 //

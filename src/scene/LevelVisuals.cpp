@@ -1,7 +1,7 @@
 #include "scene/LevelVisuals.h"
 
 #include "core/Level.h"
-#include "line/ProductionLine.h"
+#include "core/ProductionLine.h"
 #include "platform/core/Scene.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
@@ -65,11 +65,12 @@ void BuildLevelVisuals(Scene& scene, Level& level, const SceneData& data) {
         if (GameObject* p = line->placeholder.container)
             Shape(scene, p->transform(), Scaled(d.placeholderBox, {1, 0.3f, 1}, {0, -0.3f, 0}), pad, 0.6f);
 
-        Shape(scene, line->tubesMachine->transform(), d.tubesMachine.collider, tubes);
+        Shape(scene, line->tubesMachine()->transform(), d.tubesMachine.collider, tubes);
         // A container with its own bin is drawn by its bin; its pick box lies under it.
         if (!d.containerParts)
-            Shape(scene, line->container->transform(), Scaled(d.container.collider, {1, 0.8f, 1}), container);
-        Shape(scene, line->sellArea->transform(), Scaled(d.sellArea.collider, {1, 0.25f, 1}, {0, -0.5f, 0}),
+            Shape(scene, line->container()->transform(), Scaled(d.container.collider, {1, 0.8f, 1}),
+                  container);
+        Shape(scene, line->sellArea()->transform(), Scaled(d.sellArea.collider, {1, 0.25f, 1}, {0, -0.5f, 0}),
               sell, 0.5f);
         // The belt from the tubes machine to the container, on the floor of the built line.
         if (GameObject* built = line->main.container; built && !d.conveyor) {

@@ -2,46 +2,32 @@
 
 #include "container/Container.h"
 #include "core/Level.h"
-#include "line/ProductionSegment.h"
 #include "platform/save/SaveStore.h"
 #include "scene/SceneData.h"
-#include "sell/Backpack.h"
 #include "sell/SellArea.h"
+#include "station/ProductionSegment.h"
 #include "tube/TubesMachine.h"
 
 #include <cstdint>
+#include <optional>
 
 namespace {
-
-template <class Station> int32_t LastIndex(const Station& s) {
-    return s.upgrades.empty() ? 0 : static_cast<int32_t>(s.upgrades.size()) - 1;
-}
 
 void WriteMaxed(const SceneData& data) {
     SaveStore::Batch batch;
     std::vector<int32_t> bought;
     for (const LineData& line : data.lines) {
         bought.push_back(line.id);
-        SaveStore::Save(
-            ProductionSegment::SaveKeyFor(TubesMachine::SavePrefix, line.id, line.tubesMachine.id),
-            LastIndex(line.tubesMachine));
-        SaveStore::Save(ProductionSegment::SaveKeyFor(SellArea::SavePrefix, line.id, line.sellArea.id),
-                        LastIndex(line.sellArea));
-
-        const ContainerStationData& c = line.container;
-        const auto key = [&](std::string_view suffix) {
-            return ProductionSegment::SaveKeyFor(Container::SavePrefix, line.id, c.id, suffix);
-        };
-        SaveStore::Save(key({}), LastIndex(c));
-        // The limits the last upgrade sets when it is applied on load.
-        int32_t pieces = c.maxPiecesCount, sellables = 0;
-        if (!c.upgrades.empty()) pieces = c.upgrades.back().MaxPiecesCount;
-        if (line.containerParts && !c.upgrades.empty())
-            sellables = Backpack::Capacity(line.containerParts->backpack.widthCount,
-                                           c.upgrades.back().BackpackRowsCount,
-                                           line.containerParts->backpack.depthCount);
-        SaveStore::Save(key("_PiecesCount"), pieces);
-        SaveStore::Save(key("_SellablesCount"), sellables);
+        ProductionSegment::SaveLastUpgrade(TubesMachine::SavePrefix, line.id, line.tubesMachine.id,
+                                           line.tubesMachine.upgrades.size());
+        ProductionSegment::SaveLastUpgrade(SellArea::SavePrefix, line.id, line.sellArea.id,
+                                           line.sellArea.upgrades.size());
+        std::optional<Container::BackpackShape> backpack;
+        if (line.containerParts)
+            backpack = Container::BackpackShape{line.containerParts->backpack.widthCount,
+                                                line.containerParts->backpack.depthCount};
+        Container::SaveFinished(line.id, line.container.id, line.container.upgrades,
+                                line.container.maxPiecesCount, backpack);
     }
     SaveStore::Save(Level::SaveKeyFor(data.id), bought);
     SaveStore::Save("IsTutorialFinished", true);

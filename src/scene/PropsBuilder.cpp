@@ -80,7 +80,7 @@ void BuildTraveller(Scene& scene, Transform& parent, const char* name, const Tra
     traveller->target = &box->transform();
     traveller->points = PathPoints(scene, go->transform(), t.points);
     traveller->moveSpeed = t.moveSpeed;
-    if constexpr (std::is_same_v<Traveller, Mover>) traveller->delay = t.delay;
+    traveller->delay = t.delay;
 }
 
 void BuildFinishRope(Scene& scene, Transform& parent, const FinishRopePropData& f) {

@@ -74,7 +74,7 @@ PropsData ReadPropsData(const Node& n) {
         f.from = e["from"].Vec3();
         f.to = e["to"].Vec3();
         f.radius = Positive(e["radius"]);
-        f.maxCount = e["maxCount"].Int32(1);
+        f.maxCount = e["maxCount"].Int32In(1, 1000);
         f.emptyColor = e["emptyColor"].Color();
         f.fullColor = e["fullColor"].Color();
         f.trigger = ReadBox(e["trigger"]);

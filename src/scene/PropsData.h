@@ -8,7 +8,7 @@
 //     "movers":       [ { "points": [...] (≥ 1), "size": [x, y, z], "color": [r, g, b, a],
 //                         "moveSpeed": 0.1 (optional), "delay": 0 (optional), "tag": "Money" (optional) } ],
 //     "movingPlatforms":   [ { "points": [...] (≥ 1), "size": [x, y, z], "color": [r, g, b, a],
-//                              "moveSpeed": 300 (optional) } ],
+//                              "moveSpeed": 300 (optional), "delay": 0 (optional) } ],
 //     "rotatingPlatforms": [ { "position": [x, y, z], "eulerAngles": [x, y, z] (optional), "size": [x, y, z],
 //                              "color": [r, g, b, a], "speed": 10 (optional, degrees a physics step) } ],
 //     "finishRopes":  [ { "from": [x, y, z], "to": [x, y, z], "radius": 0.04, "maxCount": 1..,

@@ -45,7 +45,6 @@
 #pragma once
 
 #include "container/Container.h"
-#include "line/AutoUpgradeData.h"
 #include "platform/math/Bounds.h"
 #include "scene/ContainerData.h"
 #include "scene/PropsData.h"
@@ -53,6 +52,7 @@
 #include "scene/TubesData.h"
 #include "scene/WindowsData.h"
 #include "sell/SellArea.h"
+#include "station/AutoUpgradeData.h"
 #include "tube/TubesMachine.h"
 
 #include <cstdint>

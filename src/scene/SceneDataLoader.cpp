@@ -20,6 +20,9 @@ using scenedata::DataError;
 using scenedata::Node;
 using scenedata::ReadBox;
 
+// Every piece in a container may be a body: more than this is no level a phone can play.
+constexpr int MaxPieces = 5000;
+
 const std::array<const char*, 5> BuiltInLayers{"Default", "TransparentFX", "Ignore Raycast", "Water", "UI"};
 
 void ReadRecordBase(const Node& n, IUpgradeable::Upgrade& u) {
@@ -43,18 +46,18 @@ void ReadRecord(const Node& n, TubesMachine::TubesMachineUpgrade& u) {
 
 void ReadRecord(const Node& n, Container::ContainerUpgrade& u) {
     ReadRecordBase(n, u);
-    u.BackpackRowsCount = n["backpackRowsCount"].Int32(0);
+    u.BackpackRowsCount = n["backpackRowsCount"].Int32In(0, 100);
     u.EnableAutoBaker = n["enableAutoBaker"].Bool();
     u.AutoBakerDelay = n["autoBakerDelay"].Number(true);
-    u.MaxPiecesCount = n["maxPiecesCount"].Int32(1);
+    u.MaxPiecesCount = n["maxPiecesCount"].Int32In(1, MaxPieces);
 }
 
 void ReadRecord(const Node& n, SellArea::SellAreaUpgrade& u) {
     ReadRecordBase(n, u);
-    u.WorkersCount = n["workersCount"].Int32(0);
-    u.CostumersCount = n["costumersCount"].Int32(0);
+    u.WorkersCount = n["workersCount"].Int32In(0, 50);
+    u.CostumersCount = n["costumersCount"].Int32In(0, 100);
     u.CashRegistersCount = n["cashRegistersCount"].Int32(0);
-    u.WorkersSpeed = n["workersSpeed"].Number(true);
+    u.WorkersSpeed = n["workersSpeed"].NumberIn(0, 100);
 }
 
 AutoUpgradeData ReadAuto(const Node& n) {
@@ -109,8 +112,9 @@ LineData ReadLine(const Node& n, size_t position) {
     const Node container = n["container"];
     ReadStation(container, line.container);
     if (container.Has("piecesPerSellable"))
-        line.container.piecesPerSellable = container["piecesPerSellable"].Int32(1);
-    if (container.Has("maxPiecesCount")) line.container.maxPiecesCount = container["maxPiecesCount"].Int32(1);
+        line.container.piecesPerSellable = container["piecesPerSellable"].Int32In(1, 1000);
+    if (container.Has("maxPiecesCount"))
+        line.container.maxPiecesCount = container["maxPiecesCount"].Int32In(1, MaxPieces);
     if (container.Has("bakingSpeed")) line.container.bakingSpeed = container["bakingSpeed"].Number(true);
     if (container.Has("intake")) line.containerParts = ReadContainerParts(container);
     if (n.Has("conveyor")) line.conveyor = ReadConveyorData(n["conveyor"]);

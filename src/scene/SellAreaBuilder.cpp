@@ -1,6 +1,6 @@
 #include "scene/SellAreaBuilder.h"
 
-#include "line/ProductionLine.h"
+#include "core/ProductionLine.h"
 #include "platform/anim/Animator.h"
 #include "platform/anim/PoseRig.h"
 #include "platform/core/Scene.h"
@@ -178,7 +178,7 @@ void BuildSellArea(Scene& scene, SellArea& sellArea, ProductionLine& line, const
 
     auto* workers = Part(scene, area, "Workers", glm::vec3(0))->AddComponent<WorkersController>();
     workers->ProductionLine = &line;
-    workers->Container = line.container;
+    workers->Container = line.container();
     workers->CashRegisters = registers;
     workers->spawnPoint = &Part(scene, area, "WorkersSpawnPoint", parts.workersSpawnPoint)->transform();
     workers->spawnPointRadius = parts.workersSpawnPointRadius;

@@ -12,7 +12,7 @@ CharacterLookData ReadCharacter(const Node& n, const std::string& name) {
     n.Object();
     CharacterLookData c;
     c.name = name;
-    c.speed = n["speed"].Number(true);
+    c.speed = n["speed"].NumberIn(0, 100);
     if (n.Has("speedUpMultiplier")) c.speedUpMultiplier = n["speedUpMultiplier"].Number(true);
     if (n.Has("closestDistance")) c.closestDistance = Positive(n["closestDistance"]);
     if (n.Has("scale")) c.scale = Positive(n["scale"]);

@@ -1,18 +1,15 @@
 #include "scene/StationLabels.h"
 
-#include "container/Container.h"
 #include "core/Level.h"
+#include "core/ProductionLine.h"
 #include "input/LookAsCamera.h"
-#include "line/ProductionLine.h"
-#include "line/ProductionSegment.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "scene/UiKit.h"
-#include "sell/SellArea.h"
-#include "tube/TubesMachine.h"
+#include "station/ProductionSegment.h"
 #include "ui/widgets/Tag.h"
 #include "ui/widgets/TextLabel.h"
 #include "ui/widgets/UpgradeIndicator.h"
@@ -81,9 +78,7 @@ void BuildStationLabels(Scene& scene, Level& level) {
     for (ProductionLine* line : level.ProductionLines) {
         if (!line) continue;
         BuildPriceLabel(scene, *line);
-        for (ProductionSegment* station : {static_cast<ProductionSegment*>(line->tubesMachine),
-                                           static_cast<ProductionSegment*>(line->container),
-                                           static_cast<ProductionSegment*>(line->sellArea)})
-            if (station) BuildTag(scene, *station);
+        for (ProductionSegment* station : line->Stations())
+            BuildTag(scene, *station);
     }
 }

@@ -27,6 +27,7 @@
 #include "tube/Tube.h"
 #include "tube/TubesMachine.h"
 #include "ui/widgets/ProgressBar.h"
+#include "ui/widgets/StationFillBar.h"
 
 #include <algorithm>
 #include <cmath>
@@ -201,7 +202,10 @@ void BuildTubes(Scene& scene, TubesMachine& machine, const LineData& line, const
         machine.tubeExtruders.push_back(extruder);
     }
 
-    machine.fillBar = BuildFillBar(scene, station, t.fillBarPosition);
+    ProgressBar* fillBar = BuildFillBar(scene, station, t.fillBarPosition);
+    auto* fillView = fillBar->gameObject()->AddComponent<StationFillBar>();
+    fillView->machine = &machine;
+    fillView->bar = fillBar;
 
     const ShredderData& s = t.shredder;
     GameObject* shredderGo = scene.CreateObject("Shredder", &station);

@@ -15,9 +15,10 @@ ExtruderData ReadExtruder(const Node& n) {
     n.Object();
     ExtruderData e;
     e.position = n["position"].Vec3();
-    e.speed = n["speed"].Number(true);
-    e.initialLength = Positive(n["initialLength"]);
-    if (n.Has("maxLength")) e.maxLength = Positive(n["maxLength"]);
+    e.speed = n["speed"].NumberIn(0, 20);
+    // A rope is a particle every few centimetres: its length is what it costs.
+    e.initialLength = scenedata::PositiveUpTo(n["initialLength"], 50);
+    if (n.Has("maxLength")) e.maxLength = scenedata::PositiveUpTo(n["maxLength"], 50);
     e.minElementIndex = n["minElementIndex"].Int32(0);
     return e;
 }
@@ -110,8 +111,7 @@ void ReadTubesData(const Node& n, TubesData& t) {
 void ReadRopesData(const Node& n, const std::vector<LayerData>& layers, RopesData& r) {
     n.Object();
     if (n.Has("substeps")) {
-        r.substeps = n["substeps"].Int32(1);
-        if (r.substeps > 64) n["substeps"].Fail("an integer from 1 to 64");
+        r.substeps = n["substeps"].Int32In(1, 64);
     }
     if (n.Has("damping")) r.damping = n["damping"].Number(true);
     if (n.Has("particleRadius")) r.particleRadius = Positive(n["particleRadius"]);

@@ -1,5 +1,6 @@
 #include "scene/WindowsBuilder.h"
 
+#include "core/LevelController.h"
 #include "core/VelorinManager.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
@@ -14,6 +15,7 @@
 #include "ui/widgets/HyperCasualButton.h"
 #include "ui/widgets/InvertedMaskUI.h"
 #include "ui/widgets/SettingsCasualButton.h"
+#include "ui/widgets/UI.h"
 #include "ui/windows/CompletedWindow.h"
 #include "ui/windows/FakeLeaderboard.h"
 #include "ui/windows/GameOverWindow.h"
@@ -24,7 +26,6 @@
 #include "ui/windows/TutorialPopupWindow.h"
 #include "ui/windows/TutorialView.h"
 #include "ui/windows/TutorialWindow.h"
-#include "ui/windows/UI.h"
 #include "util/Utilities.h"
 
 #include <algorithm>
@@ -284,10 +285,11 @@ Transform* Finger(Scene& scene, Transform* view) {
     return &hand->transform();
 }
 
-void BuildTutorial(Scene& scene, Transform* canvas, UI& ui, const HUD& hud, const WindowsData& data) {
+void BuildTutorial(Scene& scene, Transform* canvas, const HUD& hud, const WindowsData& data) {
     RectTransform* root = UiKit::Stretch(scene, canvas, "TutorialWindow");
     auto* tw = root->gameObject()->AddComponent<TutorialWindow>();
-    ui.TutorialWindow = tw;
+    if (auto* controller = scene.FindObjectOfType<LevelController>(/*includeInactive=*/true))
+        controller->tutorialOverlay = tw;
 
     RectTransform* cover = UiKit::Stretch(scene, &root->transform(), "Cover");
     tw->coverCanvasGroup = cover->gameObject()->AddComponent<CanvasGroup>();
@@ -366,7 +368,7 @@ void BuildWindows(Scene& scene, HUD& hud, const WindowsData& data) {
     BuildLoading(scene, content); // last: over the other windows
 
     // Above the windows, below the banner place.
-    BuildTutorial(scene, canvas, *ui, hud, data);
+    BuildTutorial(scene, canvas, hud, data);
     BuildTutorialPopup(scene, canvas);
     if (ui->banner) ui->banner->transform().SetAsLastSibling();
 

@@ -2,6 +2,7 @@
 #include "scene/WindowsData.h"
 
 #include "scene/DataNode.h"
+#include "ui/windows/FakeLeaderboard.h"
 
 #include <algorithm>
 
@@ -14,10 +15,12 @@ glm::vec2 Point(const Node& n) {
     return {n.At(0).Number(false), n.At(1).Number(false)};
 }
 
-glm::ivec2 IntRange(const Node& n, int min) {
-    const std::string expected = "[low, high] with two integers ≥ " + std::to_string(min);
+glm::ivec2 IntRange(const Node& n, int min, int max) {
+    const std::string expected =
+        "[low, high] with two integers from " + std::to_string(min) + " to " + std::to_string(max);
     if (n.List(expected) != 2) n.Fail(expected);
-    return {n.At(0).Int32(min), n.At(1).Int32(min)};
+    return {static_cast<int>(n.At(0).Int(min, max, expected)),
+            static_cast<int>(n.At(1).Int(min, max, expected))};
 }
 
 MaskRectData ReadMask(const Node& n) {
@@ -66,11 +69,12 @@ void ReadCompleted(const Node& n, WindowsData& w) {
             w.usernames.push_back(names.At(i).Text());
     }
     if (lb.Has("initialRank")) {
-        w.initialRank = IntRange(lb["initialRank"], 1);
+        w.initialRank = IntRange(lb["initialRank"], 1, LeaderBoardData::MaxRank + 1);
         if (w.initialRank.x >= w.initialRank.y)
             lb["initialRank"].Fail("[low, high] with low < high (high excluded)");
     }
-    if (lb.Has("rankDecrement")) w.rankDecrement = IntRange(lb["rankDecrement"], 0);
+    if (lb.Has("rankDecrement"))
+        w.rankDecrement = IntRange(lb["rankDecrement"], 0, LeaderBoardData::MaxRankDecrement);
     if (lb.Has("duration")) w.leaderboardDuration = lb["duration"].Number(true);
 }
 

@@ -57,3 +57,9 @@ bool Character::IsArrived(const glm::vec3& point) const {
     const glm::vec3 d = point - transform().Position();
     return glm::dot(d, d) < closestDistance;
 }
+
+bool Character::WalkTo(const glm::vec3& target) {
+    if (IsArrived(target)) return true;
+    MoveTo(target - transform().Position());
+    return false;
+}

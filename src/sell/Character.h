@@ -1,7 +1,7 @@
 // Character: what workers and customers share — walking toward a point at a speed that a short
 // speed-up raises, turning smoothly about the vertical, animator triggers and a hands anchor.
 //
-//   if (!IsArrived(target)) MoveTo(target - transform().Position());   // one frame of walking
+//   if (WalkTo(target)) PlayAnimation("Idle");   // one frame of walking, or arrived
 //   PlayAnimation("Carry");
 //
 // Cost: a normalise, a quaternion look and an nlerp per walking frame.
@@ -37,6 +37,8 @@ public:
     void DeactivateSpeedUp();
 
     bool IsArrived(const glm::vec3& point) const;
+    // One frame of walking to `target`; true, without a step, once arrived.
+    bool WalkTo(const glm::vec3& target);
     float CurrentSpeed() const { return speed * (IsSpeedUpEnabled ? speedUpMultiplier : 1.f); }
 
 private:

@@ -1,16 +1,15 @@
 #include "sell/Costumer.h"
 
-#include "container/Sellable.h"
 #include "economy/CurrencyController.h"
-#include "effects/ParticlesController.h"
 #include "effects/SoundController.h"
 #include "effects/VibrationController.h"
-#include "line/ProductionLine.h"
+#include "platform/core/Assert.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Random.h"
 #include "sell/CashRegister.h"
 #include "sell/SellArea.h"
-#include "ui/widgets/ScoreTextSpawner.h"
+#include "station/ILine.h"
+#include "station/Sellable.h"
 
 #include <algorithm>
 #include <glm/geometric.hpp>
@@ -32,6 +31,7 @@ void Costumer::Update() {
     switch (CurrentState) {
     case State::WaitInLine: {
         const ::CashRegisters* registers = controller->CashRegisters;
+        JL_ASSERT(registers, "Costumer: its controller has no cash registers to queue at");
         CashRegister* r = registers ? registers->GetCashRegisterWithWorkerAndNoCostumer() : nullptr;
         if (!r && registers) r = registers->GetReadyForCostumerCashRegister();
         if (r) {
@@ -54,25 +54,18 @@ void Costumer::Update() {
         }
         break;
     }
-    case State::GoToRegister: {
-        const glm::vec3 target = currentCashRegister->CostumerPosition->Position();
-        if (IsArrived(target)) {
+    case State::GoToRegister:
+        if (WalkTo(currentCashRegister->CostumerPosition->Position())) {
             CurrentState = State::Ready;
             PlayAnimation("Idle");
-        } else {
-            MoveTo(target - transform().Position());
         }
         break;
-    }
     case State::Ready:
         LookAt(currentCashRegister->WorkerPosition->Position() - transform().Position());
         break;
     case State::GoAway: {
         const glm::vec3 target = controller->FinishPoint ? controller->FinishPoint->Position() : waitPoint;
-        if (IsArrived(target))
-            Destroy();
-        else
-            MoveTo(target - transform().Position());
+        if (WalkTo(target)) Destroy();
         break;
     }
     }
@@ -105,16 +98,14 @@ void Costumer::BuySellable(Sellable* sellable) {
     if (sellable && handsPosition) sellable->transform().SetParent(handsPosition, false);
     currentCashRegister->Costumer = nullptr;
 
-    ::ProductionLine* line = controller->ProductionLine;
+    ILine* line = controller->ProductionLine;
+    JL_ASSERT(line, "Costumer: its controller has no line to price the sale");
+    JL_ASSERT(CurrencyController::Instance, "Costumer: a sale with no CurrencyController would pay no gold");
     const uint64_t price = line ? line->FinalPrice() : 0;
     if (CurrencyController::Instance) CurrencyController::Instance->Gold.Add(price);
     controller->productsSold++;
     controller->goldEarned += price;
-    if (ScoreTextSpawner::Instance && line) {
-        std::string text = "+";
-        text += line->FinalPriceString(); // appended: g++ 12 warns falsely on "+" + string
-        ScoreTextSpawner::Instance->ShowWorldText(transform().Position() + glm::vec3(0, 2, 0), text);
-    }
+    if (line) OnPaid.Raise(transform().Position(), line->FinalPriceString());
 
     CurrentState = State::GoAway;
     PlayAnimation("Carry");
@@ -127,16 +118,18 @@ void Costumer::BuySellable(Sellable* sellable) {
 void Costumer::Destroy() {
     const glm::vec3 position = transform().Position();
     controller->RemoveCostumer(this);
-    if (ParticlesController::Instance)
-        if (VisualEffect* smoke = ParticlesController::Instance->SmokePS.Get())
-            smoke->PlaySequence(position + glm::vec3(0, 1, 0));
+    CharactersController::PuffSmoke(position);
     scene().Destroy(gameObject()); // the product in its hands goes with it
 }
 
 // ---- CostumersController ----
 
+void CostumersController::OnCreate() {
+    sellArea = gameObject()->GetComponentInParent<SellArea>();
+}
+
 bool CostumersController::IsSellAreaSelected() const {
-    return ProductionLine && ProductionLine->sellArea && ProductionLine->sellArea->IsSelected();
+    return sellArea && sellArea->IsSelected();
 }
 
 Costumer* CostumersController::GetWaitingCostumer() const {
@@ -151,56 +144,14 @@ Costumer* CostumersController::GetReadyCostumer() const {
     return nullptr;
 }
 
-void CostumersController::CreateCharacter() {
-    if (costumerPrefabs.empty()) return;
-    const Template& prefab =
-        costumerPrefabs[static_cast<size_t>(Random::Range(0, static_cast<int>(costumerPrefabs.size())))];
+glm::vec3 CostumersController::SpawnPosition() const {
     const Costumer* waiting = GetWaitingCostumer();
-    const glm::vec3 position = waiting      ? waiting->transform().Position() + glm::vec3(1, 0, 0)
-                               : startPoint ? startPoint->Position()
-                                            : transform().Position();
-    GameObject* go = scene().Instantiate(prefab, &transform());
-    go->transform().SetPosition(position);
-    Costumer* costumer = go->GetComponent<Costumer>();
-    if (!costumer) {
-        scene().Destroy(go);
-        return;
-    }
-    Costumers.push_back(costumer);
-    costumer->Initialize(this);
-    if (ParticlesController::Instance)
-        if (VisualEffect* smoke = ParticlesController::Instance->SmokePS.Get())
-            smoke->PlaySequence(position + glm::vec3(0, 1, 0));
-}
-
-void CostumersController::CreateCharacters(int count) {
-    const int n = static_cast<int>(Costumers.size());
-    for (int i = n; i < count; ++i)
-        CreateCharacter();
-    if (n > count) {
-        const int remove = n - std::max(count, 0);
-        for (int i = remove - 1; i >= 0; --i)
-            scene().Destroy(Costumers[static_cast<size_t>(i)]->gameObject());
-        Costumers.erase(Costumers.begin(), Costumers.begin() + remove);
-    }
+    return waiting      ? waiting->transform().Position() + glm::vec3(1, 0, 0)
+           : startPoint ? startPoint->Position()
+                        : transform().Position();
 }
 
 void CostumersController::RemoveCostumer(Costumer* costumer) {
     std::erase(Costumers, costumer);
     CreateCharacter();
-}
-
-void CostumersController::SetCharactersSpeed(float speed) {
-    for (Costumer* c : Costumers)
-        c->SetSpeed(speed);
-}
-
-void CostumersController::ActivateSpeedUp() {
-    for (Costumer* c : Costumers)
-        c->ActivateSpeedUp();
-}
-
-void CostumersController::DeactivateSpeedUp() {
-    for (Costumer* c : Costumers)
-        c->DeactivateSpeedUp();
 }

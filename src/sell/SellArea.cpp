@@ -7,6 +7,7 @@
 #include "sell/CashRegister.h"
 #include "sell/Costumer.h"
 #include "sell/Worker.h"
+#include <nlohmann/json.hpp>
 
 void SellArea::OnCreate() {
     ProductionSegment::OnCreate();
@@ -87,4 +88,18 @@ Routine SellArea::SpeedUpDetection() {
         if (remaining <= 0) DeactivateSpeedUp();
         co_await NextFrame{};
     }
+}
+
+void SellArea::AddReportFields(nlohmann::json& line) const {
+    const CostumersController* costumers = costumersController;
+    const WorkersController* workers = workersController;
+    line["products_sold"] = costumers ? costumers->productsSold : 0;
+    line["gold_earned"] = costumers ? costumers->goldEarned : 0;
+    line["workers"] = workers ? workers->workers.size() : 0;
+    line["customers"] = costumers ? costumers->Costumers.size() : 0;
+}
+
+void SellArea::AddTimelineColumns(std::vector<TimelineColumn>& out) const {
+    ProductionSegment::AddTimelineColumns(out);
+    out.push_back({"sold", costumersController ? costumersController->productsSold : 0});
 }

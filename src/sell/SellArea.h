@@ -7,7 +7,7 @@
 //   sellArea->Deselect();        // speed-up off at once
 #pragma once
 
-#include "line/ProductionSegment.h"
+#include "station/ProductionSegment.h"
 
 #include <vector>
 
@@ -47,6 +47,9 @@ public:
     bool IsDetectingSpeedUp() const;
 
     static constexpr std::string_view SavePrefix = "SA";
+    std::string_view ReportName() const override { return "sell"; }
+    void AddReportFields(nlohmann::json& line) const override;
+    void AddTimelineColumns(std::vector<TimelineColumn>& out) const override; // then "sold"
 
 protected:
     std::string_view KeyPrefix() const override { return SavePrefix; }

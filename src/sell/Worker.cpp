@@ -1,16 +1,15 @@
 #include "sell/Worker.h"
 
-#include "container/Container.h"
-#include "container/Sellable.h"
-#include "effects/ParticlesController.h"
 #include "effects/VibrationController.h"
-#include "line/ProductionLine.h"
+#include "platform/core/Assert.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Random.h"
-#include "sell/BackpackItem.h"
 #include "sell/CashRegister.h"
 #include "sell/Costumer.h"
 #include "sell/SellArea.h"
+#include "station/BackpackItem.h"
+#include "station/IProductStock.h"
+#include "station/Sellable.h"
 
 #include <glm/geometric.hpp>
 
@@ -24,17 +23,17 @@
 //   GoToRegister     walk to the register's worker spot          arrived → WaitForCostumer, "CarryIdle"
 //   WaitForCostumer  a Ready customer there buys the product     sale → GoToTable, "Walk"; face the register
 void Worker::Update() {
-    ::Container* container = controller->Container;
+    IProductStock* container = controller->Container;
+    JL_ASSERT(container, "Worker: its controller has no container to take products from");
     if (!container) return;
     switch (CurrentState) {
     case State::GoToTable: {
-        if (!container->PickPoint) return;
-        const glm::vec3 target = container->PickPoint->Position();
-        if (IsArrived(target)) {
+        const Transform* pickPoint = container->PickUpPoint();
+        JL_ASSERT(pickPoint, "Worker: its container has no pick point; it would wait there forever");
+        if (!pickPoint) return;
+        if (WalkTo(pickPoint->Position())) {
             CurrentState = State::WaitToPick;
             PlayAnimation("Idle");
-        } else {
-            MoveTo(target - transform().Position());
         }
         break;
     }
@@ -53,14 +52,15 @@ void Worker::Update() {
                                                  if (w && flying) w->OnPickedUp(flying.Get());
                                              });
         }
-        LookAt(container->transform().Position() - transform().Position());
+        LookAt(container->StockPosition() - transform().Position());
         break;
     }
     case State::Picking:
-        LookAt(container->transform().Position() - transform().Position());
+        LookAt(container->StockPosition() - transform().Position());
         break;
     case State::FindRegister: {
         const ::CashRegisters* registers = controller->CashRegisters;
+        JL_ASSERT(registers, "Worker: its controller has no cash registers to carry products to");
         CashRegister* r = registers ? registers->GetCashRegisterWithCostumerAndNoWorker() : nullptr;
         if (!r && registers) r = registers->GetReadyForWorkerCashRegister();
         if (!r) return;
@@ -70,16 +70,12 @@ void Worker::Update() {
         PlayAnimation("Carry");
         break;
     }
-    case State::GoToRegister: {
-        const glm::vec3 target = currentCashRegister->WorkerPosition->Position();
-        if (IsArrived(target)) {
+    case State::GoToRegister:
+        if (WalkTo(currentCashRegister->WorkerPosition->Position())) {
             CurrentState = State::WaitForCostumer;
             PlayAnimation("CarryIdle");
-        } else {
-            MoveTo(target - transform().Position());
         }
         break;
-    }
     case State::WaitForCostumer: {
         Costumer* costumer = currentCashRegister->Costumer.Get();
         if (costumer && costumer->CurrentState == Costumer::State::Ready) {
@@ -113,55 +109,16 @@ void Worker::OnDestroy() {
 
 // ---- WorkersController ----
 
-bool WorkersController::IsSellAreaSelected() const {
-    return ProductionLine && ProductionLine->sellArea && ProductionLine->sellArea->IsSelected();
+void WorkersController::OnCreate() {
+    sellArea = gameObject()->GetComponentInParent<SellArea>();
 }
 
-void WorkersController::CreateCharacter() {
-    if (workerPrefabs.empty()) return;
-    const Template& prefab =
-        workerPrefabs[static_cast<size_t>(Random::Range(0, static_cast<int>(workerPrefabs.size())))];
+bool WorkersController::IsSellAreaSelected() const {
+    return sellArea && sellArea->IsSelected();
+}
+
+glm::vec3 WorkersController::SpawnPosition() const {
     const glm::vec3 u = Random::InsideUnitSphere();
     const glm::vec3 centre = spawnPoint ? spawnPoint->Position() : transform().Position();
-    const glm::vec3 position = centre + glm::vec3(u.x * spawnPointRadius, 0, u.z * spawnPointRadius);
-
-    GameObject* go = scene().Instantiate(prefab, &transform());
-    go->transform().SetPosition(position);
-    Worker* worker = go->GetComponent<Worker>();
-    if (!worker) {
-        scene().Destroy(go);
-        return;
-    }
-    workers.push_back(worker);
-    worker->Initialize(this);
-    if (ParticlesController::Instance)
-        if (VisualEffect* smoke = ParticlesController::Instance->SmokePS.Get())
-            smoke->PlaySequence(position + glm::vec3(0, 1, 0));
-}
-
-void WorkersController::CreateCharacters(int count) {
-    const int n = static_cast<int>(workers.size());
-    for (int i = n; i < count; ++i)
-        CreateCharacter();
-    if (n > count) {
-        const int remove = n - std::max(count, 0);
-        for (int i = remove - 1; i >= 0; --i)
-            scene().Destroy(workers[static_cast<size_t>(i)]->gameObject());
-        workers.erase(workers.begin(), workers.begin() + remove);
-    }
-}
-
-void WorkersController::SetCharactersSpeed(float speed) {
-    for (Worker* w : workers)
-        w->SetSpeed(speed);
-}
-
-void WorkersController::ActivateSpeedUp() {
-    for (Worker* w : workers)
-        w->ActivateSpeedUp();
-}
-
-void WorkersController::DeactivateSpeedUp() {
-    for (Worker* w : workers)
-        w->DeactivateSpeedUp();
+    return centre + glm::vec3(u.x * spawnPointRadius, 0, u.z * spawnPointRadius);
 }

@@ -16,9 +16,10 @@
 class BackpackItem;
 class CashRegister;
 class CashRegisters;
-class Container;
-class ProductionLine;
+class ILine;
+class IProductStock;
 class Sellable;
+class SellArea;
 class WorkersController;
 
 class Worker : public Character {
@@ -49,21 +50,25 @@ private:
     Ref<Sellable> flyingProduct; // on its way into the hands
 };
 
-class WorkersController : public CharactersController {
+class WorkersController : public CharactersOf<Worker> {
 public:
-    ::ProductionLine* ProductionLine = nullptr; // scene data
-    std::vector<Template> workerPrefabs;        // scene data
-    ::Container* Container = nullptr;           // where products come from (scene data)
-    ::CashRegisters* CashRegisters = nullptr;   // scene data
-    Transform* spawnPoint = nullptr;            // scene data
+    ILine* ProductionLine = nullptr;          // scene data
+    std::vector<Template> workerPrefabs;      // scene data
+    IProductStock* Container = nullptr;       // where products come from (scene data)
+    ::CashRegisters* CashRegisters = nullptr; // scene data
+    Transform* spawnPoint = nullptr;          // scene data
     float spawnPointRadius = 1;
     std::vector<Worker*> workers; // oldest first
 
-    void CreateCharacter() override;
-    void CreateCharacters(int count) override;
-    void SetCharactersSpeed(float speed) override;
-    void ActivateSpeedUp() override;
-    void DeactivateSpeedUp() override;
-
+    void OnCreate() override;
     bool IsSellAreaSelected() const;
+
+protected:
+    std::vector<Worker*>& Characters() override { return workers; }
+    const std::vector<Template>& Prefabs() const override { return workerPrefabs; }
+    glm::vec3 SpawnPosition() const override; // within spawnPointRadius of spawnPoint, on the ground
+    void Adopt(Worker& worker) override { worker.Initialize(this); }
+
+private:
+    SellArea* sellArea = nullptr; // the nearest among the ancestors, found on creation
 };

@@ -9,10 +9,10 @@
 // restart it. Cost: one routine step per frame.
 #pragma once
 
-#include "line/IActivateable.h"
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
 #include "platform/core/Routine.h"
+#include "station/IActivateable.h"
 
 #include <vector>
 

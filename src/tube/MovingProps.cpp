@@ -13,56 +13,10 @@
 #include "platform/rope/RopeSimulation.h"
 #include "platform/rope/scene/Rope.h"
 #include "platform/ui/Text.h"
-#include "tube/PointPath.h"
 #include "tube/RopeSweepCut.h"
 
 #include <algorithm>
 #include <string>
-
-namespace {
-
-// The loop both travellers share: every frame one step towards the current point, the next point
-// once within reach.
-Routine Travel(Transform& moved, const std::vector<Transform*>& points, const float& speed, int& index) {
-    for (;;) {
-        if (StepTowards(moved, points[size_t(index)]->Position(), speed, Time::DeltaTime(), 0.001f))
-            index = (index + 1) % int(points.size());
-        co_await NextFrame{};
-    }
-}
-
-} // namespace
-
-void Mover::StartMovement() {
-    StopMovement();
-    if (target && !points.empty()) movement = StartRoutine(Move());
-}
-
-void Mover::StopMovement() {
-    if (movement) StopRoutine(movement);
-}
-
-Routine Mover::Move() {
-    if (delay > 0) co_await WaitSeconds{delay};
-    currentPointIndex = std::clamp(currentPointIndex, 0, int(points.size()) - 1);
-    target->SetPosition(points[size_t(currentPointIndex)]->Position());
-    co_await Travel(*target, points, moveSpeed, currentPointIndex);
-}
-
-void MovingPlatform::StartMovement() {
-    StopMovement();
-    if (target && !points.empty()) movement = StartRoutine(Move());
-}
-
-void MovingPlatform::StopMovement() {
-    if (movement) StopRoutine(movement);
-}
-
-Routine MovingPlatform::Move() {
-    currentPointIndex = std::clamp(currentPointIndex, 0, int(points.size()) - 1);
-    target->SetPosition(points[size_t(currentPointIndex)]->Position());
-    co_await Travel(*target, points, moveSpeed, currentPointIndex);
-}
 
 void RotatingPlatform::FixedUpdate() {
     rotation = transform().LocalEulerAngles();

@@ -1,6 +1,7 @@
-// Props that levels can place around the machines: Mover and MovingPlatform travel a loop of points,
-// RotatingPlatform keeps turning every physics step, IPiece marks a piece, and FinishRope counts the
-// "Money" colliders entering its trigger, glows from empty to full and tears itself in two when full.
+// Props that levels can place around the machines: Mover and MovingPlatform travel a loop of points
+// (PointTraveller), RotatingPlatform keeps turning every physics step, IPiece marks a piece, and
+// FinishRope counts the "Money" colliders entering its trigger, glows from empty to full and tears
+// itself in two when full.
 //
 //   auto* mover = go->AddComponent<Mover>();  mover->target = &box->transform();  mover->points = {...};
 //
@@ -8,9 +9,7 @@
 #pragma once
 
 #include "platform/core/Component.h"
-#include "platform/core/Routine.h"
-
-#include <vector>
+#include "tube/PointPath.h"
 
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
@@ -21,37 +20,22 @@ class Rope;
 class Text;
 class Transform;
 
-class Mover : public Component {
+class Mover : public PointTraveller<Component> {
 public:
     Transform* target = nullptr;
-    std::vector<Transform*> points;
-    float moveSpeed = 0.1f;
-    float delay = 0; // seconds before the first move
-    RoutineHandle movement;
-    int currentPointIndex = 0;
 
-    void StartMovement();
-    void StopMovement();
-    void OnStart() override { StartMovement(); }
+    Mover() { moveSpeed = 0.1f; }
 
-private:
-    Routine Move();
+protected:
+    Transform* Moved() const override { return target; }
 };
 
-class MovingPlatform : public Component {
+class MovingPlatform : public PointTraveller<Component> {
 public:
     Transform* target = nullptr;
-    std::vector<Transform*> points;
-    float moveSpeed = 300;
-    RoutineHandle movement;
-    int currentPointIndex = 0;
 
-    void StartMovement();
-    void StopMovement();
-    void OnStart() override { StartMovement(); }
-
-private:
-    Routine Move();
+protected:
+    Transform* Moved() const override { return target; }
 };
 
 class RotatingPlatform : public Component {

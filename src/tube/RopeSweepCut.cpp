@@ -1,9 +1,9 @@
 #include "tube/RopeSweepCut.h"
 
-#include "core/PlayerController.h"
 #include "input/CameraAgent.h"
 #include "input/CameraController.h"
 #include "input/InputController.h"
+#include "input/PlayerController.h"
 #include "platform/core/Scene.h"
 #include "platform/render/LineRenderer.h"
 #include "platform/rope/RopeSimulation.h"
@@ -103,10 +103,11 @@ bool RopeSweepCut::Cut(glm::vec2 C, glm::vec2 D, bool fullDepth, bool raise) {
     RopeSimulation* sim = rope ? rope->Simulation() : nullptr;
     if (!actor || !sim || !camera) return false;
     const float z = sim->Position().z;
-    const auto positions = sim->ParticlePositions();
     bool torn = false;
     // A tear keeps the element count, so the loop bound stays put.
     for (int i = std::max(minElementIndex, 0); i < int(actor->Elements().size()); ++i) {
+        // Read afresh each time: a tear adds a particle, which may move the pool's arrays.
+        const auto positions = sim->ParticlePositions();
         const RopeElement e = actor->Elements()[size_t(i)];
         const glm::vec3 a(positions[size_t(e.particleA)]), b(positions[size_t(e.particleB)]);
         const glm::vec3 pa = fullDepth ? a : glm::vec3(a.x, a.y, z);

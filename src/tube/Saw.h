@@ -9,9 +9,7 @@
 #pragma once
 
 #include "platform/core/Component.h"
-#include "platform/core/Routine.h"
-
-#include <vector>
+#include "tube/PointPath.h"
 
 #include <glm/vec3.hpp>
 
@@ -30,17 +28,7 @@ public:
 
 class StaticSaw : public Saw {};
 
-class MoveableSaw : public Saw {
-public:
-    std::vector<Transform*> points;
-    float moveSpeed = 300;
-    RoutineHandle movement;
-    int currentPointIndex = 0;
-
-    void StartMovement();
-    void StopMovement();
-    void OnStart() override { StartMovement(); }
-
-private:
-    Routine Move();
+class MoveableSaw : public PointTraveller<Saw> {
+protected:
+    Transform* Moved() const override { return pivot; }
 };

@@ -15,10 +15,10 @@
 // frame one pass over the pieces on their way.
 #pragma once
 
-#include "line/IActivateable.h"
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
 #include "platform/core/Scene.h"
+#include "station/IActivateable.h"
 
 #include <functional>
 #include <vector>

@@ -12,12 +12,12 @@
 // over the contacts per tube; an eaten particle is O(elements).
 #pragma once
 
-#include "line/IActivateable.h"
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
 #include "platform/core/Object.h"
 #include "platform/core/Scene.h"
 #include "platform/rope/RopeElement.h"
+#include "station/IActivateable.h"
 
 #include <memory>
 #include <span>

@@ -11,9 +11,9 @@
 #include "tube/RopeSweepCut.h"
 #include "tube/Shredder.h"
 #include "tube/Tube.h"
-#include "ui/widgets/ProgressBar.h"
 
 #include <algorithm>
+#include <nlohmann/json.hpp>
 
 void TubesMachine::OnCreate() {
     ProductionSegment::OnCreate();
@@ -98,20 +98,7 @@ const Template* TubesMachine::RandomPiecePrefab() const {
 
 void TubesMachine::SetFill(float normalizedValue) {
     fill = normalizedValue;
-    if (!fillBar) return;
-    fillBar->UpdateFillNow(normalizedValue);
-    if (fillBar->IsFull())
-        fillBar->ShowText();
-    else
-        fillBar->HideText();
-}
-
-void TubesMachine::ShowFillBar() {
-    if (fillBar) fillBar->gameObject()->SetActive(true);
-}
-
-void TubesMachine::HideFillBar() {
-    if (fillBar) fillBar->gameObject()->SetActive(false);
+    OnFillChanged.Raise(normalizedValue);
 }
 
 void TubesMachine::StartAutoSpawn() {
@@ -189,4 +176,10 @@ int TubesMachine::PiecesSpawned() const {
 
 int TubesMachine::PinsPulled() const {
     return int(std::count_if(pins.begin(), pins.end(), [](const Pin* p) { return p && p->IsPulledOut; }));
+}
+
+void TubesMachine::AddReportFields(nlohmann::json& line) const {
+    line["tubes_torn"] = TubesTorn();
+    line["pieces_spawned"] = PiecesSpawned();
+    line["pins_pulled"] = PinsPulled();
 }

@@ -9,10 +9,10 @@
 // While selected, each cut plays the hit effect and a medium haptic, each spawned piece a light one.
 #pragma once
 
-#include "line/ProductionSegment.h"
 #include "platform/core/Event.h"
 #include "platform/core/Routine.h"
 #include "platform/core/Scene.h"
+#include "station/ProductionSegment.h"
 
 #include <vector>
 
@@ -20,7 +20,6 @@
 
 class AutoSaw;
 class Pin;
-class ProgressBar;
 class Shredder;
 class TubeExtruder;
 
@@ -41,7 +40,6 @@ public:
     std::vector<TubeExtruder*> tubeExtruders; // entry 0 always shown (scene data)
     Shredder* shredder = nullptr;
     AutoSaw* autoSaw = nullptr;
-    ProgressBar* fillBar = nullptr;            // optional
     std::vector<TubesMachineUpgrade> upgrades; // handed over as baseUpgrades on creation (scene data)
     std::vector<Pin*> pins;                    // a pin's index is its save id
     RoutineHandle autoSpawn;                   // the running fake-production routine, if any
@@ -58,11 +56,10 @@ public:
 
     const Template* RandomPiecePrefab() const; // of a random shown extruder's tube; null if none
 
-    // The container's fill (0..1), shown by the fill bar; the line sets it every frame.
+    // The container's fill (0..1); the line sets it every frame, and the fill bar listens.
     void SetFill(float normalizedValue);
     float Fill() const { return fill; }
-    void ShowFillBar();
-    void HideFillBar();
+    Event<float> OnFillChanged;
 
     // Fake production: pieces straight out of the shredder while the line is off screen.
     void StartAutoSpawn();
@@ -81,6 +78,8 @@ public:
     int PinsPulled() const;
 
     static constexpr std::string_view SavePrefix = "TM";
+    std::string_view ReportName() const override { return "tubes"; }
+    void AddReportFields(nlohmann::json& line) const override;
 
 protected:
     std::string_view KeyPrefix() const override { return SavePrefix; }

@@ -5,8 +5,12 @@
 #include "platform/core/Time.h"
 #include "platform/physics/PhysicsWorld.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -14,6 +18,9 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
+#include <sys/mount.h>
+#include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -246,6 +253,179 @@ TEST(Binary, InputFilesThatAreNotRegularFilesStopWithAMessage) {
         EXPECT_NE(err.find(c.file + ": not a regular file"), std::string::npos) << err;
     }
     std::filesystem::remove_all(dir);
+}
+
+std::string ReadText(const std::filesystem::path& file) {
+    std::ifstream in(file);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+TEST(Binary, ASaveDirectoryThatIsNoDirectoryStopsWithExitCode2) {
+    auto dir = TempDir("savedir");
+    std::ofstream(dir / "file") << "not a directory";
+    for (const std::filesystem::path& saveDir : {dir / "file", dir / "file" / "below"}) {
+        SCOPED_TRACE(saveDir);
+        const std::string cmd = std::string(JL_BINARY) + " --headless --frames 1 --save-dir '" +
+                                saveDir.string() + "' 2>'" + (dir / "err.txt").string() + "'";
+        EXPECT_EQ(WEXITSTATUS(std::system(cmd.c_str())), 2);
+        const std::string err = ReadText(dir / "err.txt");
+        EXPECT_NE(err.find("cannot use " + saveDir.string() + " as the save directory"), std::string::npos)
+            << err;
+    }
+    EXPECT_EQ(ReadText(dir / "file"), "not a directory");
+    std::filesystem::remove_all(dir);
+}
+
+TEST(Binary, ABadInputScriptStopsTheRunBeforeAnyStoreIsMade) {
+    auto dir = TempDir("badinput");
+    std::ofstream(dir / "in.jsonl") << R"({"t":1e308,"type":"focus-lost"})"
+                                    << "\n";
+    const std::string cmd = std::string(JL_BINARY) + " --headless --frames 1 --save-dir '" +
+                            (dir / "save").string() + "' --input '" + (dir / "in.jsonl").string() + "' 2>'" +
+                            (dir / "err.txt").string() + "'";
+    EXPECT_EQ(WEXITSTATUS(std::system(cmd.c_str())), 2);
+    EXPECT_NE(ReadText(dir / "err.txt").find("\"t\": expected a number from 0 to"), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(dir / "save" / "save.db"));
+    EXPECT_FALSE(std::filesystem::exists(dir / "save" / "prefs.db"));
+    std::filesystem::remove_all(dir);
+}
+
+// Two copies on one save directory would overwrite each other's progress: the second one says so and
+// stops without touching the stores; once the first has gone, the directory is free again.
+TEST(Binary, ASecondCopyOnTheSameSaveDirectoryStopsWithExitCode4) {
+    auto dir = TempDir("twocopies");
+    const std::string saveDir = (dir / "save").string();
+    const std::string first = std::string(JL_BINARY) + " --headless --seconds 1e9 --dt 0.1 --save-dir '" +
+                              saveDir + "' 2>'" + (dir / "first.txt").string() + "' & echo $!";
+    FILE* started = ::popen(first.c_str(), "r");
+    ASSERT_NE(started, nullptr);
+    int pid = 0;
+    ASSERT_EQ(std::fscanf(started, "%d", &pid), 1);
+    ::pclose(started);
+    for (int i = 0; i < 200 && ReadText(dir / "first.txt").find("opened") == std::string::npos &&
+                    ReadText(dir / "first.txt").find("created") == std::string::npos;
+         ++i)
+        ::usleep(20'000);
+
+    const std::string second = std::string(JL_BINARY) + " --headless --frames 1 --save-dir '" + saveDir +
+                               "' 2>'" + (dir / "second.txt").string() + "'";
+    EXPECT_EQ(WEXITSTATUS(std::system(second.c_str())), 4);
+    const std::string err = ReadText(dir / "second.txt");
+    EXPECT_NE(err.find("another copy of the game is using " + saveDir), std::string::npos) << err;
+    EXPECT_EQ(err.find("SaveStore"), std::string::npos) << "the stores are left alone: " << err;
+
+    ::kill(pid, SIGTERM);
+    for (int i = 0; i < 500 && ::kill(pid, 0) == 0; ++i)
+        ::usleep(20'000);
+    EXPECT_EQ(WEXITSTATUS(std::system(second.c_str())), 0);
+    std::filesystem::remove_all(dir);
+}
+
+// `| head` closes the game's output: the run ends as on SIGTERM, and a preset's temporary directory
+// goes with it.
+TEST(Binary, APresetRunWhoseOutputPipeClosesRemovesItsTemporaryDirectory) {
+    auto dir = TempDir("sigpipe");
+    const std::string cmd = "TMPDIR='" + dir.string() + "' " + JL_BINARY +
+                            " --headless --seconds 600 --preset maxed --verbose 2>&1 | head -c 1 >/dev/null";
+    std::system(cmd.c_str());
+    std::vector<std::string> left;
+    for (const auto& e : std::filesystem::directory_iterator(dir))
+        left.push_back(e.path().filename().string());
+    EXPECT_TRUE(left.empty()) << left.front();
+    std::filesystem::remove_all(dir);
+}
+
+// Links planted in the save directory, where the game writes its stores, their journals and the
+// publisher's journal: none is followed (the files they point at keep every byte, a torn last line
+// included), none is moved aside, and each is named.
+TEST(Binary, LinksPlantedInTheSaveDirectoryAreNeitherFollowedNorMoved) {
+    namespace fs = std::filesystem;
+    auto dir = TempDir("links");
+    const fs::path save = dir / "save", elsewhere = dir / "elsewhere";
+    const std::string run = std::string(JL_BINARY) + " --headless --seconds 1 --input '" +
+                            (dir / "in.jsonl").string() + "' --save-dir ";
+    std::ofstream(dir / "in.jsonl") << R"({"t":0.5,"type":"focus-lost"})"
+                                    << "\n";
+    ASSERT_EQ(WEXITSTATUS(std::system((run + "'" + elsewhere.string() + "' 2>/dev/null").c_str())), 0);
+    fs::create_directories(save);
+    std::ofstream(dir / "victim.txt") << "a line\nand a torn tail";
+    std::ofstream(dir / "victim-wal") << "not a log";
+    fs::create_symlink(dir / "victim.txt", save / "analytics.jsonl");
+    fs::create_symlink(elsewhere / "save.db", save / "save.db");
+    fs::create_symlink(dir / "victim-wal", save / "prefs.db-wal");
+    const std::string storeBefore = ReadText(elsewhere / "save.db");
+
+    const std::string cmd = run + "'" + save.string() + "' 2>'" + (dir / "err.txt").string() + "'";
+    EXPECT_EQ(WEXITSTATUS(std::system(cmd.c_str())), 0);
+    EXPECT_EQ(ReadText(dir / "victim.txt"), "a line\nand a torn tail");
+    EXPECT_EQ(ReadText(dir / "victim-wal"), "not a log");
+    EXPECT_EQ(ReadText(elsewhere / "save.db"), storeBefore);
+    EXPECT_FALSE(fs::exists(elsewhere / "save.db-wal"));
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(save))
+        names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"analytics.jsonl", "prefs.db-wal", "save.db"}));
+    const std::string err = ReadText(dir / "err.txt");
+    for (const char* named :
+         {"analytics.jsonl", "save.db is a symbolic link", "prefs.db-wal is a symbolic link"})
+        EXPECT_NE(err.find(named), std::string::npos) << named << " in " << err;
+    fs::remove_all(dir);
+}
+
+// The real game on a real full disk (a 300 KB tmpfs; skipped where mounting one is not allowed): the
+// progress loads, nothing is moved aside, one error per store says saves are not made, and once
+// there is room the next run saves again.
+TEST(Binary, OnAFullDiskTheProgressLoadsStaysAndIsSavedOnceThereIsRoom) {
+    namespace fs = std::filesystem;
+    auto dir = TempDir("fulldisk");
+    const fs::path disk = dir / "disk";
+    fs::create_directories(disk);
+    if (::mount("tmpfs", disk.c_str(), "tmpfs", 0, "size=300k") != 0) {
+        fs::remove_all(dir);
+        GTEST_SKIP() << "cannot mount a tmpfs here: " << std::strerror(errno);
+    }
+    struct Unmount {
+        fs::path at;
+        ~Unmount() {
+            ::umount2(at.c_str(), MNT_DETACH);
+            std::error_code ec;
+            fs::remove_all(at.parent_path(), ec);
+        }
+    } unmount{disk};
+    std::ofstream(dir / "in.jsonl") << R"({"t":0.5,"type":"focus-lost"})"
+                                    << "\n"
+                                    << R"({"t":1.0,"type":"focus-lost"})"
+                                    << "\n";
+    auto run = [&](const std::string& extra) {
+        const std::string cmd = std::string(JL_BINARY) + " --headless --seconds 1.5 --input '" +
+                                (dir / "in.jsonl").string() + "' --save-dir '" + disk.string() +
+                                "' --report '" + (dir / "report.json").string() + "' " + extra + " 2>'" +
+                                (dir / "err.txt").string() + "'";
+        const int code = WEXITSTATUS(std::system(cmd.c_str()));
+        std::ifstream in(dir / "report.json");
+        return std::pair{code, nlohmann::json::parse(in, nullptr, false)};
+    };
+    ASSERT_EQ(run("--preset maxed").first, 0);
+    {
+        std::ofstream fill(disk / "fill", std::ios::binary);
+        const std::string block(4096, '\0');
+        for (int i = 0; i < 200 && fill.write(block.data(), block.size()); ++i) {
+        }
+    }
+    const auto [code, full] = run("");
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(full.value("lines_bought", nlohmann::json()), nlohmann::json({0, 1, 2, 3, 4}));
+    const std::string err = ReadText(dir / "err.txt");
+    EXPECT_NE(err.find("SaveStore: cannot write"), std::string::npos) << err;
+    for (const auto& e : fs::directory_iterator(disk))
+        EXPECT_EQ(e.path().filename().string().find(".broken-"), std::string::npos) << e.path();
+
+    fs::remove(disk / "fill");
+    const auto [again, room] = run("");
+    EXPECT_EQ(again, 0);
+    EXPECT_EQ(room.value("lines_bought", nlohmann::json()), nlohmann::json({0, 1, 2, 3, 4}));
+    EXPECT_EQ(ReadText(dir / "err.txt").find("[error]"), std::string::npos) << ReadText(dir / "err.txt");
 }
 
 } // namespace

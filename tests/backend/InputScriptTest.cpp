@@ -46,6 +46,21 @@ TEST(InputScript, ABadLineIsNamedByFileLineAndFieldWhateverTheWrongType) {
     }
 }
 
+TEST(InputScript, ANumberTooLargeForTheGameSaysTheRange) {
+    for (const auto& [line, message] : {
+             std::pair{R"({"t":1e308,"type":"focus-lost"})",
+                       R"(:1: "t": expected a number from 0 to 3.4e38)"},
+             std::pair{R"({"t":1,"type":"up","x":-1e39,"y":0})",
+                       R"(:1: "x": expected a number from -3.4e38 to 3.4e38)"},
+         }) {
+        SCOPED_TRACE(line);
+        std::vector<ScriptEvent> events;
+        std::string error;
+        EXPECT_FALSE(ParseInputScript(line, "s.jsonl", events, error));
+        EXPECT_EQ(error, std::string("s.jsonl") + message);
+    }
+}
+
 TEST(InputScript, AFocusLossNeedsNoPositionAndIsReportedInItsFrame) {
     std::vector<ScriptEvent> events;
     std::string error;

@@ -3,7 +3,7 @@
 
 #include "platform/particles/ParticleSystem.h"
 #include "platform/ui/Text.h"
-#include "sell/BackpackItem.h"
+#include "station/BackpackItem.h"
 
 #include <glm/geometric.hpp>
 
@@ -21,8 +21,8 @@ TEST_F(ContainerTest, ABakeTakesTheOldestPiecesAndItsJellyFliesIntoTheBackpack) 
         FillWith(c.held);
         std::vector<Rigidbody*> youngest;
         for (int i = 10; i < c.held; ++i)
-            youngest.push_back(container->pieces[static_cast<size_t>(i)].body.Get());
-        Ref<GameObject> oldest = container->pieces.front().body->gameObject();
+            youngest.push_back(container->pile.pieces[static_cast<size_t>(i)].body.Get());
+        Ref<GameObject> oldest = container->pile.pieces.front().body->gameObject();
         int baked = 0, started = 0;
         ScopedConnection b = Container::OnBaked.Subscribe([&] { ++baked; });
         ScopedConnection s = Container::OnBakeStarted.Subscribe([&] { ++started; });
@@ -32,13 +32,14 @@ TEST_F(ContainerTest, ABakeTakesTheOldestPiecesAndItsJellyFliesIntoTheBackpack) 
 
         EXPECT_EQ(container->PiecesCount(), c.left);
         for (int i = 0; i < c.left; ++i)
-            EXPECT_EQ(container->pieces[static_cast<size_t>(i)].body.Get(), youngest[static_cast<size_t>(i)]);
+            EXPECT_EQ(container->pile.pieces[static_cast<size_t>(i)].body.Get(),
+                      youngest[static_cast<size_t>(i)]);
         EXPECT_EQ(baked, 1); // raised as the bake starts
         EXPECT_EQ(started, 1);
         ASSERT_EQ(container->SellablesCount(), 1);
         EXPECT_FALSE(container->sellables[0]->gameObject()->ActiveSelf()); // hidden while the pieces glide
-        EXPECT_EQ(container->containerInfoPanel.piecesText->GetText(), std::to_string(c.left) + " / 100");
-        EXPECT_EQ(container->containerInfoPanel.sellablesText->GetText(), "1 / 24");
+        EXPECT_EQ(Counters(container).piecesText->GetText(), std::to_string(c.left) + " / 100");
+        EXPECT_EQ(Counters(container).sellablesText->GetText(), "1 / 24");
 
         Frames(10);
         ASSERT_TRUE(oldest);
@@ -55,7 +56,7 @@ TEST_F(ContainerTest, ABakeTakesTheOldestPiecesAndItsJellyFliesIntoTheBackpack) 
         // A worker takes it: the counter follows.
         EXPECT_EQ(container->TryGetSellable(), done);
         EXPECT_EQ(container->SellablesCount(), 0);
-        EXPECT_EQ(container->containerInfoPanel.sellablesText->GetText(), "0 / 24");
+        EXPECT_EQ(Counters(container).sellablesText->GetText(), "0 / 24");
         EXPECT_EQ(container->TryGetSellable(), nullptr);
     }
 }
@@ -73,10 +74,8 @@ TEST_F(ContainerTest, RefusedBakesFlashTheirCounterRedAndCallBackWithNone) {
             for (int i = 0; i < container->backpack->MaxItemsCount(); ++i)
                 container->AddSellable(container->CreateSellable(container->transform().Position()), 0);
         ASSERT_EQ(container->CanBake(), false);
-        Text* flashed = c.fullBackpack ? container->containerInfoPanel.sellablesText
-                                       : container->containerInfoPanel.piecesText;
-        Text* other = c.fullBackpack ? container->containerInfoPanel.piecesText
-                                     : container->containerInfoPanel.sellablesText;
+        Text* flashed = c.fullBackpack ? Counters(container).sellablesText : Counters(container).piecesText;
+        Text* other = c.fullBackpack ? Counters(container).piecesText : Counters(container).sellablesText;
         int started = 0, calls = 0;
         ScopedConnection s = Container::OnBakeStarted.Subscribe([&] { ++started; });
         Sellable* got = reinterpret_cast<Sellable*>(1);
@@ -102,10 +101,10 @@ TEST_F(ContainerTest, LoadingThreePiecesAndTwoSellablesRestoresTheCountersAndThe
     int baked = 0;
     ScopedConnection b = Container::OnBaked.Subscribe([&] { ++baked; });
     ASSERT_TRUE(Line(0)->TryToBuy()); // loads the line's stations
-    Container* c = Line(0)->container;
+    Container* c = Line(0)->container();
     EXPECT_EQ(c->PiecesCount(), 3);
-    EXPECT_EQ(c->containerInfoPanel.piecesText->GetText(), "3 / 100");
-    EXPECT_EQ(c->containerInfoPanel.sellablesText->GetText(), "2 / 24");
+    EXPECT_EQ(Counters(c).piecesText->GetText(), "3 / 100");
+    EXPECT_EQ(Counters(c).sellablesText->GetText(), "2 / 24");
     EXPECT_EQ(baked, 2);
     ASSERT_EQ(c->backpack->CurrentItemsCount(), 2);
     for (int i = 0; i < 2; ++i) {
@@ -129,13 +128,13 @@ TEST_F(ContainerTest, LoadedPiecesLieAtRestOnTheFloorOrTheLayerBelow) {
             u["enableAutoBaker"] = false;
     });
     ASSERT_TRUE(Line(0)->TryToBuy());
-    Line(0)->tubesMachine->Deactivate();
+    Line(0)->tubesMachine()->Deactivate();
     Frames(1); // the line in view lays its pile out
-    Container* c = Line(0)->container;
+    Container* c = Line(0)->container();
     ASSERT_EQ(c->PiecesCount(), 300);
     EXPECT_EQ(c->RestingPiecesCount(), 300);
     std::vector<glm::vec3> laid;
-    for (const Container::Piece& p : c->pieces) {
+    for (const Container::Piece& p : c->pile.pieces) {
         laid.push_back(p.body->transform().Position());
         p.body->SetEnabled(true);
         p.body->WakeUp();
@@ -143,7 +142,7 @@ TEST_F(ContainerTest, LoadedPiecesLieAtRestOnTheFloorOrTheLayerBelow) {
     Frames(60);
     float moved = 0;
     for (size_t i = 0; i < laid.size(); ++i)
-        moved = std::max(moved, glm::length(c->pieces[i].body->transform().Position() - laid[i]));
+        moved = std::max(moved, glm::length(c->pile.pieces[i].body->transform().Position() - laid[i]));
     EXPECT_LT(moved, 0.02f) << "a loaded piece fell or was pushed";
 }
 

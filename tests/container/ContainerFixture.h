@@ -6,13 +6,14 @@
 #include "../core/LevelControllerFixture.h"
 #include "container/AutoBaker.h"
 #include "container/Container.h"
+#include "container/ContainerCounters.h"
 #include "container/Conveyor.h"
-#include "container/Sellable.h"
 #include "economy/MoneyVault.h"
 #include "platform/core/GameObject.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/MeshRenderer.h"
-#include "sell/Backpack.h"
+#include "station/Backpack.h"
+#include "station/Sellable.h"
 #include "tube/TubesMachine.h"
 
 namespace containertest {
@@ -28,8 +29,8 @@ protected:
         });
         line = Line(0);
         ASSERT_TRUE(line->TryToBuy());
-        line->tubesMachine->Deactivate();
-        container = line->container;
+        line->tubesMachine()->Deactivate();
+        container = line->container();
         ASSERT_NE(container, nullptr);
         ASSERT_NE(line->conveyor, nullptr);
         ASSERT_NE(container->backpack, nullptr);
@@ -37,7 +38,7 @@ protected:
 
     // A piece of the line's own kind, resting free in the world at `world`.
     Rigidbody* DropPiece(const glm::vec3& world) {
-        const Template* prefab = line->tubesMachine->RandomPiecePrefab();
+        const Template* prefab = line->tubesMachine()->RandomPiecePrefab();
         EXPECT_NE(prefab, nullptr);
         GameObject* go = scene->Instantiate(*prefab);
         go->transform().SetPosition(world);
@@ -53,12 +54,16 @@ protected:
     void FillWith(int count) {
         for (int i = 0; i < count; ++i) {
             const glm::vec3 local =
-                container->pileBox.Min() +
+                container->pile.pileBox.Min() +
                 glm::vec3(0.1f + 0.13f * (i % 14), 0.06f + 0.13f * (i / 196), 0.1f + 0.13f * ((i / 14) % 14));
             ASSERT_TRUE(container->AddPiece(DropPiece(container->transform().TransformPoint(local))));
         }
     }
     void Seconds(float s) { Frames(static_cast<int>(s * 60.f + 0.5f)); }
+    // The counters over a container.
+    static const ContainerCounters& Counters(const Container* c) {
+        return *c->gameObject()->GetComponentInChildren<ContainerCounters>(/*includeInactive=*/true);
+    }
 
     ProductionLine* line = nullptr;
     Container* container = nullptr;

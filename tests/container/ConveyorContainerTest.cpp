@@ -15,7 +15,7 @@ TEST_F(ContainerTest, PieceOnARunningBeltEndsInTheContainerAndOnAStoppedOneStays
     ASSERT_TRUE(moving);
     EXPECT_EQ(container->PiecesCount(), 1);
     EXPECT_EQ(moving->transform().Parent(), &container->transform());
-    EXPECT_EQ(container->containerInfoPanel.piecesText->GetText(), "1 / 100");
+    EXPECT_EQ(Counters(container).piecesText->GetText(), "1 / 100");
 
     line->conveyor->Deactivate();
     const float offset = line->conveyor->offset;
@@ -66,7 +66,7 @@ TEST_F(ContainerTest, AStreamOfPiecesFillsTheContainerThenOverflowsIntoTheVaultA
     EXPECT_EQ(MoneyVault::Instance->CurrentAmount, extra);
     EXPECT_EQ(container->RestingPiecesCount(), max); // every entry alive and at rest
     // Inside the bin (local x, z within ±1; on the floor, below the walls), or still on the belt's end.
-    for (const Container::Piece& p : container->pieces) {
+    for (const Container::Piece& p : container->pile.pieces) {
         const glm::vec3 at = container->transform().InverseTransformPoint(p.body->transform().Position());
         EXPECT_TRUE(at.x > -1.25f && at.x < 1.f && std::abs(at.z) < 1.f && at.y > 0.f && at.y < 0.5f)
             << at.x << ", " << at.y << ", " << at.z;
@@ -78,19 +78,62 @@ TEST_F(ContainerTest, PiecesAtRestLeaveTheSimulationAndABakeLetsThoseAboveFallAg
     FillWith(30);
     Seconds(3);
     EXPECT_EQ(container->RestingPiecesCount(), 30);
-    for (const Container::Piece& p : container->pieces)
+    for (const Container::Piece& p : container->pile.pieces)
         EXPECT_FALSE(p.body->Enabled()); // a static collider where it lies
     // One on top of the oldest piece: baking takes that one and the piece above must fall.
-    const glm::vec3 under = container->pieces.front().body->Position();
+    const glm::vec3 under = container->pile.pieces.front().body->Position();
     Rigidbody* above = DropPiece(under + glm::vec3(0, 0.12f, 0));
     ASSERT_TRUE(container->AddPiece(above));
     Seconds(2);
-    ASSERT_TRUE(container->pieces.back().resting);
+    ASSERT_TRUE(container->pile.pieces.back().resting);
     container->StartBaking(container->transform().Position(), container->transform().Position(), nullptr);
-    EXPECT_FALSE(container->pieces.back().resting);
+    EXPECT_FALSE(container->pile.pieces.back().resting);
     Seconds(2);
     EXPECT_LT(above->Position().y, under.y + 0.06f);
     EXPECT_EQ(container->RestingPiecesCount(), container->PiecesCount());
+}
+
+// Pieces fast off a crowded belt fly over the thin intake into the bin: the bin catches each one that
+// lands there, counts it (or pays for it when full) and puts it to rest like the rest.
+TEST_F(ContainerTest, APieceLandingInTheBinPastTheIntakeIsCountedAndRestsOrIsPaidForWhenFull) {
+    BuildRunning();
+    container->autoBaker->Hide();
+    const auto inBin = [&](float x, float z) { return container->transform().TransformPoint({x, 0.6f, z}); };
+    Ref<Rigidbody> first = DropPiece(inBin(0.8f, 0.5f));
+    Ref<Rigidbody> second = DropPiece(inBin(-0.3f, -0.7f));
+    Seconds(2);
+    ASSERT_TRUE(first && second);
+    EXPECT_EQ(container->PiecesCount(), 2);
+    EXPECT_EQ(container->RestingPiecesCount(), 2);
+    EXPECT_FALSE(first->Enabled());
+    EXPECT_EQ(first->transform().Parent(), &container->transform());
+
+    container->maxPiecesCount = 2;
+    const int coins = MoneyVault::Instance->CurrentAmount;
+    Ref<Rigidbody> extra = DropPiece(inBin(0.5f, -0.5f));
+    Seconds(2);
+    EXPECT_FALSE(extra);
+    EXPECT_EQ(container->PiecesCount(), 2);
+    EXPECT_EQ(MoneyVault::Instance->CurrentAmount, coins + 1);
+}
+
+// A bake wakes the pieces above the taken ones inside the bin: they stay held, none is paid for twice.
+TEST_F(ContainerTest, PiecesWokenInsideTheBinStayHeld) {
+    BuildRunning();
+    container->autoBaker->Hide();
+    FillWith(30);
+    Seconds(1);
+    const glm::vec3 under = container->pile.pieces.front().body->Position();
+    ASSERT_TRUE(container->AddPiece(DropPiece(under + glm::vec3(0, 0.12f, 0))));
+    Seconds(1);
+    const int coins = MoneyVault::Instance->CurrentAmount;
+    container->StartBaking(container->transform().Position(), container->transform().Position(), nullptr);
+    Seconds(2);
+    EXPECT_EQ(container->PiecesCount(), 21);
+    EXPECT_EQ(MoneyVault::Instance->CurrentAmount, coins);
+    for (const Container::Piece& p : container->pile.pieces)
+        EXPECT_TRUE(p.body);
+    EXPECT_EQ(container->RestingPiecesCount(), 21);
 }
 
 } // namespace

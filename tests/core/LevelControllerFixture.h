@@ -2,16 +2,14 @@
 // directory, driven frame by frame with queued pointer events so that PlayerController dispatches.
 #pragma once
 
+#include "../e2e/ScreenProbe.h"
 #include "TestState.h"
 #include "core/Level.h"
 #include "core/LevelController.h"
-#include "core/LevelHudHooks.h"
+#include "core/ProductionLine.h"
 #include "economy/CurrencyController.h"
 #include "input/CameraAgent.h"
 #include "input/CameraController.h"
-#include "line/LineHooks.h"
-#include "line/ProductionLine.h"
-#include "line/UpgradeMode.h"
 #include "platform/core/Layers.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
@@ -23,6 +21,7 @@
 #include "platform/tween/Tween.h"
 #include "scene/GameScene.h"
 #include "scene/SceneData.h"
+#include "station/UpgradeMode.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -44,25 +43,10 @@ inline Json DefaultLevelJson() {
     return Json::parse(in);
 }
 
-// World centre of the box collider on `go` (a station's pick box, a placeholder's buy box).
-inline glm::vec3 BoxCenter(const GameObject* go) {
-    return go->GetComponent<BoxCollider>()->GetBounds().center;
-}
+using play::BoxCenter;
 
-class LevelControllerTest : public ::testing::Test {
+class LevelControllerTest : public play::StoreTest {
 protected:
-    void SetUp() override {
-        ResetProcessState();
-        dir = FreshTestDirectory();
-        SaveStore::Open(dir / "save.db");
-    }
-    void TearDown() override {
-        scene.reset();
-        SaveStore::Close();
-        fs::remove_all(dir);
-        ResetProcessState();
-    }
-
     // A fresh game over the same save file, as after a restart. `edit` changes the scene data;
     // `beforeStart` runs after creation and before the first frame (which loads the level).
     void Build(const std::function<void(Json&)>& edit = {},
@@ -86,32 +70,12 @@ protected:
         Frames(40); // loads, then lets the camera settle on the selected line's view
     }
 
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) {
-            Input::BeginFrame();
-            scene->Tick(1 / 60.f);
-            scene->EndFrame();
-        }
-    }
-
-    glm::vec2 ScreenOf(const glm::vec3& world) const {
-        return glm::vec2(CameraController::Instance->camera->GetWorldToScreenPoint(world));
-    }
+    static glm::vec2 ScreenOf(const glm::vec3& world) { return play::ScreenPoint(world); }
     // A press (one frame) and a release (the next) on the screen point over `world`.
-    void Press(const glm::vec3& world) {
-        const glm::vec2 p = ScreenOf(world);
-        Input::QueueMouseButton(0, true, p.x, p.y);
-        Frames(1);
-    }
-    void Release(const glm::vec3& world) {
-        const glm::vec2 p = ScreenOf(world);
-        Input::QueueMouseButton(0, false, p.x, p.y);
-        Frames(1);
-    }
-    void Tap(const glm::vec3& world) {
-        Press(world);
-        Release(world);
-    }
+    void Press(const glm::vec3& world) { play::Press(*scene, ScreenOf(world)); }
+    void Release(const glm::vec3& world) { play::Release(*scene, ScreenOf(world)); }
+    using StoreTest::Tap;
+    void Tap(const glm::vec3& world) { Tap(ScreenOf(world)); }
     // What a ray through the screen point over `world` hits first on the layers of `mask`.
     GameObject* RayHit(const glm::vec3& world, uint32_t mask) const {
         RaycastHit hit;
@@ -122,8 +86,6 @@ protected:
     ProductionLine* Line(int i) const { return level->GetProductionLine(i); }
     Currency& Gold() const { return CurrencyController::Instance->Gold; }
 
-    fs::path dir;
-    std::unique_ptr<Scene> scene;
     LevelController* controller = nullptr;
     Level* level = nullptr;
 };

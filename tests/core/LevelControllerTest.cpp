@@ -1,7 +1,8 @@
+#include "../station/HudSpy.h"
 #include "LevelControllerFixture.h"
 
 #include "container/Container.h"
-#include "core/PlayerController.h"
+#include "input/PlayerController.h"
 #include "platform/core/Event.h"
 #include "platform/physics/SphereCollider.h"
 #include "sell/SellArea.h"
@@ -33,13 +34,13 @@ TEST_F(LevelControllerTest, APressSelectsAStationOfTheSelectedLineOnly) {
     const uint32_t selectables = controller->selectablesLayer;
 
     // Another line's station under the pointer: nothing happens.
-    Container* other = Line(1)->container;
+    Container* other = Line(1)->container();
     ASSERT_EQ(RayHit(BoxCenter(other->gameObject()), selectables), other->gameObject());
     Tap(BoxCenter(other->gameObject()));
     EXPECT_EQ(controller->CurrentSelectable, nullptr);
     EXPECT_EQ(selections, 0);
 
-    Container* own = Line(0)->container;
+    Container* own = Line(0)->container();
     Tap(BoxCenter(own->gameObject()));
     EXPECT_EQ(controller->CurrentSelectable, own);
     EXPECT_EQ(selections, 1);
@@ -47,7 +48,7 @@ TEST_F(LevelControllerTest, APressSelectsAStationOfTheSelectedLineOnly) {
     EXPECT_TRUE(own->IsSelected());
 
     // In station view a press on another station changes nothing; the back button returns.
-    Tap(BoxCenter(Line(0)->sellArea->gameObject()));
+    Tap(BoxCenter(Line(0)->sellArea()->gameObject()));
     EXPECT_EQ(controller->CurrentSelectable, own);
     EXPECT_EQ(selections, 1);
     controller->SelectCurrentLine();
@@ -94,17 +95,15 @@ TEST_F(LevelControllerTest, APressOnThePlaceholderBuysOnlyTheSelectedLine) {
 TEST_F(LevelControllerTest, ArrowsFollowTheSelectedLineAndHideAtBothEnds) {
     bool up = false, down = false;
     int mainGroups = 0, lineSelections = 0;
-    LevelHudHooks::Action upClick, downClick;
-    // In place of the HUD's hooks, which the scene builder wires.
-    const auto spies = [&](LevelController&) {
-        LevelHudHooks::ShowArrowUp = [&] { up = true; };
-        LevelHudHooks::HideArrowUp = [&] { up = false; };
-        LevelHudHooks::ShowArrowDown = [&] { down = true; };
-        LevelHudHooks::HideArrowDown = [&] { down = false; };
-        LevelHudHooks::OnArrowUpClick = [&](LevelHudHooks::Action a) { upClick = std::move(a); };
-        LevelHudHooks::OnArrowDownClick = [&](LevelHudHooks::Action a) { downClick = std::move(a); };
-        LevelHudHooks::ShowMainGroup = [&] { ++mainGroups; };
+    std::function<void()> upClick, downClick;
+    // In front of the HUD, which registers itself when the scene is built.
+    HudSpy hud;
+    hud.arrowShown = [&](IHud::Arrow a, bool shown) { (a == IHud::Arrow::Up ? up : down) = shown; };
+    hud.arrowAction = [&](IHud::Arrow a, std::function<void()> action) {
+        (a == IHud::Arrow::Up ? upClick : downClick) = std::move(action);
     };
+    hud.showMainGroup = [&] { ++mainGroups; };
+    const auto spies = [&](LevelController&) { hud.Install(); };
     ScopedConnection c = LevelController::OnLineSelected.Subscribe([&] { ++lineSelections; });
     Build({}, spies);
 
@@ -201,9 +200,14 @@ TEST_F(LevelControllerTest, LoadAndSaveRoundTripTheSelectedLineTutorialFlagAndBo
 
 TEST_F(LevelControllerTest, FocusLostDuringTheTutorialWritesNothing) {
     bool up = false;
-    const auto watchArrow = [&](LevelController&) {
-        LevelHudHooks::ShowArrowUp = [&] { up = true; }; // in place of the HUD's hook
+    HudSpy hud; // in front of the HUD: it sees the up arrow shown, and passes the rest on
+    hud.arrowShown = [&](IHud::Arrow a, bool shown) {
+        if (a == IHud::Arrow::Up && shown)
+            up = true;
+        else
+            HUD::Instance->SetArrowShown(a, shown);
     };
+    const auto watchArrow = [&](LevelController&) { hud.Install(); };
     const auto allowed = [](Json& j) { j["levelController"]["isTutorialAllowed"] = true; };
     Build(allowed, watchArrow);
     EXPECT_TRUE(controller->IsTutorialRunning());
@@ -233,9 +237,9 @@ TEST_F(LevelControllerTest, FullyUpgradingTheSelectedLineCompletesItsLevel) {
     ScopedConnection c = controller->OnLevelComplete.Subscribe([&](int l) { completed.push_back(l); });
     Tap(BoxCenter(Line(0)->placeholder.container));
     Gold().Amount = 1'000'000'000;
-    for (ProductionSegment* s : {static_cast<ProductionSegment*>(Line(0)->tubesMachine),
-                                 static_cast<ProductionSegment*>(Line(0)->container),
-                                 static_cast<ProductionSegment*>(Line(0)->sellArea)})
+    for (ProductionSegment* s : {static_cast<ProductionSegment*>(Line(0)->tubesMachine()),
+                                 static_cast<ProductionSegment*>(Line(0)->container()),
+                                 static_cast<ProductionSegment*>(Line(0)->sellArea())})
         while (!s->IsFullyUpgraded())
             s->TryToUpgrade();
     EXPECT_EQ(completed, std::vector<int>{1});

@@ -1,4 +1,4 @@
-#include "../line/LineFixture.h"
+#include "LineFixture.h"
 
 using namespace linetest;
 
@@ -37,9 +37,9 @@ TEST_F(LevelTest, LinesBoughtOutOfOrderAreRestoredInBuyingOrder) {
     gold->Amount = 100;
     ASSERT_TRUE(level->ProductionLines[2]->TryToBuy());
     ASSERT_TRUE(level->ProductionLines[0]->TryToBuy());
-    level->ProductionLines[2]->sellArea->TryToUpgrade();
-    level->ProductionLines[0]->tubesMachine->TryToUpgrade();
-    level->ProductionLines[0]->tubesMachine->TryToUpgrade();
+    level->ProductionLines[2]->sellArea()->TryToUpgrade();
+    level->ProductionLines[0]->tubesMachine()->TryToUpgrade();
+    level->ProductionLines[0]->tubesMachine()->TryToUpgrade();
     level->Save();
     EXPECT_EQ(SaveStore::Load("PL_7", std::vector<int32_t>{}), (std::vector<int32_t>{2, 0}));
 
@@ -50,9 +50,9 @@ TEST_F(LevelTest, LinesBoughtOutOfOrderAreRestoredInBuyingOrder) {
     EXPECT_TRUE(level->ProductionLines[0]->IsBought);
     EXPECT_FALSE(level->ProductionLines[1]->IsBought);
     EXPECT_TRUE(level->ProductionLines[2]->IsBought);
-    EXPECT_EQ(level->ProductionLines[2]->sellArea->CurrentUpgrade()->CurrentProgress(), 1);
-    EXPECT_EQ(level->ProductionLines[0]->tubesMachine->CurrentUpgrade()->CurrentProgress(), 2);
-    EXPECT_EQ(level->ProductionLines[0]->sellArea->CurrentUpgrade()->CurrentProgress(), 0);
+    EXPECT_EQ(level->ProductionLines[2]->sellArea()->CurrentUpgrade()->CurrentProgress(), 1);
+    EXPECT_EQ(level->ProductionLines[0]->tubesMachine()->CurrentUpgrade()->CurrentProgress(), 2);
+    EXPECT_EQ(level->ProductionLines[0]->sellArea()->CurrentUpgrade()->CurrentProgress(), 0);
 }
 
 TEST_F(LevelTest, BuyingTwiceKeepsOneEntryAndShowsTheNextLine) {

@@ -1,5 +1,5 @@
 #include "../TestState.h"
-#include "../platform/save/SaveTestFiles.h"
+#include "../e2e/Play.h"
 
 #include "core/Level.h"
 #include "core/LevelsGenerator.h"
@@ -30,19 +30,11 @@ std::vector<int> Indices(const std::list<int>& l) {
     return {l.begin(), l.end()};
 }
 
-class LevelsGeneratorTest : public savetest::TempDirTest {
+class LevelsGeneratorTest : public play::StoreTest {
 protected:
     void SetUp() override {
-        TempDirTest::SetUp();
-        ResetProcessState();
-        SaveStore::Open(dir / "save.db");
+        StoreTest::SetUp();
         Random::Seed(7);
-    }
-    void TearDown() override {
-        scene.reset();
-        SaveStore::Close();
-        ResetProcessState();
-        TempDirTest::TearDown();
     }
     // Starting templates get ids 0.., random ones 100..
     LevelsGeneratorPrefabs* Make(int starting, int random) {
@@ -55,7 +47,6 @@ protected:
         return gen;
     }
     void EndFrame() { scene->EndFrame(); }
-    std::unique_ptr<Scene> scene;
 };
 
 struct LoadCase {

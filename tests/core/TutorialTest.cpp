@@ -4,21 +4,21 @@
 #include "LevelControllerFixture.h"
 
 #include "container/Container.h"
-#include "container/Sellable.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/save/SaveStore.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "sell/SellArea.h"
+#include "station/Sellable.h"
 #include "tube/Tube.h"
 #include "tube/TubesMachine.h"
 #include "ui/widgets/HyperCasualButton.h"
+#include "ui/widgets/UI.h"
 #include "ui/windows/HUD.h"
 #include "ui/windows/TutorialPopupWindow.h"
 #include "ui/windows/TutorialView.h"
 #include "ui/windows/TutorialWindow.h"
-#include "ui/windows/UI.h"
 
 namespace {
 
@@ -29,33 +29,11 @@ protected:
     void SetUp() override {
         LevelControllerTest::SetUp();
         Build([](leveltest::Json& j) { j["levelController"]["isTutorialAllowed"] = true; });
-        tw = UI::Instance->TutorialWindow;
+        tw = dynamic_cast<TutorialWindow*>(controller->tutorialOverlay);
         ASSERT_NE(tw, nullptr);
     }
     int Step() const { return controller->tutorialStep; }
-    void ScreenTap(glm::vec2 p) {
-        Input::QueueMouseButton(0, true, p.x, p.y);
-        Frames(1);
-        Input::QueueMouseButton(0, false, p.x, p.y);
-        Frames(1);
-    }
-    void Swipe(glm::vec2 a, glm::vec2 b, int frames = 8) {
-        Input::QueueMouseButton(0, true, a.x, a.y);
-        Frames(1);
-        for (int i = 1; i <= frames; ++i) {
-            const glm::vec2 p = a + (b - a) * (static_cast<float>(i) / frames);
-            Input::QueueMouseMove(p.x, p.y);
-            Frames(1);
-        }
-        Input::QueueMouseButton(0, false, b.x, b.y);
-        Frames(1);
-    }
-    glm::vec2 OnScreen(const RectTransform& rt) const {
-        Canvas::ForceUpdateCanvases();
-        glm::vec2 c[4];
-        rt.GetScreenCorners(c);
-        return (c[0] + c[2]) * 0.5f;
-    }
+    void Swipe(glm::vec2 a, glm::vec2 b) { play::Swipe(*scene, a, b, 8); }
     // Runs frames until `done` holds, at most `limit`; true when it held.
     template <class F> bool FramesUntil(F done, int limit) {
         for (int i = 0; i < limit && !done(); ++i)
@@ -68,11 +46,11 @@ protected:
 
 TEST_F(TutorialTest, EveryStepWaitsForItsConditionAndOnlyItsStationCanBePicked) {
     ProductionLine* line = Line(0);
-    TubesMachine* machine = line->tubesMachine;
-    Container* container = line->container;
-    SellArea* sell = line->sellArea;
+    TubesMachine* machine = line->tubesMachine();
+    Container* container = line->container();
+    SellArea* sell = line->sellArea();
     const auto station = [](ProductionSegment* s) { return BoxCenter(s->gameObject()); };
-    const auto tapBack = [&] { ScreenTap(OnScreen(*HUD::Instance->backButton->baseRect)); };
+    const auto tapBack = [&] { Tap(play::Centre(*HUD::Instance->backButton)); };
 
     // 1: only the placeholder; the overlay shows its tap hint, the settings button and arrows are gone.
     EXPECT_EQ(Step(), 1);
@@ -187,7 +165,7 @@ TEST_F(TutorialTest, EveryStepWaitsForItsConditionAndOnlyItsStationCanBePicked) 
 
     // Once the popup is closed, every station can be picked again.
     Frames(30);
-    ScreenTap(OnScreen(*TutorialPopupWindow::Instance->closeButton->baseRect));
+    Tap(play::Centre(*TutorialPopupWindow::Instance->closeButton));
     Frames(30);
     EXPECT_FALSE(TutorialPopupWindow::Instance->gameObject()->ActiveSelf());
     Tap(station(container));

@@ -1,7 +1,8 @@
 #include "devtools/DebugMenu.h"
+#include "../e2e/Play.h"
 #include "TestState.h"
-#include "core/PlayerController.h"
 #include "economy/CurrencyController.h"
+#include "input/PlayerController.h"
 #include "platform/audio/Audio.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -44,11 +45,7 @@ struct MenuRig {
         Frame();
     }
     ~MenuRig() { ResetProcessState(); }
-    void Frame() {
-        Input::BeginFrame();
-        scene.Tick(1 / 60.f);
-        scene.EndFrame();
-    }
+    void Frame() { play::Frames(scene, 1); }
     void Press(const std::vector<glm::vec2>& fingers) {
         for (size_t i = 0; i < fingers.size(); ++i)
             Input::QueueTouch(static_cast<int>(i), TouchPhase::Began, fingers[i].x, fingers[i].y);

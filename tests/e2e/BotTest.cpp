@@ -1,6 +1,7 @@
 // The real binary, headless, on data/level.json: the bot plays a new save for a quarter of an hour
 // (tutorial, sales, line 1), a later run on the same save directory starts where it ended, and the
 // same seed with the same bot or input script gives the same report apart from the timings.
+#include "Play.h"
 #include "app/Report.h"
 #include "scene/SceneData.h"
 
@@ -21,32 +22,14 @@ using Json = nlohmann::json;
 
 class BotRun : public ::testing::Test {
 protected:
-    void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir = fs::temp_directory_path() /
-              ("jl-e2e-bot-" + std::string(info->name()) + "-" + std::to_string(getpid()));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
+    void SetUp() override { dir = FreshTestDirectory(); }
     void TearDown() override {
         if (!getenv("JL_KEEP")) fs::remove_all(dir);
     }
 
     // Runs the game on `saveDir` with `args`; the report, or null when the run failed.
-    Json Run(const fs::path& saveDir, const std::string& args) {
-        const fs::path report = dir / "report.json";
-        fs::remove(report);
-        const std::string cmd = std::string(JL_BINARY) + " --headless " + args + " --save-dir '" +
-                                saveDir.string() + "' --report '" + report.string() + "' 2>>'" +
-                                (dir / "log.txt").string() + "'";
-        EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd;
-        std::ifstream in(report);
-        return Json::parse(in, nullptr, false);
-    }
-    std::string Log() const {
-        std::ifstream in(dir / "log.txt");
-        return std::string((std::istreambuf_iterator<char>(in)), {});
-    }
+    Json Run(const fs::path& saveDir, const std::string& args) { return play::RunGame(dir, args, saveDir); }
+    std::string Log() const { return play::ReadFile(dir / "log.txt"); }
 
     fs::path dir;
 };

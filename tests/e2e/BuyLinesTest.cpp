@@ -5,9 +5,9 @@
 #include "TestState.h"
 #include "core/Level.h"
 #include "core/LevelController.h"
+#include "core/ProductionLine.h"
 #include "input/CameraAgent.h"
 #include "input/CameraController.h"
-#include "line/ProductionLine.h"
 #include "platform/core/Layers.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
@@ -43,51 +43,32 @@ glm::vec2 PlaceholderOnScreen(int index) {
     probe.Frames(1);
     LevelController::Instance->SelectLine(index);
     probe.Frames(60);
-    return probe.BoxCenter(
+    return play::BoxOnScreen(
         LevelController::Instance->currentLevel->GetProductionLine(index)->placeholder.container);
 }
 
 // A tap late enough for any camera blend to be over.
 void WriteTap(const fs::path& file, glm::vec2 p) {
-    std::ofstream out(file);
-    out << Json{{"t", 0.8}, {"type", "down"}, {"x", p.x}, {"y", p.y}}.dump() << "\n"
-        << Json{{"t", 0.9}, {"type", "up"}, {"x", p.x}, {"y", p.y}}.dump() << "\n";
+    play::Script(file).Tap(0.8, p);
 }
 
 Json RunGame(const fs::path& dir, const fs::path& input = {}, const std::string& extra = "--frames 90") {
-    const fs::path report = dir / "report.json";
-    fs::remove(report);
-    std::string cmd = std::string(JL_BINARY) + " --headless " + extra + " --save-dir '" + dir.string() +
-                      "' --report '" + report.string() + "'";
-    if (!input.empty()) cmd += " --input '" + input.string() + "'";
-    cmd += " 2>'" + (dir / "log.txt").string() + "'";
-    EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd;
-    std::ifstream in(report);
-    return Json::parse(in, nullptr, false);
-}
-
-std::string LogOf(const fs::path& dir) {
-    std::ifstream in(dir / "log.txt");
-    return std::string((std::istreambuf_iterator<char>(in)), {});
+    return play::RunGame(dir, input.empty() ? extra : extra + " --input '" + input.string() + "'");
 }
 
 TEST(BuyLines, TapsBuyTheSelectedLinesPlaceholderAndTheNextRunFindsThem) {
     Log::SetQuiet(true);
-    const fs::path dir = fs::temp_directory_path() / ("jl-e2e-buy-" + std::to_string(getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+    const fs::path dir = FreshTestDirectory();
     // A player past the first-run tutorial (which has a test of its own), with the first line not yet
     // bought, taps its placeholder: it is free.
-    ASSERT_TRUE(SaveStore::Open(SaveDirectory::SaveFile(dir)));
-    SaveStore::Save("IsTutorialFinished", true);
-    SaveStore::Close();
+    play::SavePastTheTutorial(dir);
     WriteTap(dir / "first.jsonl", PlaceholderOnScreen(0));
     Json r = RunGame(dir, dir / "first.jsonl");
     EXPECT_EQ(r["lines_bought"], Json::array({0}));
     EXPECT_EQ(r["selected_line"], 0);
     EXPECT_EQ(r["gold"], 50);
     EXPECT_EQ(r["tutorial_finished"], true);
-    EXPECT_NE(LogOf(dir).find("OnLevelStart: 1"), std::string::npos);
+    EXPECT_NE(play::ReadFile(dir / "log.txt").find("OnLevelStart: 1"), std::string::npos);
 
     // Gold for the second line and 500 more, and the second line selected, as a longer session would
     // leave them.
@@ -105,7 +86,7 @@ TEST(BuyLines, TapsBuyTheSelectedLinesPlaceholderAndTheNextRunFindsThem) {
     EXPECT_EQ(r["lines_bought"], Json::array({0, 1}));
     EXPECT_EQ(r["selected_line"], 1);
     EXPECT_EQ(r["gold"], left);
-    EXPECT_NE(LogOf(dir).find("OnLevelStart: 2"), std::string::npos);
+    EXPECT_NE(play::ReadFile(dir / "log.txt").find("OnLevelStart: 2"), std::string::npos);
 
     // No input: the bought lines and the selection come back from the save.
     r = RunGame(dir);
@@ -137,12 +118,8 @@ std::vector<std::vector<std::string>> ReadCsv(const fs::path& file, bool& whole)
 // second with the state of that moment, and its last row agrees with the report.
 TEST(Timeline, OneRowASecondFollowsTheBoughtLine) {
     Log::SetQuiet(true);
-    const fs::path dir = fs::temp_directory_path() / ("jl-e2e-timeline-" + std::to_string(getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    ASSERT_TRUE(SaveStore::Open(SaveDirectory::SaveFile(dir)));
-    SaveStore::Save("IsTutorialFinished", true);
-    SaveStore::Close();
+    const fs::path dir = FreshTestDirectory();
+    play::SavePastTheTutorial(dir);
     WriteTap(dir / "buy.jsonl", PlaceholderOnScreen(0));
     const Json r =
         RunGame(dir, dir / "buy.jsonl", "--seconds 3 --timeline '" + (dir / "t.csv").string() + "'");
@@ -181,11 +158,37 @@ TEST(Timeline, OneRowASecondFollowsTheBoughtLine) {
     fs::remove_all(dir);
 }
 
-// Killed in the middle of a long run, the timeline still holds only whole rows.
-TEST(Timeline, AKilledRunLeavesWholeRows) {
-    const fs::path dir = fs::temp_directory_path() / ("jl-e2e-timeline-kill-" + std::to_string(getpid()));
+// A long run's stats: one row a simulated minute, and the last agrees with the report's body counts.
+TEST(Stats, OneRowAMinuteWithFramesBodiesAndMemory) {
+    Log::SetQuiet(true);
+    const fs::path dir = fs::temp_directory_path() / ("jl-e2e-stats-" + std::to_string(getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir);
+    const Json r =
+        RunGame(dir, {}, "--preset maxed --seconds 120 --stats '" + (dir / "s.csv").string() + "'");
+    bool whole = false;
+    const auto rows = ReadCsv(dir / "s.csv", whole);
+    EXPECT_TRUE(whole);
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[0], (std::vector<std::string>{"time", "frames", "frame_ms", "bodies_awake",
+                                                 "bodies_awake_max", "bodies_total", "rss_mb"}));
+    for (size_t i = 1; i < rows.size(); ++i) {
+        ASSERT_EQ(rows[i].size(), rows[0].size());
+        EXPECT_EQ(rows[i][0], std::to_string(60 * i));
+        EXPECT_EQ(rows[i][1], "3600");
+        EXPECT_GT(std::stod(rows[i][2]), 0);
+        EXPECT_LE(std::stod(rows[i][3]), std::stod(rows[i][4]));
+        EXPECT_GT(std::stod(rows[i][6]), 1);
+    }
+    EXPECT_GT(r["bodies_total"].get<int>(), 0) << "the line in view lays its pile out with bodies";
+    EXPECT_EQ(rows.back()[5], std::to_string(r["bodies_total"].get<int>()));
+    EXPECT_LE(r["bodies_awake"].get<int>(), r["bodies_total"].get<int>());
+    fs::remove_all(dir);
+}
+
+// Killed in the middle of a long run, the timeline still holds only whole rows.
+TEST(Timeline, AKilledRunLeavesWholeRows) {
+    const fs::path dir = FreshTestDirectory();
     const std::string cmd = "timeout -s KILL 1 " + std::string(JL_BINARY) +
                             " --headless --seconds 100000 --save-dir '" + dir.string() + "' --timeline '" +
                             (dir / "t.csv").string() + "' 2>/dev/null";

@@ -1,22 +1,32 @@
-// Where the headless game shows things, found by building the same scene in the test's own process
-// for a new player (no save store open) and walking it through the states the test's input will:
+// Where the game shows things on screen (play:: beside Play.h's helpers), and a probe that finds
+// them for the headless game by building the same scene in the test's own process for a new player
+// (no save store open) and walking it through the states the test's input will:
 //
 //   ScreenProbe probe;            // data/level.json, built after a reset of everything process-wide
 //   probe.Frames(1);
-//   glm::vec2 at = probe.BoxCenter(line->placeholder.container);
+//   glm::vec2 at = play::BoxOnScreen(line->placeholder.container);
 //
 // The scene is torn down and the process state reset again when the probe goes, before the test runs
 // the real binary.
 #pragma once
 
 #include "../TestState.h"
+#include "Play.h"
+#include "core/Level.h"
+#include "core/LevelController.h"
+#include "core/ProductionLine.h"
 #include "input/CameraAgent.h"
 #include "input/CameraController.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/save/SaveStore.h"
 #include "scene/GameScene.h"
 #include "scene/SceneData.h"
+#include "tube/Tube.h"
+#include "tube/TubesMachine.h"
+#include "ui/widgets/HyperCasualButton.h"
+#include "ui/windows/HUD.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -25,6 +35,32 @@
 
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
+
+namespace play {
+
+// Where the main camera shows `world`, in screen pixels.
+inline glm::vec2 ScreenPoint(glm::vec3 world) {
+    return glm::vec2(CameraController::Instance->camera->GetWorldToScreenPoint(world));
+}
+// The world centre of the box collider on `go` (a station's pick box, a placeholder's buy box).
+inline glm::vec3 BoxCenter(const GameObject* go) {
+    return go->GetComponent<BoxCollider>()->GetBounds().center;
+}
+inline glm::vec2 BoxOnScreen(const GameObject* go) {
+    return ScreenPoint(BoxCenter(go));
+}
+inline glm::vec2 Centre(const HyperCasualButton& button) {
+    return Centre(*button.baseRect);
+}
+
+// A save in `dir` of a player past the first-run tutorial, which would hold them to its own steps.
+inline void SavePastTheTutorial(const std::filesystem::path& dir) {
+    ASSERT_TRUE(SaveStore::Open(dir / "save.db"));
+    SaveStore::Save("IsTutorialFinished", true);
+    SaveStore::Close();
+}
+
+} // namespace play
 
 class ScreenProbe {
 public:
@@ -44,19 +80,33 @@ public:
     ScreenProbe(const ScreenProbe&) = delete;
     ScreenProbe& operator=(const ScreenProbe&) = delete;
 
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) {
-            scene->Tick(1 / 60.f);
-            scene->EndFrame();
-        }
-    }
-    static glm::vec2 Screen(glm::vec3 world) {
-        return glm::vec2(CameraController::Instance->camera->GetWorldToScreenPoint(world));
-    }
-    // The centre of the object's pick box.
-    static glm::vec2 BoxCenter(const GameObject* go) {
-        return Screen(go->GetComponent<BoxCollider>()->GetBounds().center);
-    }
+    void Frames(int n) { play::Frames(*scene, n); }
 
     std::optional<Scene> scene;
 };
+
+// Where a new player's first line is on the headless screen: its placeholder; `settle` frames after
+// it is bought, its stations and the HUD's back button; once its tubes machine is selected and the
+// view has settled, the two ends of a cut beside the first nozzle (nozzle-relative `cutFrom`, `cutTo`).
+struct FirstLineOnScreen {
+    glm::vec2 placeholder, machine, container, sell, back, cutFrom, cutTo;
+};
+inline FirstLineOnScreen ProbeFirstLine(int settle, glm::vec3 cutFrom, glm::vec3 cutTo) {
+    ScreenProbe probe; // the input's default 1080 x 1920, as the headless binary's
+    FirstLineOnScreen p{};
+    probe.Frames(1);
+    ProductionLine* line = LevelController::Instance->currentLevel->GetProductionLine(0);
+    p.placeholder = play::BoxOnScreen(line->placeholder.container);
+    EXPECT_TRUE(line->TryToBuy());
+    probe.Frames(settle);
+    p.machine = play::BoxOnScreen(line->tubesMachine()->gameObject());
+    p.container = play::BoxOnScreen(line->container()->gameObject());
+    p.sell = play::BoxOnScreen(line->sellArea()->gameObject());
+    p.back = play::Centre(*HUD::Instance->backButton);
+    line->tubesMachine()->Select();
+    probe.Frames(150);
+    const glm::vec3 nozzle = line->tubesMachine()->tubeExtruders.at(0)->transform().Position();
+    p.cutFrom = play::ScreenPoint(nozzle + cutFrom);
+    p.cutTo = play::ScreenPoint(nozzle + cutTo);
+    return p;
+}

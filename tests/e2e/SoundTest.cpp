@@ -1,14 +1,15 @@
 // Sounds in the game's own scene (hud_level.json beside this file): an upgrade through the HUD plays
 // its chime and the button its click; with sound off, also after a restart, nothing plays; the real
 // binary reports what played.
+#include "ScreenProbe.h"
 #include "TestState.h"
 #include "core/Level.h"
 #include "core/LevelController.h"
+#include "core/ProductionLine.h"
 #include "effects/GameSounds.h"
 #include "effects/SoundController.h"
 #include "input/CameraAgent.h"
 #include "input/CameraController.h"
-#include "line/ProductionLine.h"
 #include "platform/audio/Audio.h"
 #include "platform/input/Input.h"
 #include "platform/physics/BoxCollider.h"
@@ -69,21 +70,11 @@ TEST(GameSounds, EverySoundIsSoftShortAndEndsQuietly) {
     }
 }
 
-class GameSoundTest : public ::testing::Test {
+class GameSoundTest : public play::StoreTest {
 protected:
     void SetUp() override {
-        ResetProcessState();
-        dir = fs::temp_directory_path() / ("jl-e2e-sound-" + std::to_string(getpid()));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
+        StoreTest::SetUp();
         ASSERT_TRUE(LoadSceneData(LevelFile, data, error)) << error;
-        ASSERT_TRUE(SaveStore::Open(SaveDirectory::SaveFile(dir)));
-    }
-    void TearDown() override {
-        scene.reset();
-        SaveStore::Close();
-        ResetProcessState();
-        fs::remove_all(dir);
     }
     void Build() {
         scene.reset();
@@ -91,37 +82,14 @@ protected:
         BuildGameScene(*scene, data);
         Frames(40);
     }
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) {
-            Input::BeginFrame();
-            scene->Tick(1 / 60.f);
-            scene->EndFrame();
-        }
-    }
-    void Tap(glm::vec2 p) {
-        Input::QueueMouseButton(0, true, p.x, p.y);
-        Frames(1);
-        Input::QueueMouseButton(0, false, p.x, p.y);
-        Frames(1);
-    }
-    static glm::vec2 OnScreen(const GameObject* go) {
-        const glm::vec3 center = go->GetComponent<BoxCollider>()->GetBounds().center;
-        return glm::vec2(CameraController::Instance->camera->GetWorldToScreenPoint(center));
-    }
-    static glm::vec2 OnScreen(const HyperCasualButton& button) {
-        Canvas::ForceUpdateCanvases();
-        glm::vec2 c[4];
-        button.baseRect->GetScreenCorners(c);
-        return (c[0] + c[2]) * 0.5f;
-    }
     // Buys the first line, selects its tubes machine and pays its first upgrade on the HUD.
     void UpgradeTubes() {
         ProductionLine* line = LevelController::Instance->currentLevel->GetProductionLine(0);
-        if (!line->IsBought) Tap(OnScreen(line->placeholder.container));
+        if (!line->IsBought) Tap(play::BoxOnScreen(line->placeholder.container));
         ASSERT_TRUE(line->IsBought);
-        Tap(OnScreen(line->tubesMachine->gameObject()));
+        Tap(play::BoxOnScreen(line->tubesMachine()->gameObject()));
         Frames(40);
-        Tap(OnScreen(*HUD::Instance->UpgradeInfoPanel->upgradeButton));
+        Tap(play::Centre(*HUD::Instance->UpgradeInfoPanel->upgradeButton));
         Frames(60); // the fireworks
     }
     static std::map<std::string, int64_t> Counts() {
@@ -134,8 +102,6 @@ protected:
 
     SceneData data;
     std::string error;
-    fs::path dir;
-    std::unique_ptr<Scene> scene;
     // What the settings window's sound toggle shows.
     static const char* Icon() {
         const SettingsWindow* w = SettingsWindow::Instance;
@@ -144,11 +110,11 @@ protected:
     }
     // From the HUD: the settings button, then the sound toggle, then back to the HUD.
     void ToggleInSettings() {
-        Tap(OnScreen(*HUD::Instance->settingsButton));
+        Tap(play::Centre(*HUD::Instance->settingsButton));
         Frames(30);
         ASSERT_TRUE(SettingsWindow::Instance->IsOpen());
-        Tap(OnScreen(*SettingsWindow::Instance->soundsButton));
-        Tap(OnScreen(*SettingsWindow::Instance->closeButton));
+        Tap(play::Centre(*SettingsWindow::Instance->soundsButton));
+        Tap(play::Centre(*SettingsWindow::Instance->closeButton));
         Frames(30);
     }
 };
@@ -156,7 +122,7 @@ protected:
 TEST_F(GameSoundTest, AnUpgradeChimesOnceAndWithSoundOffNothingPlaysAlsoAfterARestart) {
     Build();
     ASSERT_NE(SoundController::Instance, nullptr);
-    EXPECT_TRUE(SoundController::Instance->IsEnabled()) << "a new player hears sound";
+    EXPECT_TRUE(SoundController::Instance->IsOn()) << "a new player hears sound";
     EXPECT_STREQ(Icon(), "on");
     UpgradeTubes();
     const auto counts = Counts();
@@ -165,15 +131,15 @@ TEST_F(GameSoundTest, AnUpgradeChimesOnceAndWithSoundOffNothingPlaysAlsoAfterARe
     EXPECT_GT(counts.count("pop"), 0u) << "the fireworks of the upgrade";
 
     ToggleInSettings();
-    EXPECT_FALSE(SoundController::Instance->IsEnabled());
+    EXPECT_FALSE(SoundController::Instance->IsOn());
     EXPECT_STREQ(Icon(), "off");
     Audio::ResetCounts();
-    Tap(OnScreen(*HUD::Instance->UpgradeInfoPanel->upgradeButton));
+    Tap(play::Centre(*HUD::Instance->UpgradeInfoPanel->upgradeButton));
     Frames(30);
     EXPECT_TRUE(Counts().empty());
 
     Build(); // a restart from the same save
-    EXPECT_FALSE(SoundController::Instance->IsEnabled());
+    EXPECT_FALSE(SoundController::Instance->IsOn());
     EXPECT_STREQ(Icon(), "off");
     UpgradeTubes();
     EXPECT_TRUE(Counts().empty());
@@ -185,13 +151,7 @@ TEST_F(GameSoundTest, AnUpgradeChimesOnceAndWithSoundOffNothingPlaysAlsoAfterARe
 
 TEST_F(GameSoundTest, TheRunReportCountsEverySound) {
     SaveStore::Close();
-    const fs::path report = dir / "report.json";
-    const std::string cmd = std::string(JL_BINARY) + " --headless --frames 3 --level '" + LevelFile.string() +
-                            "' --save-dir '" + dir.string() + "' --report '" + report.string() + "' 2>'" +
-                            (dir / "log.txt").string() + "'";
-    ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
-    std::ifstream in(report);
-    const Json r = Json::parse(in, nullptr, false);
+    const Json r = play::RunGame(dir, "--frames 3 --level '" + LevelFile.string() + "'");
     ASSERT_FALSE(r.is_discarded());
     Json expected = Json::object();
     for (GameSound s : GameSounds::All)
@@ -199,24 +159,15 @@ TEST_F(GameSoundTest, TheRunReportCountsEverySound) {
     EXPECT_EQ(r["sounds"], expected);
 }
 
-std::string ReadFile(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), {});
-}
-
 // The real binary in a window (SDL's offscreen video driver): a click on the HUD's settings button is
 // heard through SDL's audio device — here its file-writing driver, whose output is read back — and
 // where no device opens, the game says so in one line and plays on silently.
 TEST_F(GameSoundTest, AWindowRunIsHeardThroughTheSdlDeviceOrSaysOnceThatThereIsNone) {
     Build(); // where the settings button is on the headless 1080×1920 screen
-    const glm::vec2 button = OnScreen(*HUD::Instance->settingsButton) / 3.f; // on a 360×640 window
+    const glm::vec2 button = play::Centre(*HUD::Instance->settingsButton) / 3.f; // on a 360×640 window
     scene.reset();
     SaveStore::Close();
-    {
-        std::ofstream script(dir / "click.jsonl");
-        script << Json{{"t", 0.8}, {"type", "down"}, {"x", button.x}, {"y", button.y}}.dump() << "\n"
-               << Json{{"t", 0.9}, {"type", "up"}, {"x", button.x}, {"y", button.y}}.dump() << "\n";
-    }
+    play::Script(dir / "click.jsonl").Tap(0.8, button);
     struct Case {
         const char* driver;
         bool heard;
@@ -231,7 +182,7 @@ TEST_F(GameSoundTest, AWindowRunIsHeardThroughTheSdlDeviceOrSaysOnceThatThereIsN
             "' --save-dir '" + dir.string() + "' --input '" + (dir / "click.jsonl").string() +
             "' --report '" + report.string() + "' 2>'" + log.string() + "'";
         const int rc = std::system(cmd.c_str());
-        const std::string text = ReadFile(log);
+        const std::string text = play::ReadFile(log);
         if (rc != 0 && text.find("Window ") == std::string::npos)
             GTEST_SKIP() << "no offscreen window: " << text;
         ASSERT_EQ(rc, 0) << text;
@@ -246,7 +197,7 @@ TEST_F(GameSoundTest, AWindowRunIsHeardThroughTheSdlDeviceOrSaysOnceThatThereIsN
             ++warnings;
         if (c.heard) {
             if (warnings) GTEST_SKIP() << "this SDL has no disk driver: " << text;
-            const std::string raw = ReadFile(out);
+            const std::string raw = play::ReadFile(out);
             ASSERT_GE(raw.size(), sizeof(float) * Mixer::Channels * Mixer::SampleRate / 2) << "half a second";
             std::vector<float> samples(raw.size() / sizeof(float));
             std::memcpy(samples.data(), raw.data(), samples.size() * sizeof(float));

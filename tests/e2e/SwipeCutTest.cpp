@@ -5,9 +5,9 @@
 #include "TestState.h"
 #include "core/Level.h"
 #include "core/LevelController.h"
+#include "core/ProductionLine.h"
 #include "input/CameraAgent.h"
 #include "input/CameraController.h"
-#include "line/ProductionLine.h"
 #include "platform/core/Layers.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
@@ -38,62 +38,19 @@ namespace {
 namespace fs = std::filesystem;
 using Json = nlohmann::json;
 
-struct ScreenPoints {
-    glm::vec2 placeholder, machine, swipeFrom, swipeTo;
-};
-
-// Where to tap and swipe on the headless screen, found by building the same scene in this process
-// and walking it through the same states (a new player: no save store open).
-ScreenPoints FindScreenPoints() {
-    ScreenProbe probe;
-    ScreenPoints p{};
-    probe.Frames(1);
-    ProductionLine* line = LevelController::Instance->currentLevel->GetProductionLine(0);
-    p.placeholder = probe.BoxCenter(line->placeholder.container);
-    EXPECT_TRUE(line->TryToBuy());
-    probe.Frames(30);
-    TubesMachine* machine = line->tubesMachine;
-    p.machine = probe.BoxCenter(machine->gameObject());
-    machine->Select();
-    probe.Frames(150);
-    const glm::vec3 nozzle = machine->tubeExtruders.at(0)->transform().Position();
-    p.swipeFrom = probe.Screen(nozzle + glm::vec3(-0.35f, -0.55f, 0));
-    p.swipeTo = probe.Screen(nozzle + glm::vec3(0.35f, -0.55f, 0));
-    return p;
-}
-
-void Event(std::ofstream& out, double t, const char* type, glm::vec2 p) {
-    out << Json{{"t", t}, {"type", type}, {"x", p.x}, {"y", p.y}}.dump() << "\n";
-}
-
 TEST(SwipeCut, ASwipeAcrossLineZerosTubeTearsItAndTheShredderMakesPieces) {
     Log::SetQuiet(true);
-    const fs::path dir = fs::temp_directory_path() / ("jl-e2e-swipe-" + std::to_string(getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+    const fs::path dir = FreshTestDirectory();
     // A player past the first-run tutorial (which has a test of its own): every station can be picked.
-    ASSERT_TRUE(SaveStore::Open(SaveDirectory::SaveFile(dir)));
-    SaveStore::Save("IsTutorialFinished", true);
-    SaveStore::Close();
-    const ScreenPoints p = FindScreenPoints();
+    play::SavePastTheTutorial(dir);
+    const FirstLineOnScreen p = ProbeFirstLine(30, {-0.35f, -0.55f, 0}, {0.35f, -0.55f, 0});
     {
-        std::ofstream out(dir / "input.jsonl");
-        Event(out, 0.8, "down", p.placeholder); // buy line 0 (free)
-        Event(out, 0.9, "up", p.placeholder);
-        Event(out, 1.6, "down", p.machine); // select its tubes machine
-        Event(out, 1.7, "up", p.machine);
-        Event(out, 4.0, "down", p.swipeFrom); // and swipe across the tube
-        for (int i = 1; i <= 4; ++i)
-            Event(out, 4.0 + 0.04 * i, "move", p.swipeFrom + (p.swipeTo - p.swipeFrom) * (float(i) / 5.f));
-        Event(out, 4.2, "up", p.swipeTo);
+        play::Script s(dir / "input.jsonl");
+        s.Tap(0.8, p.placeholder);        // buy line 0 (free)
+        s.Tap(1.6, p.machine);            // select its tubes machine
+        s.Swipe(4.0, p.cutFrom, p.cutTo); // and swipe across the tube
     }
-    const fs::path report = dir / "report.json";
-    const std::string cmd = std::string(JL_BINARY) + " --headless --seconds 8 --save-dir '" + dir.string() +
-                            "' --input '" + (dir / "input.jsonl").string() + "' --report '" +
-                            report.string() + "' 2>'" + (dir / "log.txt").string() + "'";
-    ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
-    std::ifstream in(report);
-    const Json r = Json::parse(in, nullptr, false);
+    const Json r = play::RunGame(dir, "--seconds 8 --input '" + (dir / "input.jsonl").string() + "'");
     ASSERT_TRUE(r.is_object());
     EXPECT_EQ(r["lines_bought"], Json::array({0}));
     const Json& line = r["lines"][0];

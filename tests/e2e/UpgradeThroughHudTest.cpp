@@ -2,16 +2,14 @@
 // line, selects its tubes machine and upgrades it by tapping the HUD's upgrade button, all through
 // the real pointer path; after the focus-loss save, the real binary starts afresh from the same save
 // and reports the bought line and the station's upgrade state.
+#include "ScreenProbe.h"
 #include "TestState.h"
 #include "core/Level.h"
 #include "core/LevelController.h"
-#include "core/LevelHudHooks.h"
+#include "core/ProductionLine.h"
 #include "economy/CurrencyController.h"
 #include "input/CameraAgent.h"
 #include "input/CameraController.h"
-#include "line/LineHooks.h"
-#include "line/ProductionLine.h"
-#include "line/UpgradeMode.h"
 #include "platform/core/Layers.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
@@ -26,6 +24,7 @@
 #include "platform/ui/Text.h"
 #include "scene/GameScene.h"
 #include "scene/SceneData.h"
+#include "station/UpgradeMode.h"
 #include "tube/TubesMachine.h"
 #include "ui/widgets/HyperCasualButton.h"
 #include "ui/widgets/UpgradeInfoPanel.h"
@@ -48,54 +47,12 @@ using Json = nlohmann::json;
 
 const fs::path LevelFile = fs::path(JL_SOURCE_DIR) / "tests" / "e2e" / "hud_level.json";
 
-class UpgradeThroughHud : public ::testing::Test {
-protected:
-    void SetUp() override {
-        ResetProcessState();
-        dir = FreshTestDirectory();
-    }
-    void TearDown() override {
-        scene.reset();
-        SaveStore::Close();
-        ResetProcessState();
-        fs::remove_all(dir);
-    }
-
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) {
-            Input::BeginFrame();
-            scene->Tick(1 / 60.f);
-            scene->EndFrame();
-        }
-    }
-    void Tap(glm::vec2 p) {
-        Input::QueueMouseButton(0, true, p.x, p.y);
-        Frames(1);
-        Input::QueueMouseButton(0, false, p.x, p.y);
-        Frames(1);
-    }
-    // Where the box on `go` (a pick or buy box) is on screen now.
-    static glm::vec2 OnScreen(const GameObject* go) {
-        const glm::vec3 center = go->GetComponent<BoxCollider>()->GetBounds().center;
-        return glm::vec2(CameraController::Instance->camera->GetWorldToScreenPoint(center));
-    }
-    // Where a button is on screen as laid out now: the layout may move, the tap follows it.
-    static glm::vec2 OnScreen(const HyperCasualButton& button) {
-        Canvas::ForceUpdateCanvases();
-        glm::vec2 c[4];
-        button.baseRect->GetScreenCorners(c);
-        return (c[0] + c[2]) * 0.5f;
-    }
-
-    fs::path dir;
-    std::unique_ptr<Scene> scene;
-};
+using UpgradeThroughHud = play::StoreTest;
 
 TEST_F(UpgradeThroughHud, BuySelectUpgradeSaveAndFindItAgain) {
     SceneData data;
     std::string error;
     ASSERT_TRUE(LoadSceneData(LevelFile, data, error)) << error;
-    ASSERT_TRUE(SaveStore::Open(SaveDirectory::SaveFile(dir)));
     scene = std::make_unique<Scene>();
     BuildGameScene(*scene, data);
     Frames(40); // loaded; the event system is on and the camera is on the first line
@@ -106,11 +63,11 @@ TEST_F(UpgradeThroughHud, BuySelectUpgradeSaveAndFindItAgain) {
     ASSERT_TRUE(hud && hud->IsOpen());
     ASSERT_EQ(gold.Amount, 50u);
 
-    Tap(OnScreen(line->placeholder.container)); // free
+    Tap(play::BoxOnScreen(line->placeholder.container)); // free
     ASSERT_TRUE(line->IsBought);
 
-    TubesMachine* station = line->tubesMachine;
-    Tap(OnScreen(station->gameObject()));
+    TubesMachine* station = line->tubesMachine();
+    Tap(play::BoxOnScreen(station->gameObject()));
     ASSERT_EQ(controller->CurrentSelectable, station);
     Frames(40); // the station's view and the station group
     ASSERT_EQ(hud->CurrentGroupIndex(), HUD::StationGroup);
@@ -118,16 +75,16 @@ TEST_F(UpgradeThroughHud, BuySelectUpgradeSaveAndFindItAgain) {
     EXPECT_EQ(panel->levelText->text, "等级 1");
     EXPECT_EQ(panel->priceText->text, "10");
 
-    Tap(OnScreen(*panel->upgradeButton)); // completes the first upgrade (one step)
+    Tap(play::Centre(*panel->upgradeButton)); // completes the first upgrade (one step)
     EXPECT_EQ(gold.Amount, 40u);
     EXPECT_EQ(station->currentUpgradeIndex, 1);
     Frames(10);
-    Tap(OnScreen(*panel->upgradeButton)); // the first of two steps of the next
+    Tap(play::Centre(*panel->upgradeButton)); // the first of two steps of the next
     EXPECT_EQ(gold.Amount, 25u);
     EXPECT_EQ(station->CurrentUpgrade()->CurrentProgress(), 1);
     EXPECT_EQ(panel->levelText->text, "等级 3");
 
-    Tap(OnScreen(*hud->backButton));
+    Tap(play::Centre(*hud->backButton));
     EXPECT_EQ(controller->CurrentSelectable, nullptr);
     EXPECT_EQ(hud->CurrentGroupIndex(), HUD::MainGroup);
 
@@ -135,13 +92,7 @@ TEST_F(UpgradeThroughHud, BuySelectUpgradeSaveAndFindItAgain) {
     scene.reset();
     SaveStore::Close();
 
-    const fs::path report = dir / "report.json";
-    const std::string cmd = std::string(JL_BINARY) + " --headless --frames 3 --level '" + LevelFile.string() +
-                            "' --save-dir '" + dir.string() + "' --report '" + report.string() + "' 2>'" +
-                            (dir / "log.txt").string() + "'";
-    ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
-    std::ifstream in(report);
-    const Json r = Json::parse(in, nullptr, false);
+    const Json r = play::RunGame(dir, "--frames 3 --level '" + LevelFile.string() + "'");
     ASSERT_FALSE(r.is_discarded());
     EXPECT_EQ(r["lines_bought"], Json::array({0}));
     EXPECT_EQ(r["gold"], 25);

@@ -1,4 +1,4 @@
-#include "../platform/save/SaveTestFiles.h"
+#include "../e2e/Play.h"
 
 #include "economy/IdleSystem.h"
 #include "platform/core/Scene.h"
@@ -63,16 +63,8 @@ TEST(IdleData, PriceValueAndLevelUpByLevel) {
     EXPECT_EQ(wrap.Price(1), 1u) << "64-bit sums wrap";
 }
 
-class IdleSystemTest : public savetest::TempDirTest {
+class IdleSystemTest : public play::StoreTest {
 protected:
-    void SetUp() override {
-        TempDirTest::SetUp();
-        SaveStore::Open(dir / "save.db");
-    }
-    void TearDown() override {
-        SaveStore::Close();
-        TempDirTest::TearDown();
-    }
     // Upgrades 1 and 2 share the range data; 3 is unbounded.
     IdleSystem* Make(Scene& scene) {
         Scene::BuildScope build(scene);

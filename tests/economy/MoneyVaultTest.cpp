@@ -6,8 +6,8 @@
 #include "platform/ui/Text.h"
 #include "ui/widgets/AttractableParticlesSystemUI.h"
 #include "ui/widgets/MoneyVaultView.h"
+#include "ui/widgets/UI.h"
 #include "ui/windows/HUD.h"
-#include "ui/windows/UI.h"
 
 namespace {
 
@@ -16,7 +16,7 @@ using leveltest::LevelControllerTest;
 class MoneyVaultTest : public LevelControllerTest {
 protected:
     MoneyVault& Vault() const { return *MoneyVault::Instance; }
-    float Gauge() const { return Vault().moneyVaultView->fill->fillAmount; }
+    float Gauge() const { return scene->FindObjectOfType<MoneyVaultView>(true)->fill->fillAmount; }
 };
 
 TEST_F(MoneyVaultTest, TheTwoHundredthCoinPaysTwoHundredGoldEmptiesTheGaugeAndCountsAsIncome) {
@@ -75,6 +75,29 @@ TEST_F(MoneyVaultTest, TheLevelControllerSavesTheVaultAndAnOverfullSaveLoadsAsIs
     Vault().AddOne();
     EXPECT_EQ(Gold().Amount, gold + 200);
     EXPECT_EQ(Vault().CurrentAmount, 0);
+}
+
+// The extremes of the saved integer: never an overflow (UBSan in the sanitized run), never a vault
+// below empty, and a warning either way.
+TEST_F(MoneyVaultTest, SavedAmountsAtTheEndsOfTheIntegerRangeLoadWithAWarningAndPayOnTheNextCoin) {
+    struct Case {
+        int32_t saved, loaded;
+        bool pays;
+    };
+    for (const Case c : {Case{INT32_MAX, INT32_MAX, true}, Case{INT32_MIN, 0, false}, Case{-1, 0, false}}) {
+        SCOPED_TRACE(c.saved);
+        SaveStore::Save("moneyVault", c.saved);
+        const int64_t warnings = Log::Count(LogLevel::Warning);
+        Build();
+        EXPECT_EQ(Vault().CurrentAmount, c.loaded);
+        EXPECT_EQ(Log::Count(LogLevel::Warning), warnings + 1);
+        const uint64_t gold = Gold().Amount;
+        Vault().AddOne();
+        EXPECT_EQ(Gold().Amount, c.pays ? gold + 200 : gold);
+        EXPECT_EQ(Vault().CurrentAmount, c.pays ? 0 : 1);
+        controller->Save();
+        EXPECT_EQ(SaveStore::Load("moneyVault", int32_t{-7}), Vault().CurrentAmount);
+    }
 }
 
 } // namespace

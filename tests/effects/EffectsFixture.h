@@ -2,6 +2,7 @@
 // particles mark where and how often it was played.
 #pragma once
 
+#include "../e2e/Play.h"
 #include "TestState.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
@@ -43,10 +44,7 @@ struct EffectsFixture : ::testing::Test {
             out.push_back(all[i].position);
         return out;
     }
-    void Frame() {
-        scene.Tick(Dt);
-        scene.EndFrame();
-    }
+    void Frame() { play::Frames(scene, 1, Dt); }
     void Run(float seconds) {
         for (float t = 0; t < seconds - 1e-4f; t += Dt)
             Frame();

@@ -1,4 +1,5 @@
 #include "effects/VibrationController.h"
+#include "../e2e/Play.h"
 #include "TestState.h"
 
 #include "platform/core/Log.h"
@@ -21,19 +22,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class VibrationTest : public ::testing::Test {
+class VibrationTest : public play::StoreTest {
 protected:
     void SetUp() override {
-        ResetProcessState();
-        dir = FreshTestDirectory();
-        SaveStore::Open(dir / "save.db");
+        StoreTest::SetUp();
         Restart();
-    }
-    void TearDown() override {
-        scene.reset();
-        SaveStore::Close();
-        fs::remove_all(dir);
-        ResetProcessState();
     }
     void Restart(bool withSettings = false) {
         scene.reset();
@@ -51,16 +44,8 @@ protected:
         vibro = scene->CreateObject("Services")->AddComponent<VibrationController>();
     }
     std::string_view Icon() const { return settings->vibroButton->IconField->sprite.Name(); }
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) {
-            scene->Tick(1 / 60.f);
-            scene->EndFrame();
-        }
-    }
     static int64_t Light() { return Haptics::PulseCount(HapticPreset::LightImpact); }
 
-    fs::path dir;
-    std::unique_ptr<Scene> scene;
     VibrationController* vibro = nullptr;
     SettingsWindow* settings = nullptr;
 };
@@ -109,17 +94,22 @@ TEST_F(VibrationTest, OffPlaysNothingAndLeavesTheGapAsItWas) {
 
 TEST_F(VibrationTest, FreshInstallIsOnAndTheToggleSurvivesARestart) {
     Restart(/*withSettings=*/true);
-    EXPECT_TRUE(vibro->IsVibroEnabled);
+    EXPECT_TRUE(vibro->IsOn());
     EXPECT_EQ(Icon(), "VibroOn");
     vibro->ToggleVibro();
-    EXPECT_FALSE(vibro->IsVibroEnabled);
+    EXPECT_FALSE(vibro->IsOn());
     EXPECT_EQ(Icon(), "VibroOff"); // at once
     EXPECT_FALSE(SaveStore::Load("isVibroEnabled", true));
     vibro->EnableVibro(); // neither saves nor shows
     EXPECT_EQ(Icon(), "VibroOff");
     Restart(/*withSettings=*/true);
-    EXPECT_FALSE(vibro->IsVibroEnabled);
+    EXPECT_FALSE(vibro->IsOn());
     EXPECT_EQ(Icon(), "VibroOff");
+
+    scene->Destroy(settings->gameObject()); // a window gone stops listening
+    scene->EndFrame();
+    vibro->ToggleVibro();
+    EXPECT_TRUE(SaveStore::Load("isVibroEnabled", false));
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "input/CameraController.h"
+#include "../e2e/Play.h"
 #include "TestState.h"
 #include "input/CameraAgent.h"
 #include "input/InputController.h"
@@ -41,12 +42,7 @@ struct CameraRig : ::testing::Test {
         return out;
     }
 
-    void Frame(int n = 1) {
-        for (int i = 0; i < n; ++i) {
-            scene.Tick(1.f / 64.f);
-            scene.EndFrame();
-        }
-    }
+    void Frame(int n = 1) { play::Frames(scene, n, 1.f / 64.f); }
 
     Scene scene;
     CameraController* controller = nullptr;

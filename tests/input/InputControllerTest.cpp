@@ -1,4 +1,5 @@
 #include "input/InputController.h"
+#include "../e2e/Play.h"
 #include "TestState.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
@@ -117,9 +118,7 @@ TEST(InputController, PointerFlagsEdgeCases) {
         if (c.withBlocker) input->SetBlocker(es->panel);
         for (size_t i = 0; i < c.frames.size(); ++i) {
             c.frames[i].input();
-            Input::BeginFrame();
-            scene.Tick(1 / 60.f);
-            scene.EndFrame();
+            play::Frames(scene, 1);
             EXPECT_EQ(Flags(*input), c.frames[i].expect) << "frame " << i;
             if (c.withBlocker && i == 0) {
                 EXPECT_FALSE(es->Enabled()) << "the interface gets no events";

@@ -1,4 +1,5 @@
 #include "../TestState.h"
+#include "../e2e/Play.h"
 
 #include "input/CameraAgent.h"
 #include "input/CameraController.h"
@@ -61,11 +62,7 @@ protected:
         const glm::vec3 s = camera->WorldToScreenPoint(world);
         return {s.x, s.y};
     }
-    void Frame() {
-        Input::BeginFrame();
-        scene->Tick(1 / 60.f);
-        scene->EndFrame();
-    }
+    void Frame() { play::Frames(*scene, 1); }
     void Down(float x, float y = 0) {
         const glm::vec2 p = Screen(x, y);
         Input::QueueMouseButton(0, true, p.x, p.y);

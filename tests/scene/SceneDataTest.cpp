@@ -1,4 +1,4 @@
-#include "../line/LineFixture.h"
+#include "../core/LineFixture.h"
 #include "container/AutoBaker.h"
 #include "container/Conveyor.h"
 #include "effects/ColorsController.h"
@@ -82,7 +82,7 @@ TEST(SceneData, BrokenFilesNameTheFaultyField) {
         {"target 2.5", [](Json& j) { j["lines"][0]["sellArea"]["upgrades"][1]["targetProgress"] = 2.5; },
          "data/level.json: lines[0].sellArea.upgrades[1].targetProgress: expected an integer ≥ 1"},
         {"finish rope never full", [](Json& j) { j["lines"][2]["props"]["finishRopes"][0]["maxCount"] = 0; },
-         "data/level.json: lines[2].props.finishRopes[0].maxCount: expected an integer ≥ 1"},
+         "data/level.json: lines[2].props.finishRopes[0].maxCount: expected an integer from 1 to 1000"},
         {"saw path empty",
          [](Json& j) { j["lines"][3]["props"]["moveableSaws"][0]["points"] = Json::array(); },
          "data/level.json: lines[3].props.moveableSaws[0].points: expected a list of at least one point"},
@@ -161,7 +161,37 @@ TEST(SceneData, BrokenFilesNameTheFaultyField) {
          },
          "data/level.json: lines[0].conveyor.windZone.force: expected [x, y, z] with three numbers"},
         {"backpack width", [](Json& j) { j["lines"][2]["container"]["backpack"]["widthCount"] = 0; },
-         "data/level.json: lines[2].container.backpack.widthCount: expected an integer ≥ 1"},
+         "data/level.json: lines[2].container.backpack.widthCount: expected an integer from 1 to 10"},
+        {"pieces by the billion",
+         [](Json& j) { j["lines"][1]["container"]["upgrades"][0]["maxPiecesCount"] = 1000000000; },
+         "data/level.json: lines[1].container.upgrades[0].maxPiecesCount: expected an integer from 1 to "
+         "5000"},
+        {"backpack rows by the million",
+         [](Json& j) { j["lines"][0]["container"]["upgrades"][2]["backpackRowsCount"] = 1000000; },
+         "data/level.json: lines[0].container.upgrades[2].backpackRowsCount: expected an integer from 0 to "
+         "100"},
+        {"belt backwards", [](Json& j) { j["lines"][0]["conveyor"]["speed"] = -1; },
+         "data/level.json: lines[0].conveyor.speed: expected a number from 0 to 20"},
+        {"belt at 1e30", [](Json& j) { j["lines"][3]["conveyor"]["speed"] = 1e30; },
+         "data/level.json: lines[3].conveyor.speed: expected a number from 0 to 20"},
+        {"tube a kilometre long",
+         [](Json& j) { j["lines"][0]["tubesMachine"]["tubes"]["extruders"][0]["initialLength"] = 1000; },
+         "data/level.json: lines[0].tubesMachine.tubes.extruders[0].initialLength: expected a number > 0 and "
+         "≤ 50"},
+        {"rank past the integers",
+         [](Json& j) {
+             j["windows"]["completed"]["leaderboard"]["initialRank"] = {1, 2147483647};
+         },
+         "data/level.json: windows.completed.leaderboard.initialRank[1]: expected [low, high] with two "
+         "integers from 1 to "
+         "10000001"},
+        {"rank steps past the integers",
+         [](Json& j) {
+             j["windows"]["completed"]["leaderboard"]["rankDecrement"] = {20, 2147483647};
+         },
+         "data/level.json: windows.completed.leaderboard.rankDecrement[1]: expected [low, high] with two "
+         "integers from 0 to "
+         "1000000"},
         {"no sellables", [](Json& j) { j["lines"][0]["container"]["sellables"] = Json::array(); },
          "data/level.json: lines[0].container.sellables: expected a list of at least one sellable"},
         {"jelly size",
@@ -184,7 +214,8 @@ TEST(SceneData, BrokenFilesNameTheFaultyField) {
          "data/level.json: lines[1].tubesMachine.tubes.extruders: expected a list of 1 to 5 extruders"},
         {"tube length",
          [](Json& j) { j["lines"][0]["tubesMachine"]["tubes"]["extruders"][2]["maxLength"] = 0; },
-         "data/level.json: lines[0].tubesMachine.tubes.extruders[2].maxLength: expected a number > 0"},
+         "data/level.json: lines[0].tubesMachine.tubes.extruders[2].maxLength: expected a number > 0 and ≤ "
+         "50"},
         {"no eater",
          [](Json& j) {
              j["lines"][2]["tubesMachine"]["tubes"]["shredder"]["destroyerColliders"] = Json::array();
@@ -268,7 +299,7 @@ TEST_F(SceneBuildTest, DefaultLevelBuildsIntoLinesWithStationsAndReports) {
         EXPECT_EQ(line->virtualCamera->Priority(),
                   i == 0 ? CameraController::SelectedPriority : CameraController::IdlePriority);
         // Every part of the line's chain, as the data places it.
-        const TubesMachine* tubes = line->tubesMachine;
+        const TubesMachine* tubes = line->tubesMachine();
         EXPECT_EQ(tubes->tubeExtruders.size(), 5u);
         EXPECT_EQ(tubes->pins.size(), data.lines[size_t(i)].tubes.pins.size());
         EXPECT_FALSE(tubes->pins.empty());
@@ -284,14 +315,14 @@ TEST_F(SceneBuildTest, DefaultLevelBuildsIntoLinesWithStationsAndReports) {
         EXPECT_FALSE(tubes->autoSaw->points.empty());
         ASSERT_NE(line->conveyor, nullptr);
         EXPECT_NE(line->conveyor->windZone, nullptr);
-        EXPECT_NE(line->container->backpack, nullptr);
-        EXPECT_NE(line->container->autoBaker, nullptr);
-        ASSERT_NE(line->sellArea->cashRegisters, nullptr);
-        EXPECT_EQ(line->sellArea->cashRegisters->AllCashRegisters().size(), 3u);
-        ASSERT_NE(line->sellArea->workersController, nullptr);
-        EXPECT_FALSE(line->sellArea->workersController->workerPrefabs.empty());
-        ASSERT_NE(line->sellArea->costumersController, nullptr);
-        EXPECT_FALSE(line->sellArea->costumersController->costumerPrefabs.empty());
+        EXPECT_NE(line->container()->backpack, nullptr);
+        EXPECT_NE(line->container()->autoBaker, nullptr);
+        ASSERT_NE(line->sellArea()->cashRegisters, nullptr);
+        EXPECT_EQ(line->sellArea()->cashRegisters->AllCashRegisters().size(), 3u);
+        ASSERT_NE(line->sellArea()->workersController, nullptr);
+        EXPECT_FALSE(line->sellArea()->workersController->workerPrefabs.empty());
+        ASSERT_NE(line->sellArea()->costumersController, nullptr);
+        EXPECT_FALSE(line->sellArea()->costumersController->costumerPrefabs.empty());
         for (int j = 0; j < i; ++j) // each line's jelly has its own colour
             EXPECT_NE(data.lines[size_t(i)].tubes.jellyColor, data.lines[size_t(j)].tubes.jellyColor);
         if (i > 0) { // each later line sells dearer and costs more than the one before
@@ -311,7 +342,7 @@ TEST_F(SceneBuildTest, DefaultLevelBuildsIntoLinesWithStationsAndReports) {
     ProductionLine* first = level->ProductionLines[0];
     ASSERT_TRUE(first->TryToBuy());
     CurrencyController::Instance->Gold.Amount = 1000; // the scene's own controller
-    first->container->TryToUpgrade();
+    first->container()->TryToUpgrade();
     Frames(2);
     EXPECT_TRUE(first->IsVisible()); // the scene's camera looks at the first line
     EXPECT_FALSE(level->ProductionLines[1]->IsVisible());
@@ -349,7 +380,7 @@ TEST_F(SceneBuildTest, DefaultLevelBuildsIntoLinesWithStationsAndReports) {
 
     // Five extruders with their tubes, the shredder, the saw and the pins; the bought line shows only
     // its first tube and no saw.
-    TubesMachine* tubes = first->tubesMachine;
+    TubesMachine* tubes = first->tubesMachine();
     ASSERT_EQ(tubes->tubeExtruders.size(), 5u);
     for (size_t i = 0; i < 5; ++i) {
         ASSERT_NE(tubes->tubeExtruders[i]->GetTube(), nullptr);
@@ -360,11 +391,12 @@ TEST_F(SceneBuildTest, DefaultLevelBuildsIntoLinesWithStationsAndReports) {
     EXPECT_FALSE(tubes->autoSaw->gameObject()->ActiveSelf());
     EXPECT_EQ(tubes->pins.size(), data.lines[0].tubes.pins.size());
     EXPECT_NE(tubes->RandomPiecePrefab(), nullptr);
-    ASSERT_NE(tubes->fillBar, nullptr); // its caption shows exactly while the bar counts as full
+    const ProgressBar* fillBar = tubes->gameObject()->GetComponentInChildren<ProgressBar>(true);
+    ASSERT_NE(fillBar, nullptr); // its caption shows exactly while the bar counts as full
     tubes->SetFill(0.995f);
-    EXPECT_TRUE(tubes->fillBar->text->gameObject()->ActiveSelf());
+    EXPECT_TRUE(fillBar->text->gameObject()->ActiveSelf());
     tubes->SetFill(0.99f);
-    EXPECT_FALSE(tubes->fillBar->text->gameObject()->ActiveSelf());
+    EXPECT_FALSE(fillBar->text->gameObject()->ActiveSelf());
     EXPECT_EQ(RopeWorld::For(*scene).Settings().substeps, data.ropes.substeps);
     const int piece = Layers::NameToLayer(data.ropes.pieceLayer);
     EXPECT_TRUE(Physics::GetIgnoreLayerCollision(piece, Layers::NameToLayer("Selectable")));

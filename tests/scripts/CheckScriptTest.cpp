@@ -24,7 +24,19 @@ TEST(CheckScript, PassesACleanTreeAndNamesEachFault) {
         const char* named; // in the output; null: the tree passes
     };
     const Case cases[] = {
-        {"a clean tree", "src/line/Ok.h", "#pragma once\n#include \"platform/core/Scene.h\"\n", nullptr},
+        {"a clean tree", "src/station/Ok.h", "#pragma once\n#include \"platform/core/Scene.h\"\n", nullptr},
+        {"a folder including one below it", "src/core/Up.cpp", "#include \"station/ProductionSegment.h\"\n",
+         nullptr},
+        {"a folder including one above it", "src/station/Down.cpp",
+         "#include \"platform/core/Scene.h\"\n#include \"core/ProductionLine.h\"\n",
+         "src/station/Down.cpp:2: includes \"core/ProductionLine.h\""},
+        {"a station including another station", "src/sell/Peer.cpp", "#include \"container/Container.h\"\n",
+         "src/sell/Peer.cpp:1: includes \"container/Container.h\""},
+        {"the widgets including a window", "src/ui/widgets/W.cpp", "#include \"ui/windows/HUD.h\"\n",
+         "src/ui/widgets/W.cpp:1"},
+        {"a station including a view", "src/tube/View.cpp", "#include \"ui/widgets/ProgressBar.h\"\n",
+         "src/tube/View.cpp:1"},
+        {"a game folder outside the order", "src/extra/X.h", "#pragma once\n", "src/extra/X.h"},
         {"the engine including a game header", "src/platform/core/Bad.h",
          "#pragma once\n#include \"line/Building.h\"\n", "src/platform/core/Bad.h:2"},
         {"the engine including by a relative path", "src/platform/core/Rel.h",

@@ -7,21 +7,21 @@
 // spawning at (0, 0, -2), customers starting at (2, 0, 4) and leaving at (10, 0, 6).
 #pragma once
 
-#include "../line/LineFixture.h"
+#include "../core/LineFixture.h"
 
 #include "container/Container.h"
-#include "container/Sellable.h"
 #include "effects/VibrationController.h"
 #include "input/InputController.h"
 #include "platform/anim/Animator.h"
 #include "platform/input/Input.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
-#include "sell/Backpack.h"
-#include "sell/BackpackItem.h"
 #include "sell/CashRegister.h"
 #include "sell/Costumer.h"
 #include "sell/Worker.h"
+#include "station/Backpack.h"
+#include "station/BackpackItem.h"
+#include "station/Sellable.h"
 #include "ui/widgets/ScoreText.h"
 #include "ui/widgets/ScoreTextSpawner.h"
 
@@ -57,10 +57,10 @@ protected:
         Level* level = MakeLevel();
         line = AddLine(level, 0, {{{0, 0}, 1}, {{10, 10}, 1}});
         line->initialPrice = Price;
-        sellArea = line->sellArea;
+        sellArea = line->sellArea();
         Transform& area = sellArea->transform();
 
-        container = line->container;
+        container = line->container();
         GameObject* stack = scene->CreateObject("Backpack", &container->transform());
         stack->transform().SetLocalPosition({0, 0.5f, 0});
         container->backpack = stack->AddComponent<Backpack>();

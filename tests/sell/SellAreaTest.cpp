@@ -19,14 +19,9 @@ protected:
         next.CashRegistersCount = 3;
         next.WorkersSpeed = 5;
     }
-    // A frame as the window runs it: device events first.
-    void InputFrame() {
-        Input::BeginFrame();
-        Frames(1);
-    }
+    // A press applied in its frame; the release waits for the next.
     void Tap() {
-        Input::QueueMouseButton(0, true, 500, 900);
-        InputFrame();
+        play::Press(*scene, {500, 900});
         Input::QueueMouseButton(0, false, 500, 900);
     }
     bool AllSpedUp(bool on) const {
@@ -70,13 +65,13 @@ TEST_F(SellAreaStationTest, TapsPointOneSecondApartKeepTheSpeedUpOnUntilPointThr
         Tap();
         on.push_back(AllSpedUp(true));
         for (int i = 1; i < 6; ++i) { // 0.1 s between taps
-            InputFrame();
+            Frames(1);
             on.push_back(AllSpedUp(true));
             EXPECT_TRUE(AllSpedUp(true) || AllSpedUp(false));
         }
     }
     for (int i = 0; i < 30; ++i) {
-        InputFrame();
+        Frames(1);
         on.push_back(AllSpedUp(true));
     }
     // On from the first tap's frame through 0.3 s (18 frames) after the last tap's, then off.

@@ -2,13 +2,14 @@
 // carriable items and step frames.
 #pragma once
 
+#include "../e2e/Play.h"
 #include "TestState.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
 #include "platform/tween/Tween.h"
-#include "sell/BackpackItem.h"
+#include "station/BackpackItem.h"
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -36,14 +37,8 @@ struct SellTest : ::testing::Test {
         ResetProcessState();
     }
 
-    void Frame() {
-        scene->Tick(Dt);
-        scene->EndFrame();
-    }
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i)
-            Frame();
-    }
+    void Frame() { Frames(1); }
+    void Frames(int n) { play::Frames(*scene, n, Dt); }
 
     BackpackItem* MakeItem(int id = 0, const glm::vec3& position = {0, 0, 0}) {
         GameObject* go = scene->CreateObject("Item");

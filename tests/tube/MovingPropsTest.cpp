@@ -5,41 +5,73 @@
 #include "platform/save/SaveStore.h"
 #include "platform/ui/Text.h"
 #include "tube/MovingProps.h"
+#include "tube/Saw.h"
 
 #include <unistd.h>
 
+#include <cmath>
 #include <filesystem>
-
 #include <vector>
 
 namespace {
 
-TEST_F(TubesFixture, MoverWithoutDelayMovesInItsFirstFrameAndLoopsOverItsPoints) {
-    Mover* mover = nullptr;
-    {
-        Scene::BuildScope build(scene);
-        mover = scene.CreateObject("Mover")->AddComponent<Mover>();
-        mover->target = &scene.CreateObject("Box")->transform();
-        for (glm::vec3 p : {glm::vec3(0, 0, 0), glm::vec3(0.2f, 0, 0)}) {
-            GameObject* point = scene.CreateObject("Point");
-            point->transform().SetPosition(p);
-            mover->points.push_back(&point->transform());
-        }
-        mover->moveSpeed = 1; // 0.02 a frame, within twice the arrival radius
+// A traveller as its test sees it: what it moves and where it is headed.
+struct Travelling {
+    Transform* moved = nullptr;
+    const int* index = nullptr;
+};
+
+// A traveller between (0, 0, 0) and (0.2, 0, 0), moving what starts at (0, 1, 0).
+template <class T, auto Moved> Travelling MakeTraveller(Scene& scene, float delay) {
+    Scene::BuildScope build(scene);
+    T* traveller = scene.CreateObject("Traveller")->AddComponent<T>();
+    GameObject* box = scene.CreateObject("Box");
+    box->transform().SetPosition({0, 1, 0});
+    traveller->*Moved = &box->transform();
+    for (glm::vec3 p : {glm::vec3(0, 0, 0), glm::vec3(0.2f, 0, 0)}) {
+        GameObject* point = scene.CreateObject("Point");
+        point->transform().SetPosition(p);
+        traveller->points.push_back(&point->transform());
     }
+    traveller->moveSpeed = 1; // 0.02 a frame, within twice the arrival radius
+    traveller->delay = delay;
+    return {&box->transform(), &traveller->currentPointIndex};
+}
+
+struct TravellerCase {
+    const char* name;
+    Travelling (*make)(Scene&, float delay);
+    float delay;
+};
+struct Travellers : TubesFixture, ::testing::WithParamInterface<TravellerCase> {};
+
+TEST_P(Travellers, MoveFromTheFirstPointAfterTheDelayAndLoopOverThePoints) {
+    const TravellerCase& c = GetParam();
+    const Travelling t = c.make(scene, c.delay);
+    Frames(int(std::lround(c.delay / 0.02f)));
+    EXPECT_EQ(t.moved->Position(), glm::vec3(0, 1, 0)) << "it waits where it was";
     Frame(); // placed at point 0, which it has reached: on to point 1
     Frame();
-    EXPECT_NEAR(mover->target->Position().x, 0.02f, 1e-5f);
+    EXPECT_NEAR(t.moved->Position().x, 0.02f, 1e-5f);
+    EXPECT_EQ(t.moved->Position().y, 0);
     std::vector<int> visited;
     for (int i = 0; i < 60; ++i) {
         Frame();
-        if (visited.empty() || visited.back() != mover->currentPointIndex)
-            visited.push_back(mover->currentPointIndex);
+        if (visited.empty() || visited.back() != *t.index) visited.push_back(*t.index);
     }
     ASSERT_GE(visited.size(), 4u); // 1.2 s at about 0.17 s a leg
     for (size_t i = 0; i < visited.size(); ++i)
         EXPECT_EQ(visited[i], int(i + 1) % 2);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Props, Travellers,
+    ::testing::Values(TravellerCase{"Mover", MakeTraveller<Mover, &Mover::target>, 0},
+                      TravellerCase{"MoverAfterItsDelay", MakeTraveller<Mover, &Mover::target>, 0.1f},
+                      TravellerCase{"MovingPlatform", MakeTraveller<MovingPlatform, &MovingPlatform::target>,
+                                    0},
+                      TravellerCase{"MoveableSaw", MakeTraveller<MoveableSaw, &MoveableSaw::pivot>, 0}),
+    [](const ::testing::TestParamInfo<TravellerCase>& info) { return std::string(info.param.name); });
 
 struct FinishRopeFixture : TubesFixture {
     FinishRope* finish = nullptr;

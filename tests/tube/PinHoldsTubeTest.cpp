@@ -1,10 +1,11 @@
 // On the real scene data: a pin under a tube holds that tube's torn part until it is pulled out.
+#include "../e2e/ScreenProbe.h"
 #include "TestState.h"
 #include "core/Level.h"
 #include "core/LevelController.h"
+#include "core/ProductionLine.h"
 #include "input/CameraAgent.h"
 #include "input/CameraController.h"
-#include "line/ProductionLine.h"
 #include "platform/core/Scene.h"
 #include "platform/input/Input.h"
 #include "platform/rope/RopeSimulation.h"
@@ -34,17 +35,11 @@ TEST(PinOnTheLevel, HoldsItsTubesTornPartUntilPulledOut) {
     {
         Scene scene;
         BuildGameScene(scene, data);
-        const auto frames = [&](int n) {
-            for (int i = 0; i < n; ++i) {
-                Input::BeginFrame();
-                scene.Tick(1 / 50.f);
-                scene.EndFrame();
-            }
-        };
+        const auto frames = [&](int n) { play::Frames(scene, n, 1 / 50.f); };
         frames(1);
         ProductionLine* line = LevelController::Instance->currentLevel->GetProductionLine(0);
         ASSERT_TRUE(line->TryToBuy());
-        TubesMachine* machine = line->tubesMachine;
+        TubesMachine* machine = line->tubesMachine();
         machine->ApplyUpgrage(machine->upgrades[2]); // three tubes: the second and third hang over pins
         frames(150);                                 // grown to their full length
         Tube* tube = machine->tubeExtruders[1]->GetTube();
@@ -72,7 +67,7 @@ TEST(PinOnTheLevel, HoldsItsTubesTornPartUntilPulledOut) {
 
         // Pressed and dragged to the left, against its forward axis (+x): pulled out, it slides away
         // and the rope drops into the shredder.
-        glm::vec2 at(CameraController::Instance->camera->GetWorldToScreenPoint(pin->transform().Position()));
+        glm::vec2 at = play::ScreenPoint(pin->transform().Position());
         Input::QueueMouseButton(0, true, at.x, at.y);
         frames(1);
         ASSERT_TRUE(pin->IsPulling);

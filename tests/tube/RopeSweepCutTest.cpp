@@ -74,6 +74,19 @@ TEST_F(SweepCutFixture, AHiddenCutLineIgnoresSwipesButWorldCutsStillTearSilently
     EXPECT_EQ(cuts.size(), 1u);
 }
 
+// A tear adds a particle; when the pool is full its arrays move, and the rest of the cut must read the
+// positions where they are now (ASan shows a stale read; the sanitized test run includes this case).
+TEST_F(SweepCutFixture, ATearThatGrowsTheParticlePoolLeavesTheRestOfTheCutReadingLivePositions) {
+    RopeSimulation* sim = right->rope->Simulation();
+    ASSERT_NE(sim, nullptr);
+    ParticlePool& pool = sim->Particles();
+    pool.positions.shrink_to_fit();
+    ASSERT_EQ(pool.positions.capacity(), pool.positions.size());
+    right->ropeSweepCut->WorldSpaceCut({0.0f, 0.525f}, {0.6f, 0.525f}, /*isSilent=*/true);
+    EXPECT_EQ(rightTears, std::vector<int>{9});
+    EXPECT_EQ(Joints(*right->rope->Actor()), 18);
+}
+
 struct IntersectionCase {
     const char* name;
     glm::vec2 a, b, c, d;

@@ -2,12 +2,13 @@
 // along +z at the rope plane z = 0, with builders for hanging tubes, a shredder and a machine.
 #pragma once
 
+#include "../e2e/Play.h"
 #include "../platform/rope/RopeSceneFixture.h"
 
-#include "core/PlayerController.h"
 #include "input/CameraAgent.h"
 #include "input/CameraController.h"
 #include "input/InputController.h"
+#include "input/PlayerController.h"
 #include "platform/camera/Camera.h"
 #include "platform/input/Input.h"
 #include "tube/RopeSweepCut.h"
@@ -33,30 +34,13 @@ struct TubesFixture : RopeSceneFixture {
     }
 
     // One 0.02 s frame with the pointer events queued before it: exactly one fixed step.
-    void Frame() {
-        Input::BeginFrame();
-        scene.Tick(0.02f);
-        scene.EndFrame();
-    }
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i)
-            Frame();
-    }
+    void Frame() { Frames(1); }
+    void Frames(int n) { play::Frames(scene, n, 0.02f); }
 
     glm::vec2 Screen(glm::vec3 world) const { return glm::vec2(camera->GetWorldToScreenPoint(world)); }
 
     // Press at `from`, drag in a few moves, release at `to` (screen pixels).
-    void Swipe(glm::vec2 from, glm::vec2 to) {
-        Input::QueueMouseButton(0, true, from.x, from.y);
-        Frame();
-        for (int i = 1; i <= 3; ++i) {
-            const glm::vec2 p = from + (to - from) * (float(i) / 4.f);
-            Input::QueueMouseMove(p.x, p.y);
-            Frame();
-        }
-        Input::QueueMouseButton(0, false, to.x, to.y);
-        Frame();
-    }
+    void Swipe(glm::vec2 from, glm::vec2 to) { play::Swipe(scene, from, to, 3, 0.02f); }
 
     // A piece: a small box body, as the scene data's templates make.
     static Template PieceTemplate() {

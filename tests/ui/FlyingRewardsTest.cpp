@@ -11,8 +11,8 @@
 #include "ui/widgets/LayoutGroupHandlers.h"
 #include "ui/widgets/ScoreText.h"
 #include "ui/widgets/ScoreTextSpawner.h"
+#include "ui/widgets/UI.h"
 #include "ui/widgets/UISnap.h"
-#include "ui/windows/UI.h"
 
 #include <algorithm>
 #include <set>

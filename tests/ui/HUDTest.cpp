@@ -2,9 +2,9 @@
 #include "../core/LevelControllerFixture.h"
 
 #include "effects/ParticlesController.h"
-#include "line/ProductionSegment.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
+#include "station/ProductionSegment.h"
 #include "ui/widgets/HyperCasualButton.h"
 #include "ui/windows/HUD.h"
 
@@ -28,19 +28,10 @@ protected:
         ASSERT_EQ(controller->CurrentSelectable, station);
         Frames(40); // the camera and the group fade settle
     }
-    void TapUi(const HyperCasualButton& button) {
-        Canvas::ForceUpdateCanvases();
-        glm::vec2 c[4];
-        button.baseRect->GetScreenCorners(c);
-        const glm::vec2 p = (c[0] + c[2]) * 0.5f;
-        Input::QueueMouseButton(0, true, p.x, p.y);
-        Frames(1);
-        Input::QueueMouseButton(0, false, p.x, p.y);
-        Frames(1);
-    }
+    void TapUi(const HyperCasualButton& button) { Tap(play::Centre(button)); }
     bool Badge() const { return hud->backButton->indicator->gameObject()->ActiveSelf(); }
     std::vector<ProductionSegment*> Stations() const {
-        return {Line(0)->tubesMachine, Line(0)->container, Line(0)->sellArea};
+        return {Line(0)->tubesMachine(), Line(0)->container(), Line(0)->sellArea()};
     }
     uint64_t CheapestOtherThan(const ProductionSegment* s) const {
         uint64_t cheapest = UINT64_MAX;
@@ -94,11 +85,11 @@ TEST_F(HUDTest, FireworksOnlyForAnUpgradeWhileAStationIsSelected) {
     const auto playing = [&] { return scene->Routines().IsRunning(fireworks->fireworksCor); };
 
     ASSERT_EQ(hud->CurrentGroupIndex(), HUD::MainGroup);
-    Line(0)->sellArea->LevelUp();
+    Line(0)->sellArea()->LevelUp();
     EXPECT_FALSE(playing());
 
-    Select(Line(0)->container);
-    Line(0)->container->LevelUp();
+    Select(Line(0)->container());
+    Line(0)->container()->LevelUp();
     EXPECT_TRUE(playing());
 }
 

@@ -1,6 +1,7 @@
 // The main menu in a scene of its own: the game's services, the canvas with the HUD, and the menu.
 #include "ui/windows/MainMenu.h"
 #include "../TestState.h"
+#include "../e2e/ScreenProbe.h"
 #include "ui/windows/SettingsWindow.h"
 
 #include "platform/core/Log.h"
@@ -19,8 +20,8 @@
 #include "ui/widgets/HyperCasualButton.h"
 #include "ui/widgets/LayoutGroupHandlers.h"
 #include "ui/widgets/MapView.h"
+#include "ui/widgets/UI.h"
 #include "ui/windows/HUD.h"
-#include "ui/windows/UI.h"
 
 #include <gtest/gtest.h>
 
@@ -52,29 +53,10 @@ protected:
         scene.reset();
         ResetProcessState();
     }
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) {
-            Input::BeginFrame();
-            scene->Tick(1 / 60.f);
-            scene->EndFrame();
-        }
-    }
-    static glm::vec2 Centre(const RectTransform& rt) {
-        Canvas::ForceUpdateCanvases();
-        glm::vec2 c[4];
-        rt.GetScreenCorners(c);
-        return (c[0] + c[2]) * 0.5f;
-    }
-    void Press(const HyperCasualButton& b) {
-        const glm::vec2 p = Centre(*b.baseRect);
-        Input::QueueMouseButton(0, true, p.x, p.y);
-        Frames(1);
-    }
-    void Release(const HyperCasualButton& b) {
-        const glm::vec2 p = Centre(*b.baseRect);
-        Input::QueueMouseButton(0, false, p.x, p.y);
-        Frames(1);
-    }
+    void Frames(int n) { play::Frames(*scene, n); }
+    static glm::vec2 Centre(const RectTransform& rt) { return play::Centre(rt); }
+    void Press(const HyperCasualButton& b) { play::Press(*scene, play::Centre(b)); }
+    void Release(const HyperCasualButton& b) { play::Release(*scene, play::Centre(b)); }
     std::vector<std::string> Texts() const {
         std::vector<std::string> out;
         for (MapLevelItem* item : map->items)

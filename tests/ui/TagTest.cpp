@@ -14,8 +14,8 @@ protected:
         Level* level = MakeLevel();
         line = AddLine(level, 0, {{{0, 0}, 1}, {{40, 40}, 2}});
         BuildStationLabels(*scene, *level);
-        Frame();
-        tag = dynamic_cast<Tag*>(line->sellArea->levelTag);
+        Frames(1);
+        tag = dynamic_cast<Tag*>(line->sellArea()->levelTag);
         ASSERT_NE(tag, nullptr);
     }
     bool BadgeShown() const { return tag->upgradeIndicator->gameObject()->ActiveSelf(); }
@@ -25,7 +25,7 @@ protected:
 };
 
 TEST_F(TagTest, TheBadgeShowsWhileGoldCoversTheNextStep) {
-    ProductionSegment* station = line->sellArea;
+    ProductionSegment* station = line->sellArea();
     gold->Set(39);
     station->UpdateLabel();
     EXPECT_EQ(tag->levelText->text, "等级 1");
@@ -49,7 +49,7 @@ TEST_F(TagTest, ABadgePulsesWhileShownAndRestsWhenHidden) {
     gold->Set(100);
     tag->SetPrice(40);
     float peak = 0;
-    for (int i = 0; i < 120; ++i, Frame()) // the wait, then one pulse
+    for (int i = 0; i < 120; ++i, Frames(1)) // the wait, then one pulse
         peak = std::max(peak, badge->image->LocalScale().x);
     EXPECT_NEAR(peak, badge->initialScale * badge->power, 0.05f);
     tag->SetPrice(400);
@@ -58,17 +58,17 @@ TEST_F(TagTest, ABadgePulsesWhileShownAndRestsWhenHidden) {
 }
 
 TEST_F(TagTest, HideThenShowAtOnceKeepsTheTagAndGrowsItBack) {
-    line->sellArea->Select(); // hides its tag
-    Frame(30);
+    line->sellArea()->Select(); // hides its tag
+    Frames(30);
     EXPECT_FALSE(tag->gameObject()->ActiveSelf());
-    line->sellArea->Deselect();
-    Frame(30);
+    line->sellArea()->Deselect();
+    Frames(30);
     EXPECT_TRUE(tag->gameObject()->ActiveSelf());
     EXPECT_NEAR(tag->transform().LocalScale().x, 1, 1e-4f);
 
     tag->Hide();
     tag->Show();
-    Frame(30);
+    Frames(30);
     EXPECT_TRUE(tag->gameObject()->ActiveSelf());
     EXPECT_NEAR(tag->transform().LocalScale().x, 1, 1e-4f);
 }

@@ -7,12 +7,12 @@
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/RectTransform.h"
 #include "ui/widgets/HyperCasualButton.h"
+#include "ui/widgets/UI.h"
 #include "ui/windows/GameOverWindow.h"
 #include "ui/windows/HUD.h"
 #include "ui/windows/LoadingWindow.h"
 #include "ui/windows/TutorialView.h"
 #include "ui/windows/TutorialWindow.h"
-#include "ui/windows/UI.h"
 
 #include <cmath>
 #include <functional>
@@ -24,7 +24,7 @@ protected:
     void SetUp() override {
         LevelControllerTest::SetUp();
         Build();
-        tw = UI::Instance->TutorialWindow;
+        tw = dynamic_cast<TutorialWindow*>(controller->tutorialOverlay);
         ASSERT_NE(tw, nullptr);
         tw->Show(); // as the tutorial's first step: the overlay without its cover
         tw->HideCover();
@@ -80,14 +80,7 @@ TEST_F(TutorialViewsTest, AnAutoClosingHintHidesAtAPressOnTheSceneButNotOnTheInt
     tap->autoClose = true;
     tw->ShowTapScreen({0, 0, 0});
     Frames(20);
-    Canvas::ForceUpdateCanvases();
-    glm::vec2 c[4];
-    HUD::Instance->backButton->baseRect->GetScreenCorners(c);
-    const glm::vec2 onUi = (c[0] + c[2]) * 0.5f;
-    Input::QueueMouseButton(0, true, onUi.x, onUi.y);
-    Frames(1);
-    Input::QueueMouseButton(0, false, onUi.x, onUi.y);
-    Frames(1);
+    Tap(play::Centre(*HUD::Instance->backButton));
     EXPECT_FALSE(tap->IsHidden());
     Input::QueueMouseButton(0, true, 540, 400); // the floor in front of the line
     Frames(1);
@@ -210,14 +203,8 @@ TEST_F(TutorialViewsTest, TheGameOverNextButtonClosesItAndNoVideoHidesContinue) 
     w->OpenAnimated();
     Frames(30);
     EXPECT_TRUE(UI::Instance->IsDimmed());
-    Canvas::ForceUpdateCanvases();
-    glm::vec2 c[4];
-    w->nextButton->baseRect->GetScreenCorners(c);
-    const glm::vec2 p = (c[0] + c[2]) * 0.5f;
-    Input::QueueMouseButton(0, true, p.x, p.y);
-    Frames(1);
-    Input::QueueMouseButton(0, false, p.x, p.y);
-    Frames(30);
+    Tap(play::Centre(*w->nextButton));
+    Frames(29);
     EXPECT_FALSE(w->IsOpen());
     EXPECT_FALSE(w->gameObject()->ActiveSelf());
     EXPECT_FALSE(UI::Instance->IsDimmed());

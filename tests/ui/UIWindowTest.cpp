@@ -1,7 +1,7 @@
 #include "../platform/ui/UiTestScene.h"
 
 #include "platform/ui/CanvasGroup.h"
-#include "ui/windows/UI.h"
+#include "ui/widgets/UI.h"
 #include "ui/windows/UIWindowGroups.h"
 
 #include <string>

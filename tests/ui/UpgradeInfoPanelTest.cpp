@@ -1,3 +1,4 @@
+#include "../station/HudSpy.h"
 #include "WidgetFixture.h"
 
 #include "platform/ui/Image.h"
@@ -17,14 +18,16 @@ protected:
     void SetUp() override {
         WidgetTest::SetUp();
         panel = BuildUpgradeInfoPanel(*scene, canvas->transform());
-        LineHooks::UpgradeInfoPanel = [this] { return panel; };
-        Frame();
+        hud.panel = panel;
+        hud.Install();
+        Frames(1);
     }
     bool Interactive() const { return panel->upgradeButton->isInteractive; }
     std::string LevelText() const { return panel->levelText->text; }
     bool GiftShown() const { return panel->giftIcon->gameObject()->ActiveSelf(); }
 
     UpgradeInfoPanel* panel = nullptr;
+    HudSpy hud;
 };
 
 TEST_F(UpgradeInfoPanelTest, LevelAndPriceTexts) {
@@ -55,12 +58,12 @@ TEST_F(UpgradeInfoPanelTest, LevelAndPriceTexts) {
 TEST_F(UpgradeInfoPanelTest, AFullyUpgradedStationShowsTheMaximumWhateverTheGold) {
     Level* level = MakeLevel();
     ProductionLine* line = AddLine(level, 0, {{{0, 0}, 1}, {{10, 10}, 1}, {{20, 20}, 1}});
-    Frame();
-    ProductionSegment* station = line->tubesMachine;
+    Frames(1);
+    ProductionSegment* station = line->tubesMachine();
     station->currentUpgradeIndex = 2;
     gold->Set(1'000'000);
     station->UpdateInfoPanel();
-    Frame(15);
+    Frames(15);
 
     EXPECT_EQ(LevelText(), "最大等级");
     EXPECT_EQ(panel->priceText->text, "MAX");
@@ -97,8 +100,8 @@ TEST_F(UpgradeInfoPanelTest, TheButtonFollowsGoldOnlyWhileThePanelIsEnabled) {
 TEST_F(UpgradeInfoPanelTest, EachTapOnTheButtonPaysExactlyOneStep) {
     Level* level = MakeLevel();
     ProductionLine* line = AddLine(level, 0, {{{0, 0}, 1}, {{10, 10}, 2}, {{30, 30}, 1}});
-    Frame();
-    ProductionSegment* station = line->container;
+    Frames(1);
+    ProductionSegment* station = line->container();
     gold->Set(60);
     station->UpdateInfoPanel();
     ASSERT_TRUE(Interactive());
@@ -133,10 +136,10 @@ TEST_F(UpgradeInfoPanelTest, PopupGiftPopsOnlyAShownGift) {
 
     panel->SetLevel(2);
     panel->PopupGift();
-    Frame(9); // 0.15 s: grown and faded out
+    Frames(9); // 0.15 s: grown and faded out
     EXPECT_NEAR(panel->giftIcon->transform().LocalScale().x, 1.5f, 1e-3f);
     EXPECT_NEAR(panel->descriptionText->color.a, 0, 1e-3f);
-    Frame(60); // back at full size and opacity
+    Frames(60); // back at full size and opacity
     EXPECT_FALSE(Tweens::IsTweening(panel->giftIcon));
     EXPECT_NEAR(panel->giftIcon->transform().LocalScale().x, 1, 1e-4f);
     EXPECT_NEAR(panel->descriptionText->transform().LocalScale().x, 1, 1e-4f);

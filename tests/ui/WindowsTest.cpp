@@ -6,6 +6,7 @@
 #include "effects/ParticlesController.h"
 #include "effects/SoundController.h"
 #include "effects/VibrationController.h"
+#include "platform/core/Random.h"
 #include "platform/publisher/PublisherSdk.h"
 #include "platform/save/PrefsStore.h"
 #include "platform/ui/Canvas.h"
@@ -17,6 +18,7 @@
 #include "ui/widgets/CurrencyView.h"
 #include "ui/widgets/HyperCasualButton.h"
 #include "ui/widgets/SettingsCasualButton.h"
+#include "ui/widgets/UI.h"
 #include "ui/windows/CompletedWindow.h"
 #include "ui/windows/FakeLeaderboard.h"
 #include "ui/windows/HUD.h"
@@ -24,7 +26,6 @@
 #include "ui/windows/SettingsWindow.h"
 #include "ui/windows/TapOnTimeView.h"
 #include "ui/windows/TutorialPopupWindow.h"
-#include "ui/windows/UI.h"
 #include "ui/windows/WindowsReport.h"
 
 #include <algorithm>
@@ -44,24 +45,15 @@ protected:
         PrefsStore::Close();
         LevelControllerTest::TearDown();
     }
-    void TapUi(const RectTransform& rt) {
-        Canvas::ForceUpdateCanvases();
-        glm::vec2 c[4];
-        rt.GetScreenCorners(c);
-        const glm::vec2 p = (c[0] + c[2]) * 0.5f;
-        Input::QueueMouseButton(0, true, p.x, p.y);
-        Frames(1);
-        Input::QueueMouseButton(0, false, p.x, p.y);
-        Frames(1);
-    }
-    void TapUi(const HyperCasualButton& b) { TapUi(*b.baseRect); }
+    void TapUi(const RectTransform& rt) { Tap(play::Centre(rt)); }
+    void TapUi(const HyperCasualButton& b) { Tap(play::Centre(b)); }
     // Every station of line 0 to its last step; the last one completes the level.
     void UpgradeLineFully() {
         Gold().Amount = 1'000'000'000'000ull;
         ProductionLine* line = Line(0);
-        for (ProductionSegment* s : {static_cast<ProductionSegment*>(line->tubesMachine),
-                                     static_cast<ProductionSegment*>(line->container),
-                                     static_cast<ProductionSegment*>(line->sellArea)})
+        for (ProductionSegment* s : {static_cast<ProductionSegment*>(line->tubesMachine()),
+                                     static_cast<ProductionSegment*>(line->container()),
+                                     static_cast<ProductionSegment*>(line->sellArea())})
             while (!s->IsFullyUpgraded())
                 s->TryToUpgrade();
     }
@@ -168,7 +160,7 @@ TEST_F(WindowsTest, ACompletedLevelOpensTheRewardAfterTheLeaderboardAndNextPaysT
     EXPECT_FALSE(w->IsOpen());
     const CurrencyController* cc = CurrencyController::Instance;
     EXPECT_EQ(cc->LevelReward, 0u);
-    Tap(leveltest::BoxCenter(Line(0)->sellArea->gameObject())); // upgrades on the station's panel
+    Tap(leveltest::BoxCenter(Line(0)->sellArea()->gameObject())); // upgrades on the station's panel
     Frames(40);
     ASSERT_EQ(HUD::Instance->CurrentGroupIndex(), HUD::StationGroup);
     UpgradeLineFully();
@@ -259,6 +251,33 @@ TEST_F(WindowsTest, TheRankStartsRandomClimbsStopsAtOneAndSurvivesARestart) {
     EXPECT_EQ(lb->CurrentRank(), 1);
 }
 
+TEST_F(WindowsTest, AStoredRankOutsideItsRangeIsHeldToItWithAWarningAndReadsDrawNoRandomNumbers) {
+    Build();
+    FakeLeaderboard* lb = CompletedWindow::Instance->FakeLeaderboard;
+    lb->data.rankDecrement = {5, 5};
+    struct Case {
+        int stored, read;
+        bool up;
+        int after;
+    };
+    constexpr int Max = LeaderBoardData::MaxRank;
+    for (const Case c : {Case{INT32_MIN, 1, true, 1}, Case{0, 1, false, 6}, Case{INT32_MAX, Max, false, Max},
+                         Case{Max, Max, true, Max - 5}}) {
+        SCOPED_TRACE(c.stored);
+        PrefsStore::SetInt(FakeLeaderboard::saveKey, c.stored);
+        const int64_t warnings = Log::Count(LogLevel::Warning);
+        Random::Seed(3);
+        const uint32_t next = Random::NextU32();
+        Random::Seed(3);
+        EXPECT_EQ(lb->CurrentRank(), c.read);
+        EXPECT_EQ(lb->CurrentRank(), c.read);
+        EXPECT_EQ(Random::NextU32(), next) << "a stored rank draws nothing";
+        EXPECT_EQ(Log::Count(LogLevel::Warning), warnings + (c.read != c.stored ? 1 : 0));
+        lb->Initialize(c.up);
+        EXPECT_EQ(lb->CurrentRank(), c.after);
+    }
+}
+
 TEST_F(WindowsTest, TheRankCounterShowsRoundedDownValuesAndReachesTheRankAtTheEnd) {
     Build();
     Counter* counter = CompletedWindow::Instance->FakeLeaderboard->frontPlayerItem->RankCounter;
@@ -286,9 +305,9 @@ TEST_F(WindowsTest, EachToggleFlipsItsIconAtOnceAndSurvivesARestart) {
     };
     const Toggle toggles[] = {
         {"vibration", &SettingsWindow::vibroButton, &SettingsWindow::vibroOn, &SettingsWindow::vibroOff,
-         [] { return VibrationController::Instance->IsVibroEnabled; }},
+         [] { return VibrationController::Instance->IsOn(); }},
         {"sound", &SettingsWindow::soundsButton, &SettingsWindow::soundsOn, &SettingsWindow::soundsOff,
-         [] { return SoundController::Instance->IsEnabled(); }},
+         [] { return SoundController::Instance->IsOn(); }},
     };
     const auto icon = [](const Toggle& t) {
         return (SettingsWindow::Instance->*t.button)->IconField->sprite;

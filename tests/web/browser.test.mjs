@@ -1,10 +1,10 @@
 // The browser build in headless Chromium, held like a phone: a portrait viewport, touch, a device
 // pixel ratio of 2. One page plays through: it loads and shows the level, a tap buys line 0, a swipe
 // tears one of its tubes, the first-run tutorial is played to its end, and a reload finds the line
-// and the gold again, with the network on and then off; then the canvas follows a new size and pixel
-// ratio. Other pages: the server's encodings, installability, a new build taking over, a fresh
-// page's audio waiting for its first tap, a wide screen, and a browser without WebGL 2.
-// Run through scripts/test-web.
+// and the gold again, with the network on and then off, and a second tab says it is one and saves
+// nothing; then the canvas follows a new size and pixel ratio. Other pages: the server's encodings,
+// installability, a new build taking over, a fresh page's audio waiting for its first tap, a wide
+// screen, and a browser without WebGL 2. Run through scripts/test-web.
 import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
@@ -258,6 +258,22 @@ test('with the network off, the page starts from its service worker and keeps it
   } finally {
     await page.setOfflineMode(false);
   }
+  assert.deepEqual(problems, []);
+});
+
+test('a second tab of the game says so and never writes the saves', async () => {
+  const second = await chromium.browser.newPage();
+  await second.setViewport(Phone);
+  await second.goto(server.url, { waitUntil: 'load', timeout: Timeout });
+  await waitFor(second, 5, Timeout);
+  assert.equal(await second.evaluate(() => Module.jlOwnsSaves), false);
+  assert.match(await second.$eval('#jl-other-tab', (e) => e.textContent), /open in another tab/);
+  assert.deepEqual((await second.evaluate(() => report())).lines_bought, (await report()).lines_bought);
+  await second.evaluate(() => { Module._JlPageHidden(); Module.jlPersist(); }); // a save, as when hidden
+  await sleep(500);
+  assert.equal(await second.evaluate(() => Module.jlPersisted), 0);
+  await second.close();
+  assert.equal(await page.evaluate(() => Module.jlOwnsSaves), true);
   assert.deepEqual(problems, []);
 });
 

@@ -1,5 +1,5 @@
-// Runs inside the module before the game starts: persistent saves, the page's hooks, report() and the
-// audio unlock.
+// Runs inside the module before the game starts: persistent saves (one tab at a time), the page's
+// hooks, report() and the audio unlock.
 //
 // The save directory ($XDG_DATA_HOME/jellyline) is read back from IndexedDB before main() runs, and
 // written out when the page is hidden (the game saves first), when the game asks, and within a
@@ -13,6 +13,45 @@ var DB_NAME = 'jellyline-saves', STORE = 'files';
 var saveDb = null;
 var mirrored = {}; // path -> "size:mtime" of the copy in IndexedDB
 Module.jlPersisted = 0; // finished writes, for tests and the curious
+
+// One tab owns the saves: it holds a Web Lock for as long as it is open. A second tab of the game
+// loads the progress but never writes it back, since the two would overwrite each other's play;
+// it says so on the page. A browser without Web Locks cannot tell, and every tab saves.
+var LOCK_NAME = 'jellyline-saves';
+Module.jlOwnsSaves = true;
+
+function otherTabNotice() {
+  console.warn('saves: the game is open in another tab; nothing played here is saved');
+  var note = document.createElement('div');
+  note.id = 'jl-other-tab';
+  note.textContent = 'The game is open in another tab: nothing you play here is saved. Close this tab and play there.';
+  // Over the top of the game's column (on a wide screen too), not across the window.
+  note.style.cssText = 'position:fixed;top:0;left:50%;transform:translateX(-50%);box-sizing:border-box;' +
+                       'width:min(100vw,calc(100vh*9/16));width:min(100vw,calc(100dvh*9/16));z-index:10;' +
+                       'padding:8px;text-align:center;font:14px sans-serif;background:#b3261e;color:#fff';
+  (document.body || document.documentElement).appendChild(note);
+}
+
+function claimSaves(done) {
+  if (!navigator.locks || !navigator.locks.request) {
+    console.warn('saves: this browser cannot tell another tab of the game; close other tabs of it');
+    done();
+    return;
+  }
+  navigator.locks.request(LOCK_NAME, { ifAvailable: true }, function (lock) {
+    if (!lock) {
+      Module.jlOwnsSaves = false;
+      otherTabNotice();
+      done();
+      return;
+    }
+    done();
+    return new Promise(function () {}); // held until the tab goes
+  }).catch(function (e) {
+    console.warn('saves: could not take the saves lock (' + e + ')');
+    done();
+  });
+}
 
 function saveFiles() {
   var files = {};
@@ -55,7 +94,7 @@ function restoreSaves(done) {
 
 // Writes the files that changed since the last call (and forgets removed ones) in one transaction.
 Module.jlPersist = function () {
-  if (!saveDb) return;
+  if (!saveDb || !Module.jlOwnsSaves) return;
   var now = saveFiles(), changed = [], removed = [];
   Object.keys(now).forEach(function (p) { if (mirrored[p] !== now[p]) changed.push(p); });
   Object.keys(mirrored).forEach(function (p) { if (!(p in now)) removed.push(p); });
@@ -80,7 +119,7 @@ Module['preRun'] = (Module['preRun'] || []).concat(function () {
   ENV['XDG_DATA_HOME'] = SAVE_ROOT;
   FS.mkdir(SAVE_ROOT);
   addRunDependency('jl-saves');
-  restoreSaves(function () { removeRunDependency('jl-saves'); });
+  claimSaves(function () { restoreSaves(function () { removeRunDependency('jl-saves'); }); });
 });
 
 // A save made without the page being hidden (the window losing focus, a setting) is written

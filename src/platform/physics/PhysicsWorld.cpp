@@ -567,6 +567,16 @@ void PhysicsWorld::PushTransforms() {
     movedColliders_.clear();
 }
 
+PhysicsWorld::BodyCounts PhysicsWorld::CountBodies() const {
+    BodyCounts n;
+    for (const Rigidbody* rb : bodies_) {
+        if (!rb->inWorld_ || rb->isKinematic_) continue;
+        ++n.total;
+        n.awake += rb->body_->isActive() ? 1 : 0;
+    }
+    return n;
+}
+
 void PhysicsWorld::PullTransforms() {
     for (Rigidbody* rb : bodies_) {
         if (!rb->inWorld_) continue;

@@ -48,6 +48,11 @@ public:
 
     void FixedStep(float dt) override;
     int64_t StepCount() const { return stepCount_; }
+    // Dynamic bodies in the world, and those Bullet still simulates (not asleep). Cost: one pass.
+    struct BodyCounts {
+        int total = 0, awake = 0;
+    };
+    BodyCounts CountBodies() const;
     glm::vec3 Gravity() const;
     void SetGravity(const glm::vec3& g);
 

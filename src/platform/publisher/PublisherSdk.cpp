@@ -52,9 +52,19 @@ PublisherSdk& PublisherSdk::Get() {
 
 bool PublisherSdk::Open(const std::filesystem::path& file) {
     Close();
-    gJournal = ::open(file.c_str(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+    // Never through a link planted in its place, and never into anything but a regular file: the torn
+    // tail repair truncates what it opens. O_NONBLOCK keeps a FIFO there from holding the open.
+    gJournal = ::open(file.c_str(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0644);
     if (gJournal < 0) {
-        Log::Error("PublisherSdk: cannot open ", file.string(), ": ", std::strerror(errno));
+        Log::Error("PublisherSdk: cannot open ", file.string(), ": ",
+                   errno == ELOOP ? "a symbolic link is in its place" : std::strerror(errno),
+                   "; the journal is not written");
+        return false;
+    }
+    struct stat st {};
+    if (fstat(gJournal, &st) != 0 || !S_ISREG(st.st_mode)) {
+        Log::Error("PublisherSdk: ", file.string(), " is not a regular file; the journal is not written");
+        Close();
         return false;
     }
     DropTornTail(gJournal);

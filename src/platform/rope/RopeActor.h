@@ -94,6 +94,11 @@ public:
     bool IsPinned(int indexInRope) const;
     std::span<RopePin> Pins() { return pins_; }
 
+    // A coarse rope takes one substep of the whole step while the others take the simulation's
+    // substeps: about half its cost, for ropes nobody looks at closely.
+    void SetCoarse(bool coarse) { coarse_ = coarse; }
+    bool Coarse() const { return coarse_; }
+
 private:
     friend class RopeSimulation;
     bool ValidElement(int index, const char* operation) const;
@@ -113,4 +118,5 @@ private:
     std::vector<int> freeSlots_;
     std::vector<RopePin> pins_;
     float restLength_ = 0;
+    bool coarse_ = false;
 };

@@ -171,16 +171,22 @@ void RopeSimulation::Step(float dt) {
     const float h = dt / float(substeps);
 
     FindContacts(dt);
-    GatherChains(h);
+    GatherChains(h, dt);
+    const bool coarse = !coarseParticles_.empty();
     for (int s = 1; s <= substeps; ++s) {
+        const bool last = s == substeps;
+        const std::span<const DistanceChain> chains = last ? chains_ : fineChains_;
+        if (coarse) SaveCoarse();
         Predict(h);
+        if (coarse && last) PredictCoarse(dt);
         MovePins(float(s) / float(substeps));
-        RelaxDistances(); // brings every constraint close, however far the rope moved
-        SolveTethers();   // a pinned piece hangs no longer than its rope
-        SolveChains();    // exact along each rope, now that the linearisation holds
-        SolveChains();    // again from the better start: what the linear step left
+        RelaxDistances(chains); // brings every constraint close, however far the rope moved
+        SolveTethers(last);     // a pinned piece hangs no longer than its rope
+        SolveChains(chains);    // exact along each rope, now that the linearisation holds
+        SolveChains(chains);    // again from the better start: what the linear step left
         SolveContacts();
         UpdateVelocities(h); // and damps them
+        if (coarse) last ? UpdateCoarseVelocities(dt) : RestoreCoarse();
     }
     FinishPins();
     ReportContacts();
@@ -244,29 +250,87 @@ void RopeSimulation::MovePins(float stepFraction) {
         }
 }
 
-void RopeSimulation::GatherChains(float h) {
+void RopeSimulation::GatherChains(float h, float dt) {
     // Longest first, as the lane solves group them, once for the whole step: nothing edits a rope
     // until the step is over
     chains_.clear();
-    for (RopeActor* actor : actors_)
-        chains_.push_back({actor->constraints_, actor->settings_.compliance / (h * h)});
+    fineChains_.clear();
+    coarseParticles_.clear();
+    const bool substepped = settings_.substeps > 1;
+    for (RopeActor* actor : actors_) {
+        const bool coarse = substepped && actor->coarse_;
+        const float step = coarse ? dt : h;
+        chains_.push_back({actor->constraints_, actor->settings_.compliance / (step * step)});
+        if (!coarse) {
+            fineChains_.push_back(chains_.back());
+            continue;
+        }
+        for (int p : actor->slots_)
+            if (p >= 0) coarseParticles_.push_back(p);
+    }
     SortLongestFirst(chains_);
+    SortLongestFirst(fineChains_);
 }
 
-void RopeSimulation::RelaxDistances() {
+void RopeSimulation::RelaxDistances(std::span<const DistanceChain> chains) {
     const bool oddFirst = (sweeps_++ & 1) != 0;
-    for (const DistanceChain& chain : chains_)
+    for (const DistanceChain& chain : chains)
         if (chain.alpha > 0.0f) ResetMultipliers(chain.constraints); // once per substep
-    RelaxDistanceChains(chains_, oddFirst, particles_, chainScratch_);
+    RelaxDistanceChains(chains, oddFirst, particles_, chainScratch_);
 }
 
-void RopeSimulation::SolveChains() {
-    SolveDistanceChains(chains_, particles_, chainScratch_);
+void RopeSimulation::SolveChains(std::span<const DistanceChain> chains) {
+    SolveDistanceChains(chains, particles_, chainScratch_);
 }
 
-void RopeSimulation::SolveTethers() {
+void RopeSimulation::SaveCoarse() {
+    coarseSaved_.resize(coarseParticles_.size() * 3);
+    glm::vec4* saved = coarseSaved_.data();
+    for (int p : coarseParticles_) {
+        *saved++ = particles_.positions[size_t(p)];
+        *saved++ = particles_.previous[size_t(p)];
+        *saved++ = particles_.velocities[size_t(p)];
+    }
+}
+
+// The pins, tethers and contacts of an early substep moved coarse particles too: undone here.
+void RopeSimulation::RestoreCoarse() {
+    const glm::vec4* saved = coarseSaved_.data();
+    for (int p : coarseParticles_) {
+        particles_.positions[size_t(p)] = *saved++;
+        particles_.previous[size_t(p)] = *saved++;
+        particles_.velocities[size_t(p)] = *saved++;
+    }
+}
+
+// Predict's step for the coarse particles, from where the last substep began, by the whole step.
+void RopeSimulation::PredictCoarse(float dt) {
+    const glm::vec4 gravityStep(settings_.gravity * dt, 0.0f);
+    const glm::vec4* saved = coarseSaved_.data();
+    for (int p : coarseParticles_) {
+        const glm::vec4 x = saved[0], v = saved[2];
+        saved += 3;
+        const float free = particles_.invMass[size_t(p)] > 0.0f ? 1.0f : 0.0f;
+        const glm::vec4 velocity = v + gravityStep * free;
+        particles_.previous[size_t(p)] = x;
+        particles_.velocities[size_t(p)] = velocity;
+        particles_.positions[size_t(p)] = x + velocity * dt;
+    }
+}
+
+void RopeSimulation::UpdateCoarseVelocities(float dt) {
+    // As UpdateVelocities computes them, so that a coarse rope moves as it would at one substep
+    const float inverseH = 1.0f / dt;
+    const float keep = 1.0f / (1.0f + settings_.damping * dt);
+    for (int p : coarseParticles_) {
+        const glm::vec4 v = (particles_.positions[size_t(p)] - particles_.previous[size_t(p)]) * inverseH;
+        particles_.velocities[size_t(p)] = settings_.damping > 0.0f ? v * keep : v;
+    }
+}
+
+void RopeSimulation::SolveTethers(bool lastSubstep) {
     for (RopeActor* actor : actors_)
-        SolveTetherConstraints(actor->tethers_, particles_);
+        if (lastSubstep || !actor->coarse_) SolveTetherConstraints(actor->tethers_, particles_);
 }
 
 void RopeSimulation::SolveContacts() {

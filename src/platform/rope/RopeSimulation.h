@@ -9,8 +9,9 @@
 // Each Step finds contacts once (speculatively, for the whole step), then per substep
 //   predict -> move pins -> relax distances -> tethers -> exact chain solve, twice
 //   -> collide -> update velocities -> damp
-// and at the end raises ContactsReported. Distances follow XPBD with compliance and small steps.
-// Cost per step: substeps x O(particles + constraints + contacts) plus particles x colliders
+// and at the end raises ContactsReported. A coarse rope (RopeActor::SetCoarse) sits the early
+// substeps out and takes the last as one substep of the whole step. Distances follow XPBD with compliance and
+// small steps. Cost per step: substeps x O(particles + constraints + contacts) plus particles x colliders
 // bounding-box tests. No allocation once pools and lists have grown.
 // Particle positions are in world space; the simulation's own Position only marks the rope plane.
 // Ropes must be destroyed before their simulation.
@@ -102,10 +103,16 @@ private:
     void FindContacts(float dt);
     void Predict(float h);
     void MovePins(float stepFraction);
-    void GatherChains(float h); // the ropes' chains for this step's solves
-    void RelaxDistances();
-    void SolveChains();
-    void SolveTethers();
+    void GatherChains(float h, float dt); // the ropes' chains for this step's solves
+    void RelaxDistances(std::span<const DistanceChain> chains);
+    void SolveChains(std::span<const DistanceChain> chains);
+    // Coarse ropes sit the early substeps out (their particles put back after each) and take the last
+    // one as a single substep of the whole step.
+    void SaveCoarse();
+    void RestoreCoarse();
+    void PredictCoarse(float dt);
+    void UpdateCoarseVelocities(float dt);
+    void SolveTethers(bool lastSubstep); // coarse ropes' only in the last
     void SolveContacts();
     void UpdateVelocities(float h); // then damps them
     void FinishPins();
@@ -129,5 +136,8 @@ private:
     std::vector<RopeContact> reported_;
     int sweeps_ = 0; // alternates which half of each sweep goes first
     ChainScratch chainScratch_;
-    std::vector<DistanceChain> chains_; // every rope's, for this step
+    std::vector<DistanceChain> chains_;     // every rope's, for this step
+    std::vector<DistanceChain> fineChains_; // those of the ropes that are not coarse
+    std::vector<int> coarseParticles_;      // simulation indices, for this step
+    std::vector<glm::vec4> coarseSaved_;    // position, previous, velocity of each
 };

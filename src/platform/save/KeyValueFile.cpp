@@ -62,10 +62,11 @@ int QueryInt(sqlite3* db, const char* sql, int64_t& out) {
     return rc;
 }
 
-// Locks and memory are passing troubles; any other error means the file itself is bad.
-bool IsPassing(int rc) {
+// Only SQLite's own word that a file is damaged or no database makes it broken. Anything else (a full
+// disk, an I/O error, a lock, no memory) is trouble of the moment, and the file is kept as it is.
+bool IsDamage(int rc) {
     const int primary = rc & 0xff;
-    return primary == SQLITE_BUSY || primary == SQLITE_LOCKED || primary == SQLITE_NOMEM;
+    return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
 }
 
 std::string Describe(sqlite3* db, int rc) {
@@ -85,6 +86,21 @@ bool CanWrite(const fs::path& file) {
 bool Exists(const fs::path& p) {
     std::error_code ec;
     return fs::exists(fs::symlink_status(p, ec));
+}
+
+// Why the store's own name or one of its journals' names holds something the game would not write
+// through: a link (to anything) there, or a journal that is no regular file. Empty when all is well.
+std::string PlantedEntry(const fs::path& file) {
+    std::error_code ec;
+    if (fs::is_symlink(fs::symlink_status(file, ec))) return file.string() + " is a symbolic link";
+    for (std::string_view suffix : SqliteSidecarSuffixes) {
+        const fs::path sidecar = SidecarOf(file, suffix);
+        const fs::file_status status = fs::symlink_status(sidecar, ec);
+        if (fs::exists(status) && !fs::is_regular_file(status))
+            return sidecar.string() +
+                   (fs::is_symlink(status) ? " is a symbolic link" : " is not a regular file");
+    }
+    return {};
 }
 
 uintmax_t SizeOf(const fs::path& p) {
@@ -132,6 +148,7 @@ bool KeyValueFile::Open(const fs::path& path) {
     Close();
     file = path;
     if (Connect()) return true;
+    if (retryWrites) return SizeOf(file) > 0; // bound: each batch tries to write again
     file.clear();
     return false;
 }
@@ -144,6 +161,8 @@ void KeyValueFile::Close() {
     connectFailed = false;
     failureLogged = false;
     readOnly = false;
+    retryWrites = false;
+    triedThisBatch = false;
 }
 
 void KeyValueFile::DeleteFile() {
@@ -153,6 +172,7 @@ void KeyValueFile::DeleteFile() {
     values.clear();
     connectFailed = false;
     readOnly = false;
+    retryWrites = false;
     if (file.empty()) return;
 
     std::string failures;
@@ -185,15 +205,26 @@ void KeyValueFile::Save(std::string_view key, SaveValue value) {
         EndBatch();
         return;
     }
-    if (!db && (connectFailed || !Connect())) return;
+    if (!db) {
+        // Once per batch: a disk that was full or failing may take writes again.
+        if (connectFailed || triedThisBatch) return;
+        triedThisBatch = true;
+        const bool retrying = retryWrites;
+        if (!Connect()) return;
+        if (retrying) Log::Info(name, ": ", file, " can be written again; saving");
+    }
+    if (batchDropped) return;
     if (batchDepth > 0 && !inTransaction) {
-        if (Step(begin))
-            inTransaction = true;
-        else
-            Fail("cannot begin a batch (" + lastError + "); saving key by key");
+        // Key by key, each write would wait out the same lock again.
+        if (!Step(begin)) {
+            batchDropped = true;
+            Fail("cannot begin a save to " + file.string() + " (" + lastError +
+                 "); it is dropped, trying again at the next save");
+            return;
+        }
+        inTransaction = true;
     }
     if (!Write(key, value)) return;
-    failureLogged = false;
     if (auto it = values.find(key); it != values.end())
         it->second = std::move(value);
     else
@@ -205,7 +236,10 @@ void KeyValueFile::EndBatch() {
         Log::Error(name, ": EndBatch without BeginBatch");
         return;
     }
-    if (--batchDepth == 0 && inTransaction) Commit();
+    if (--batchDepth > 0) return;
+    triedThisBatch = false;
+    batchDropped = false;
+    if (inTransaction) Commit();
 }
 
 // Opens the bound file, moving it aside first when it is not a valid store.
@@ -214,14 +248,21 @@ bool KeyValueFile::Connect() {
     const Verdict verdict = Attach(problem);
     if (verdict == Verdict::Usable) {
         connectFailed = false;
+        retryWrites = false;
+        failureLogged = false;
         return true;
     }
     Disconnect();
-    connectFailed = true;
-    if (verdict == Verdict::Unusable) {
-        Fail("cannot open " + file.string() + " (" + problem + "); nothing is saved");
+    if (verdict == Verdict::Refused) {
+        connectFailed = true;
+        Fail(problem + "; the game neither follows nor moves it, and nothing is saved");
         return false;
     }
+    if (verdict == Verdict::Unusable) {
+        if (!retryWrites) KeepUnwritable(problem);
+        return false;
+    }
+    connectFailed = true;
 
     const MoveAsideResult moved = MoveAside(file);
     if (!moved.Ok()) {
@@ -236,15 +277,45 @@ bool KeyValueFile::Connect() {
         return true;
     }
     Disconnect();
-    Fail("cannot create " + file.string() + " (" + problem + "); nothing is saved");
+    connectFailed = false;
+    retryWrites = true;
+    Fail("cannot create " + file.string() + " (" + problem + "); nothing is saved until it can be, " +
+         "trying again at the next save");
     return false;
 }
 
+// The file could not be opened for writing for a reason that is no damage. Its progress is read if it
+// can be, and each later batch tries to write again; a file that cannot even be read is never written
+// this run, since the game's state would then start from defaults and replace the progress in it.
+void KeyValueFile::KeepUnwritable(const std::string& problem) {
+    if (SizeOf(file) == 0) {
+        retryWrites = true;
+        Fail("cannot create " + file.string() + " (" + problem + "); nothing is saved until it can be, " +
+             "trying again at the next save");
+        return;
+    }
+    std::string readProblem;
+    bool logUnseen = false;
+    if (ReadOnce(readProblem, logUnseen)) {
+        // Read past a log that holds commits, the values may be older than the file: never write them.
+        retryWrites = !logUnseen || SizeOf(SidecarOf(file, "-wal")) == 0;
+        connectFailed = !retryWrites;
+        Fail("cannot write " + file.string() + " (" + problem + "); progress is loaded from it (" +
+             std::to_string(values.size()) + " keys) but not saved" +
+             (retryWrites ? ", trying again at the next save" : ""));
+        return;
+    }
+    connectFailed = true;
+    Fail("cannot open " + file.string() + " (" + problem + "); the file is kept as it is, nothing is saved");
+}
+
 KeyValueFile::Verdict KeyValueFile::Attach(std::string& problem) {
+    problem = PlantedEntry(file);
+    if (!problem.empty()) return Verdict::Refused;
     const bool existed = Exists(file);
     if (existed) {
         std::error_code ec;
-        if (!fs::is_regular_file(file, ec)) {
+        if (!fs::is_regular_file(fs::symlink_status(file, ec))) {
             problem = "not a regular file";
             return Verdict::Broken;
         }
@@ -255,10 +326,11 @@ KeyValueFile::Verdict KeyValueFile::Attach(std::string& problem) {
         if (!CanWrite(file)) return AttachReadOnly(problem);
     }
 
-    int rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    int rc = sqlite3_open_v2(file.c_str(), &db,
+                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW, nullptr);
     if (rc != SQLITE_OK) {
         problem = Describe(db, rc);
-        return existed ? Verdict::Broken : Verdict::Unusable;
+        return existed && IsDamage(rc) ? Verdict::Broken : Verdict::Unusable;
     }
     // Until the file is known to be ours, closing must not checkpoint or remove its journal.
     sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
@@ -266,21 +338,46 @@ KeyValueFile::Verdict KeyValueFile::Attach(std::string& problem) {
 
     const Health health = Inspect(problem);
     if (health == Health::Broken) return Verdict::Broken;
-    if (health == Health::Busy) return Verdict::Unusable;
+    if (health == Health::Unreadable) return Verdict::Unusable;
     if (!Configure(health == Health::Empty, problem)) return Verdict::Unusable;
     rc = ReadAll(problem);
-    if (rc != SQLITE_OK) return IsPassing(rc) ? Verdict::Unusable : Verdict::Broken;
+    if (rc != SQLITE_OK) return IsDamage(rc) ? Verdict::Broken : Verdict::Unusable;
     if (!PrepareStatements(problem)) return Verdict::Unusable;
     sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+    const Modes modes = CurrentModes();
     Log::Info(name, health == Health::Empty ? ": created " : ": opened ", file, " (", values.size(),
-              " keys)");
+              " keys, journal ", modes.journal, ", synchronous ", modes.synchronous, ")");
     return Verdict::Usable;
 }
 
+KeyValueFile::Modes KeyValueFile::CurrentModes() const {
+    Modes modes;
+    if (!db) return modes;
+    QueryText(db, "PRAGMA journal_mode", modes.journal);
+    int64_t level = -1;
+    QueryInt(db, "PRAGMA synchronous", level);
+    static constexpr const char* Levels[] = {"off", "normal", "full", "extra"};
+    modes.synchronous = level >= 0 && level <= 3 ? Levels[level] : std::to_string(level);
+    return modes;
+}
+
 // A file we may not write is read once and left alone: a permission problem is no damage, so nothing
-// that fails here moves it aside. First as a reader that sees a leftover log (needs its -shm or the
-// right to make one), then as an unchanging file (the log, if any, unseen).
+// that fails here moves it aside.
 KeyValueFile::Verdict KeyValueFile::AttachReadOnly(std::string& problem) {
+    bool logUnseen = false;
+    if (!ReadOnce(problem, logUnseen)) {
+        problem = "read-only, and unreadable: " + problem;
+        return Verdict::Unusable;
+    }
+    readOnly = true;
+    Log::Warning(name, ": ", file, " is read-only; progress is loaded from it (", values.size(),
+                 " keys) but not saved");
+    return Verdict::Usable;
+}
+
+// Reads the values without writing anything: first as a reader that sees a leftover log (needs its -shm
+// or the right to make one), then as an unchanging file (`logUnseen`: the log, if any, not read).
+bool KeyValueFile::ReadOnce(std::string& problem, bool& logUnseen) {
     std::string uri = "file:";
     for (char c : file.string()) {
         if (c == '?' || c == '#' || c == '%') {
@@ -293,17 +390,16 @@ KeyValueFile::Verdict KeyValueFile::AttachReadOnly(std::string& problem) {
         }
     }
     for (const char* mode : {"?mode=ro", "?mode=ro&immutable=1"}) {
-        int rc = sqlite3_open_v2((uri + mode).c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+        int rc = sqlite3_open_v2((uri + mode).c_str(), &db,
+                                 SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOFOLLOW, nullptr);
         if (rc == SQLITE_OK) {
             sqlite3_busy_timeout(db, 2000);
             const Health health = Inspect(problem);
             rc = health == Health::Ours ? ReadAll(problem) : SQLITE_OK;
-            if (health != Health::Broken && health != Health::Busy && rc == SQLITE_OK) {
+            if (health != Health::Broken && health != Health::Unreadable && rc == SQLITE_OK) {
                 Disconnect();
-                readOnly = true;
-                Log::Warning(name, ": ", file, " is read-only; progress is loaded from it (", values.size(),
-                             " keys) but not saved");
-                return Verdict::Usable;
+                logUnseen = std::string_view(mode).find("immutable") != std::string_view::npos;
+                return true;
             }
         } else {
             problem = Describe(db, rc);
@@ -311,14 +407,13 @@ KeyValueFile::Verdict KeyValueFile::AttachReadOnly(std::string& problem) {
         Disconnect();
         values.clear();
     }
-    problem = "read-only, and unreadable: " + problem;
-    return Verdict::Unusable;
+    return false;
 }
 
 KeyValueFile::Health KeyValueFile::Inspect(std::string& problem) {
     auto failed = [&](int rc) {
         problem = Describe(db, rc);
-        return IsPassing(rc) ? Health::Busy : Health::Broken;
+        return IsDamage(rc) ? Health::Broken : Health::Unreadable;
     };
     int64_t appId = 0, tables = 0, version = 0;
     if (int rc = QueryInt(db, "PRAGMA application_id", appId)) return failed(rc);
@@ -465,11 +560,14 @@ void KeyValueFile::Commit() {
     if (announce) Log::Debug(name, ": committing ", values.size(), " keys, digest ", Digest());
     if (Step(commit)) {
         if (announce) Log::Debug(name, ": committed");
+        if (failureLogged) Log::Info(name, ": ", file, " takes saves again");
+        failureLogged = false;
         return;
     }
     const std::string why = lastError;
     Step(rollback);
-    Fail("cannot commit a batch (" + why + "); its saves are lost");
+    Fail("cannot commit a save to " + file.string() + " (" + why +
+         "); the file keeps the one before, trying again at the next save");
     std::string problem;
     ReadAll(problem); // back to what the file holds, so that unchanged-value skipping stays right
 }

@@ -40,10 +40,13 @@ public:
     KeyValueFile(const KeyValueFile&) = delete;
     KeyValueFile& operator=(const KeyValueFile&) = delete;
 
-    // Binds the store to `file`, opening or creating it. A file that is not a valid store is renamed to
-    // "<file>.broken-<time>" with its sidecars, one warning names both paths, and the store starts empty.
-    // A valid file that this process may not write (or whose folder it may not) is read, never moved
-    // aside, and its Saves are dropped after one warning.
+    // Binds the store to `file`, opening or creating it. A file that SQLite calls damaged or no database
+    // (or whose header or schema is not ours) is renamed to "<file>.broken-<time>" with its sidecars, one
+    // warning names both paths, and the store starts empty. A valid file that this process may not write
+    // (or whose folder it may not) is read, never moved aside, and its Saves are dropped after one
+    // warning. Any other failure (a full disk, an I/O error, a lock) keeps the file: its values are read
+    // if they can be, one error says so, and every later batch tries to write again. A link in the
+    // file's or a journal's place is neither followed nor moved: nothing is saved.
     // False when no usable file results (Loads give defaults; Saves are dropped with a logged error).
     bool Open(const std::filesystem::path& file);
     // Commits an open batch and closes the file. Later Loads give defaults, Saves are dropped.
@@ -60,6 +63,15 @@ public:
         WarnWrongType(key);
         return fallback;
     }
+    // The journal and sync modes the open connection runs in, as SQLite names them ("wal", "full");
+    // empty while not connected.
+    struct Modes {
+        std::string journal, synchronous;
+    };
+    Modes CurrentModes() const;
+
+    // True when `key` holds a value of any type.
+    bool Has(std::string_view key) const { return values.find(key) != values.end(); }
     // Writes `value` under `key`, replacing any earlier value of any type.
     void Save(std::string_view key, SaveValue value);
 
@@ -76,12 +88,15 @@ private:
         using is_transparent = void;
         size_t operator()(std::string_view key) const { return std::hash<std::string_view>{}(key); }
     };
-    enum class Health { Ours, Empty, Broken, Busy };
-    enum class Verdict { Usable, Broken, Unusable };
+    enum class Health { Ours, Empty, Broken, Unreadable };
+    // Refused: a link or odd entry in the store's place, neither followed nor moved.
+    enum class Verdict { Usable, Broken, Unusable, Refused };
 
     bool Connect();
     Verdict Attach(std::string& problem);
     Verdict AttachReadOnly(std::string& problem);
+    bool ReadOnce(std::string& problem, bool& logUnseen);
+    void KeepUnwritable(const std::string& problem);
     Health Inspect(std::string& problem);
     bool Configure(bool empty, std::string& problem);
     int ReadAll(std::string& problem);
@@ -110,5 +125,8 @@ private:
     bool connectFailed = false; // no retry on every Save until the next Open or DeleteFile
     bool failureLogged = false; // one error line per run of failures
     bool droppedLogged = false;
-    bool readOnly = false; // the file may not be written: values were read once, Saves are dropped
+    bool readOnly = false;       // the file may not be written: values were read once, Saves are dropped
+    bool retryWrites = false;    // the file could not be written (no damage): each batch tries again
+    bool triedThisBatch = false; // one such try per batch
+    bool batchDropped = false;   // the batch could not begin: its other Saves are dropped too
 };

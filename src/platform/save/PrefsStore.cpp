@@ -30,6 +30,10 @@ bool PrefsStore::IsOpen() {
     return State().file.IsOpen();
 }
 
+bool PrefsStore::Has(std::string_view key) {
+    return State().file.Has(key);
+}
+
 int32_t PrefsStore::GetInt(std::string_view key, int32_t fallback) {
     return State().file.Load(key, fallback);
 }

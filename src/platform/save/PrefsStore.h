@@ -19,6 +19,7 @@ public:
     static void Close();
     static bool IsOpen();
 
+    static bool Has(std::string_view key);
     static int32_t GetInt(std::string_view key, int32_t fallback);
     static void SetInt(std::string_view key, int32_t value);
     static void Flush();

@@ -4,7 +4,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/ui/RectTransform.h"
-#include "ui/windows/UI.h"
+#include "ui/widgets/UI.h"
 #include "util/Utilities.h"
 
 namespace {

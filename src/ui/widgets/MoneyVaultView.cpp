@@ -1,9 +1,29 @@
 #include "ui/widgets/MoneyVaultView.h"
 
+#include "economy/MoneyVault.h"
 #include "input/CameraAgent.h"
 #include "input/CameraController.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
+#include "ui/widgets/AttractableParticlesSystemUI.h"
+#include "ui/widgets/UI.h"
+
+void MoneyVaultView::OnCreate() {
+    if (!vault) return;
+    SetFill(vault->Fill());
+    fillChanged = vault->OnFillChanged.Subscribe([this](float f) { SetFill(f); });
+    paid = vault->OnPaid.Subscribe([this] { BurstCoins(); });
+}
+
+void MoneyVaultView::OnDestroy() {
+    fillChanged.Disconnect();
+    paid.Disconnect();
+}
+
+void MoneyVaultView::BurstCoins() {
+    if (UI::Instance && UI::Instance->AttractableParticlesSystemUI)
+        UI::Instance->AttractableParticlesSystemUI->Play(WorldPosition(), 10);
+}
 
 void MoneyVaultView::SetFill(float normalizedValue) {
     if (fill) fill->fillAmount = normalizedValue;

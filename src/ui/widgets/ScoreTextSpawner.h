@@ -1,9 +1,11 @@
-// ScoreTextSpawner: creates floating score texts from its templates.
+// ScoreTextSpawner: creates floating score texts from its templates; from its creation to its
+// destruction it shows "+{price}" two units over every customer who pays (Costumer::OnPaid).
 //
 //   ScoreTextSpawner::Instance->ShowWorldText(position, "+120");
 #pragma once
 
 #include "platform/core/Component.h"
+#include "platform/core/Event.h"
 #include "platform/core/Scene.h"
 
 #include <glm/vec3.hpp>
@@ -25,11 +27,10 @@ public:
     ScoreText* ShowWorldText(glm::vec3 worldPosition, const std::string& value);
     ScoreText* ShowUIText(glm::vec3 screenPosition, glm::vec4 colour, const std::string& value);
 
-    void OnCreate() override { Instance = this; }
-    void OnDestroy() override {
-        if (Instance == this) Instance = nullptr;
-    }
+    void OnCreate() override;
+    void OnDestroy() override;
 
 private:
+    Connection paid;
     ScoreText* Spawn(const Template& t, glm::vec3 position, glm::vec4 colour, const std::string& value);
 };

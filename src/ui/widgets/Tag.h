@@ -9,9 +9,9 @@
 // Show/Hide tweens have the tag as id. Cost: one gold subscription while enabled.
 #pragma once
 
-#include "line/ILevelTag.h"
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
+#include "station/ILevelTag.h"
 
 #include <cstdint>
 

@@ -6,8 +6,8 @@
 // Cost: plain forwarding.
 #pragma once
 
-#include "line/ITextLabel.h"
 #include "platform/core/Component.h"
+#include "station/ITextLabel.h"
 
 class Text;
 

@@ -10,9 +10,9 @@
 // (the station's next fill does). Cost: one gold subscription while enabled.
 #pragma once
 
-#include "line/IUpgradeInfoPanel.h"
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
+#include "station/IUpgradeInfoPanel.h"
 
 #include <cstdint>
 

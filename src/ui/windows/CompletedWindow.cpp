@@ -10,10 +10,10 @@
 #include "platform/ui/Text.h"
 #include "ui/widgets/CurrencyView.h"
 #include "ui/widgets/HyperCasualButton.h"
+#include "ui/widgets/UI.h"
 #include "ui/windows/FakeLeaderboard.h"
 #include "ui/windows/HUD.h"
 #include "ui/windows/TapOnTimeView.h"
-#include "ui/windows/UI.h"
 #include "util/Utilities.h"
 
 #include <string>

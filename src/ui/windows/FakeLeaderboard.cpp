@@ -1,6 +1,7 @@
 #include "ui/windows/FakeLeaderboard.h"
 
 #include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/save/PrefsStore.h"
 #include "platform/tween/Tween.h"
@@ -113,9 +114,18 @@ void FakeLeaderboard::OnDestroy() {
     if (scrollRect) Tweens::Kill(scrollRect);
 }
 
+// Draws only while nothing is stored: every read would otherwise shift the seeded random numbers.
 int FakeLeaderboard::CurrentRank() const {
-    return PrefsStore::GetInt(saveKey,
-                              Random::Range(data.minInitialRankPosition, data.maxInitialRankPosition));
+    if (!PrefsStore::Has(saveKey))
+        return Random::Range(data.minInitialRankPosition, data.maxInitialRankPosition);
+    const int stored = PrefsStore::GetInt(saveKey, 1);
+    const int rank = std::clamp(stored, 1, LeaderBoardData::MaxRank);
+    if (rank != stored && warnedRank != stored) {
+        Log::Warning("FakeLeaderboard: the saved rank ", stored, " is outside 1..", LeaderBoardData::MaxRank,
+                     "; using ", rank);
+        warnedRank = stored;
+    }
+    return rank;
 }
 
 void FakeLeaderboard::Initialize(bool up) {
@@ -123,7 +133,7 @@ void FakeLeaderboard::Initialize(bool up) {
     const int r0 = CurrentRank();
     PreviousRank = r0;
     const int d = data.RandomRankDecrement();
-    const int rank = std::max(1, up ? r0 - d : r0 + d);
+    const int rank = std::clamp(up ? r0 - d : r0 + d, 1, LeaderBoardData::MaxRank);
     PrefsStore::SetInt(saveKey, rank);
     PrefsStore::Flush();
 

@@ -17,6 +17,7 @@
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,10 @@ struct PlayerInfo {
 
 // The leaderboard's data asset.
 struct LeaderBoardData {
+    // Ranks stay within 1..MaxRank, so that no climb or fall overflows.
+    static constexpr int MaxRank = 10'000'000;
+    static constexpr int MaxRankDecrement = 1'000'000;
+
     std::string playerName = "You";
     std::string usernamesText; // one name per line
     std::vector<Sprite> countries;
@@ -111,7 +116,8 @@ public:
     glm::vec3 initialScale{1};
     int PreviousRank = 0;
 
-    // The stored rank, or a fresh random one in the initial range while none is stored.
+    // The stored rank (held to 1..MaxRank, with one warning), or a fresh random one in the initial range
+    // while none is stored.
     int CurrentRank() const;
 
     void Play(std::function<void()> onComplete);
@@ -129,4 +135,5 @@ public:
 
 private:
     void PlayScroll(bool up, std::function<void()> end);
+    mutable std::optional<int> warnedRank; // the out-of-range stored rank already warned about
 };

@@ -2,25 +2,6 @@
 
 #include "platform/core/GameObject.h"
 #include "ui/widgets/HyperCasualButton.h"
-#include "ui/windows/UI.h"
-
-void GameOverWindow::OnCreate() {
-    Instance = this;
-    UIWindow::OnCreate();
-}
-
-void GameOverWindow::OnDestroy() {
-    UIWindow::OnDestroy();
-    if (Instance == this) Instance = nullptr;
-}
-
-void GameOverWindow::Open() {
-    if (UI::Instance) UI::Instance->ShowDimmer();
-}
-
-void GameOverWindow::Close() {
-    if (UI::Instance) UI::Instance->HideDimmer();
-}
 
 void GameOverWindow::SignEvents() {
     nextClick.Disconnect();

@@ -6,14 +6,12 @@
 #pragma once
 
 #include "platform/core/Event.h"
-#include "ui/windows/UIWindow.h"
+#include "ui/windows/ModalWindow.h"
 
 class HyperCasualButton;
 
-class GameOverWindow : public UIWindow {
+class GameOverWindow : public ModalWindow<GameOverWindow> {
 public:
-    static inline GameOverWindow* Instance = nullptr;
-
     HyperCasualButton* continueButton = nullptr; // scene data
     HyperCasualButton* nextButton = nullptr;
 
@@ -21,10 +19,6 @@ public:
     void SetVideo();   // continue and next
     void SetNoVideo(); // next only
 
-    void OnCreate() override;
-    void OnDestroy() override;
-    void Open() override;
-    void Close() override;
     void SignEvents() override;
     void RemoveEvents() override;
 

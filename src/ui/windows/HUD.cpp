@@ -1,11 +1,11 @@
 #include "ui/windows/HUD.h"
 
 #include "core/LevelController.h"
+#include "core/ProductionLine.h"
 #include "economy/CurrencyController.h"
 #include "effects/ParticlesController.h"
-#include "line/ProductionLine.h"
-#include "line/ProductionSegment.h"
 #include "platform/core/GameObject.h"
+#include "station/ProductionSegment.h"
 #include "ui/widgets/HyperCasualButton.h"
 #include "ui/widgets/UpgradeInfoPanel.h"
 #include "ui/windows/SettingsWindow.h"
@@ -61,6 +61,7 @@ void HUD::Arrows::OnArrowDownClick(std::function<void()> action) {
 
 void HUD::OnCreate() {
     Instance = this;
+    IHud::SetCurrent(this);
     UIWindowGroups::OnCreate();
     ShowGroup(MainGroup, GroupFadeTime);
 }
@@ -68,6 +69,33 @@ void HUD::OnCreate() {
 void HUD::OnDestroy() {
     UIWindowGroups::OnDestroy();
     if (Instance == this) Instance = nullptr;
+    if (IHud::Current() == this) IHud::SetCurrent(nullptr);
+}
+
+IUpgradeInfoPanel* HUD::Panel() const {
+    return UpgradeInfoPanel;
+}
+
+void HUD::SetArrowShown(Arrow arrow, bool shown) {
+    if (arrow == Arrow::Up)
+        shown ? ArrowButtons.ShowArrowUp() : ArrowButtons.HideArrowUp();
+    else
+        shown ? ArrowButtons.ShowArrowDown() : ArrowButtons.HideArrowDown();
+}
+
+void HUD::SetArrowAction(Arrow arrow, std::function<void()> action) {
+    if (arrow == Arrow::Up)
+        ArrowButtons.OnArrowUpClick(std::move(action));
+    else
+        ArrowButtons.OnArrowDownClick(std::move(action));
+}
+
+void HUD::SetBackButtonActive(bool active) {
+    active ? ActivateBackButton() : DeactivateBackButton();
+}
+
+void HUD::SetSettingsButtonShown(bool shown) {
+    shown ? ActivateSettingsButton() : DeactivateSettingsButton();
 }
 
 glm::vec2 HUD::BackButtonScreenPosition() const {

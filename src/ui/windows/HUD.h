@@ -1,7 +1,7 @@
 // HUD: the window open while the player plays. Group 0 (the main group) shows while a whole line is
 // in view, group 1 (the station group, with the upgrade panel) while one station is selected. Outside
 // the groups: the back button (with a badge when another station of the line can be upgraded), the
-// settings button and the two arrows that move to the next or previous line.
+// settings button and the two arrows that move to the next or previous line. It is the game's IHud.
 //
 //   HUD::Instance->ShowSelectableGroup();              // a station was selected
 //   HUD::Instance->ArrowButtons.OnArrowUpClick(next);  // the arrow's only action from now on
@@ -12,6 +12,7 @@
 #pragma once
 
 #include "platform/core/Event.h"
+#include "station/IHud.h"
 #include "ui/windows/UIWindowGroups.h"
 
 #include <functional>
@@ -20,7 +21,7 @@
 class HyperCasualButton;
 class UpgradeInfoPanel;
 
-class HUD : public UIWindowGroups {
+class HUD : public UIWindowGroups, public IHud {
 public:
     static inline HUD* Instance = nullptr;
     static constexpr int MainGroup = 0, StationGroup = 1;
@@ -50,11 +51,17 @@ public:
     Arrows ArrowButtons;
     HyperCasualButton* settingsButton = nullptr;
 
-    // The back button's local position within its parent (the tutorial's tap hint goes there).
-    glm::vec2 BackButtonScreenPosition() const;
+    // IHud.
+    void OpenHud() override { OpenAnimated(); }
+    IUpgradeInfoPanel* Panel() const override;
+    void SetArrowShown(Arrow arrow, bool shown) override;
+    void SetArrowAction(Arrow arrow, std::function<void()> action) override;
+    void SetBackButtonActive(bool active) override;
+    void SetSettingsButtonShown(bool shown) override;
+    glm::vec2 BackButtonScreenPosition() const override;
 
-    void ShowMainGroup();
-    void ShowSelectableGroup();
+    void ShowMainGroup() override;
+    void ShowSelectableGroup() override;
     void ActivateBackButton();
     void DeactivateBackButton();
     void ActivateSettingsButton();

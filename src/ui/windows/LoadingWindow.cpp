@@ -1,9 +1,10 @@
 #include "ui/windows/LoadingWindow.h"
 
+#include "core/VelorinManager.h"
 #include "platform/core/GameObject.h"
 #include "platform/tween/Tween.h"
 #include "platform/ui/RectTransform.h"
-#include "ui/windows/UI.h"
+#include "ui/widgets/UI.h"
 
 void LoadingWindow::Loader::Play() {
     if (!rectTransform) return;
@@ -28,11 +29,13 @@ void LoadingWindow::Loader::Stop() {
 
 void LoadingWindow::OnCreate() {
     Instance = this;
+    waiting = VelorinManager::OnWaiting.Subscribe([this] { OpenAnimated(); });
     UIWindow::OnCreate();
 }
 
 void LoadingWindow::OnDestroy() {
     loader.Stop();
+    waiting.Disconnect();
     UIWindow::OnDestroy();
     if (Instance == this) Instance = nullptr;
 }

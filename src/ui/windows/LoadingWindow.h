@@ -1,5 +1,6 @@
 // LoadingWindow: covers the screen with a spinning loader from game start until the publisher SDK is
-// ready; opening the HUD then closes it (one open window at a time).
+// ready: it opens on VelorinManager::OnWaiting, and opening the HUD then closes it (one open window
+// at a time).
 //
 //   LoadingWindow::Instance->OpenAnimated();   // spinner turns, the background dims
 #pragma once
@@ -23,4 +24,7 @@ public:
     void OnDestroy() override;
     void Open() override;
     void Close() override;
+
+private:
+    Connection waiting;
 };

@@ -4,9 +4,9 @@
 #include "effects/VibrationController.h"
 #include "platform/ui/Image.h"
 #include "ui/widgets/SettingsCasualButton.h"
+#include "ui/widgets/UI.h"
 #include "ui/windows/HUD.h"
 #include "ui/windows/TutorialPopupWindow.h"
-#include "ui/windows/UI.h"
 
 namespace {
 void ShowIcon(SettingsCasualButton* button, const Sprite& sprite) {
@@ -15,34 +15,18 @@ void ShowIcon(SettingsCasualButton* button, const Sprite& sprite) {
 } // namespace
 
 void SettingsWindow::OnCreate() {
-    Instance = this;
-    UIWindow::OnCreate();
-    // The haptics and sound controllers loaded their settings before this window existed.
-    if (const VibrationController* v = VibrationController::Instance) {
-        if (v->IsVibroEnabled)
-            DisplayVibroOn();
-        else
-            DisplayVibroOff();
-    }
-    if (const SoundController* s = SoundController::Instance) {
-        if (s->IsEnabled())
-            DisplaySoundsOn();
-        else
-            DisplaySoundsOff();
-    }
+    ModalWindow::OnCreate();
+    soundChanged = SoundController::OnChanged.Subscribe([this](bool on) { ShowSounds(on); });
+    vibroChanged = VibrationController::OnChanged.Subscribe([this](bool on) { ShowVibro(on); });
+    // Controllers made before this window told no one.
+    if (const VibrationController* v = VibrationController::Instance) ShowVibro(v->IsOn());
+    if (const SoundController* s = SoundController::Instance) ShowSounds(s->IsOn());
 }
 
 void SettingsWindow::OnDestroy() {
-    UIWindow::OnDestroy();
-    if (Instance == this) Instance = nullptr;
-}
-
-void SettingsWindow::Open() {
-    if (UI::Instance) UI::Instance->ShowDimmer();
-}
-
-void SettingsWindow::Close() {
-    if (UI::Instance) UI::Instance->HideDimmer();
+    soundChanged.Disconnect();
+    vibroChanged.Disconnect();
+    ModalWindow::OnDestroy();
 }
 
 void SettingsWindow::SignEvents() {
@@ -92,4 +76,17 @@ void SettingsWindow::DisplayVibroOn() {
 }
 void SettingsWindow::DisplayVibroOff() {
     ShowIcon(vibroButton, vibroOff);
+}
+
+void SettingsWindow::ShowSounds(bool on) {
+    if (on)
+        DisplaySoundsOn();
+    else
+        DisplaySoundsOff();
+}
+void SettingsWindow::ShowVibro(bool on) {
+    if (on)
+        DisplayVibroOn();
+    else
+        DisplayVibroOff();
 }

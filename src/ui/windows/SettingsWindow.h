@@ -1,5 +1,6 @@
 // SettingsWindow: the modal settings card — the sound and vibration toggles (their icons show the
-// state), the tutorial popup and the way back to the HUD (opening the HUD closes this window).
+// controllers' state: it listens to their OnChanged from its creation), the tutorial popup and the
+// way back to the HUD (opening the HUD closes this window).
 //
 //   SettingsWindow::Instance->OpenAnimated();    // the HUD's settings button
 //
@@ -8,15 +9,13 @@
 
 #include "platform/core/Event.h"
 #include "platform/ui/Sprite.h"
-#include "ui/windows/UIWindow.h"
+#include "ui/windows/ModalWindow.h"
 
 class HyperCasualButton;
 class SettingsCasualButton;
 
-class SettingsWindow : public UIWindow {
+class SettingsWindow : public ModalWindow<SettingsWindow> {
 public:
-    static inline SettingsWindow* Instance = nullptr;
-
     // Scene data.
     HyperCasualButton* closeButton = nullptr;
     HyperCasualButton* tutorialButton = nullptr;
@@ -32,11 +31,13 @@ public:
 
     void OnCreate() override;
     void OnDestroy() override;
-    void Open() override;
-    void Close() override;
     void SignEvents() override;
     void RemoveEvents() override;
 
 private:
+    void ShowSounds(bool on);
+    void ShowVibro(bool on);
+
     Connection closeClick, vibroClick, soundsClick, tutorialClick;
+    Connection soundChanged, vibroChanged;
 };

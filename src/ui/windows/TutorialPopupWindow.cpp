@@ -1,5 +1,6 @@
 #include "ui/windows/TutorialPopupWindow.h"
 
+#include "core/LevelController.h"
 #include "platform/core/GameObject.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/RectTransform.h"
@@ -8,6 +9,7 @@
 
 void TutorialPopupWindow::OnCreate() {
     Instance = this;
+    tutorialFinished = LevelController::OnTutorialFinished.Subscribe([this] { OpenAnimated(); });
     canvasGroup = gameObject()->GetComponent<CanvasGroup>();
     baseRect = gameObject()->GetComponent<RectTransform>();
     if (canvasGroup) canvasGroup->alpha = 0;
@@ -16,6 +18,7 @@ void TutorialPopupWindow::OnCreate() {
 
 void TutorialPopupWindow::OnDestroy() {
     closeClick.Disconnect();
+    tutorialFinished.Disconnect();
     if (Instance == this) Instance = nullptr;
 }
 

@@ -1,6 +1,6 @@
 // TutorialPopupWindow: the closing card of the first-run tutorial, also opened from the settings
 // window. It animates like a window but is none: it opens over whatever window is open and takes no
-// part in the one-open-window rule.
+// part in the one-open-window rule. It opens by itself when the level controller's tutorial finishes.
 //
 //   TutorialPopupWindow::Instance->OpenAnimated();   // its close button closes it again
 #pragma once
@@ -38,5 +38,6 @@ public:
 
 private:
     void SignClose();
+    Connection tutorialFinished;
     Connection closeClick;
 };

@@ -2,7 +2,7 @@
 // the tubes machine, the container, the sell area and the HUD's back button) that leave one thing
 // visible and pressable, a tapping finger, a cutting finger and the speed-up caption.
 //
-//   UI::Instance->TutorialWindow->Show();
+//   controller->tutorialOverlay->Show();   // the level controller, as an ITutorialOverlay
 //   tw->ShowCover();  tw->ShowContainerMask();
 //   tw->ShowTapScreen(tw->ContainerMaskScreenPosition());
 //
@@ -11,6 +11,7 @@
 // cut-out is shown. The cover's fades have the overlay as tween id. Cost: a few draws while shown.
 #pragma once
 
+#include "core/ITutorialOverlay.h"
 #include "platform/core/Component.h"
 
 #include <glm/vec2.hpp>
@@ -22,7 +23,7 @@ class Text;
 class TutorialViewCut;
 class TutorialViewTap;
 
-class TutorialWindow : public Component {
+class TutorialWindow : public Component, public ITutorialOverlay {
 public:
     // Scene data.
     CanvasGroup* coverCanvasGroup = nullptr;
@@ -35,29 +36,29 @@ public:
     TutorialViewCut* tutorialViewCut = nullptr;
     Text* speedUpText = nullptr;
 
-    glm::vec2 TubesMachinesMaskScreenPosition() const;
-    glm::vec2 ContainerMaskScreenPosition() const;
-    glm::vec2 SellAreaMaskScreenPosition() const;
+    glm::vec2 TubesMachinesMaskScreenPosition() const override;
+    glm::vec2 ContainerMaskScreenPosition() const override;
+    glm::vec2 SellAreaMaskScreenPosition() const override;
 
-    void Show();
-    void Hide();
-    void ShowCover();
-    void HideCover();
-    void ShowTubesMachineMask();
-    void HideTubesMachineMask();
-    void ShowBackButtonMask();
-    void HideBackButtonMask();
-    void ShowContainerMask();
-    void HideContainerMask();
-    void ShowSellAreaMask();
-    void HideSellAreaMask();
-    void ShowTapWorld(const glm::vec3& position);
-    void ShowTapScreen(const glm::vec3& position);
-    void HideTap();
-    void ShowCut();
-    void HideCut();
-    void ShowSpeedUpText();
-    void HideSpeedUpText();
+    void Show() override;
+    void Hide() override;
+    void ShowCover() override;
+    void HideCover() override;
+    void ShowTubesMachineMask() override;
+    void HideTubesMachineMask() override;
+    void ShowBackButtonMask() override;
+    void HideBackButtonMask() override;
+    void ShowContainerMask() override;
+    void HideContainerMask() override;
+    void ShowSellAreaMask() override;
+    void HideSellAreaMask() override;
+    void ShowTapWorld(const glm::vec3& position) override;
+    void ShowTapScreen(const glm::vec3& position) override;
+    void HideTap() override;
+    void ShowCut() override;
+    void HideCut() override;
+    void ShowSpeedUpText() override;
+    void HideSpeedUpText() override;
     void ShowDescriptionPopup() {}
     void HideDescriptionPopup() {}
 

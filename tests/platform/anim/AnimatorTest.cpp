@@ -1,4 +1,5 @@
 #include "platform/anim/Animator.h"
+#include "../../e2e/Play.h"
 #include "TestState.h"
 #include "platform/anim/PoseRig.h"
 #include "platform/anim/Wobble.h"
@@ -12,12 +13,7 @@ namespace {
 struct AnimatorTest : ::testing::Test {
     AnimatorTest() { ResetProcessState(); }
     ~AnimatorTest() override { ResetProcessState(); }
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) {
-            scene.Tick(1 / 60.f);
-            scene.EndFrame();
-        }
-    }
+    void Frames(int n) { play::Frames(scene, n); }
     Scene scene;
 };
 

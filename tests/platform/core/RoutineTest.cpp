@@ -1,3 +1,4 @@
+#include "../../e2e/Play.h"
 #include "TestState.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
@@ -43,12 +44,7 @@ struct RoutineFixture : ::testing::Test {
     ~RoutineFixture() override { ResetProcessState(); }
     Scene scene;
     Runner* r = scene.CreateObject("r")->AddComponent<Runner>();
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) {
-            scene.Tick(1 / 60.f);
-            scene.EndFrame();
-        }
-    }
+    void Frames(int n) { play::Frames(scene, n); }
 };
 
 TEST_F(RoutineFixture, FirstPartRunsAtOnceThenFramesAndSeconds) {

@@ -214,6 +214,23 @@ TEST_F(BodyFixture, SleepStopsABodyAndAForceWakesIt) {
     EXPECT_LT(ball->transform().Position().y, y);
 }
 
+// The run report's body counts: dynamic bodies in the world, awake while Bullet still simulates them.
+TEST_F(BodyFixture, CountBodiesSeesDynamicBodiesInTheWorldAndWhichAreAwake) {
+    Box("Floor", {0, -0.5f, 0}, {10, 1, 10});
+    Rigidbody* resting = Body(Ball("Resting", {0, 0.2f, 0}, 0.2f));
+    Body(Ball("Falling", {2, 3, 0}, 0.2f));
+    Body(Box("Kinematic", {4, 1, 0}, {0.2f, 0.2f, 0.2f}), /*kinematic=*/true);
+    Rigidbody* off = Body(Ball("Off", {6, 1, 0}, 0.2f));
+    off->SetEnabled(false);
+    Steps(1);
+    EXPECT_EQ(world.CountBodies().total, 2);
+    EXPECT_EQ(world.CountBodies().awake, 2);
+    resting->Sleep();
+    Steps(1);
+    EXPECT_EQ(world.CountBodies().total, 2);
+    EXPECT_EQ(world.CountBodies().awake, 1);
+}
+
 TEST_F(BodyFixture, ContinuousDetectionStopsAFastSmallBodyAtAThinWall) {
     Box("Wall", {5, 1, 0}, {0.05f, 2, 2});
     for (CollisionDetectionMode mode :

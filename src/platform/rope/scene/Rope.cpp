@@ -81,10 +81,16 @@ void Rope::Build() {
     RopeActorSettings settings = actorSettings;
     if (!(settings.particleRadius > 0.0f)) settings.particleRadius = world_->Settings().particleRadius;
     actor_ = std::make_unique<RopeActor>(world_->Simulation(), points_, settings);
+    actor_->SetCoarse(coarse_);
     torn_ = actor_->Torn.Subscribe([this](RopeActor& rope, const RopeTear& tear) { Torn.Raise(rope, tear); });
     cursor_ = std::make_unique<RopeCursor>(*actor_, cursorElement, cursorSpacing);
     for (PinTarget& pin : pins_)
         ApplyPin(pin);
+}
+
+void Rope::SetCoarse(bool coarse) {
+    coarse_ = coarse;
+    if (actor_) actor_->SetCoarse(coarse);
 }
 
 void Rope::Release() {

@@ -63,6 +63,10 @@ public:
     void PinTo(int indexInRope, Transform& target, glm::vec3 localOffset);
     void Unpin(int indexInRope);
 
+    // One substep a step for this rope (RopeActor::SetCoarse), kept through rebuilds.
+    void SetCoarse(bool coarse);
+    bool Coarse() const { return coarse_; }
+
     RopeActor* Actor() { return actor_.get(); }    // null while disabled or without a shape
     RopeCursor* Cursor() { return cursor_.get(); } // likewise
     RopeWorld* World() const { return world_; }
@@ -99,6 +103,7 @@ private:
 
     RopeWorld* world_ = nullptr;
     bool live_ = false; // between OnEnable and OnDisable
+    bool coarse_ = false;
     std::vector<glm::vec3> points_;
     std::vector<PinTarget> pins_;
     std::unique_ptr<RopeActor> actor_;
