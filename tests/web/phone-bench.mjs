@@ -4,7 +4,8 @@
 //   node phone-bench.mjs cpu SITE RATE QUERY   the page's own work per animation frame (p50, p95)
 //                                       at RATE times CPU throttling, on line 0 producing after a
 //                                       tap (QUERY '') or on the maxed level (QUERY '?preset=maxed');
-//                                       also the frame interval and the play each frame simulated
+//                                       also the frame interval and the play each frame simulated;
+//                                       JL_BENCH_DT=1 makes every frame one fixed 1/60 s step
 import { Phone, launchPhone, serve, waitForGame } from './harness.mjs';
 import { createRequire } from 'node:module';
 import path from 'node:path';
@@ -57,7 +58,10 @@ async function cpu(rate, query) {
   const { page, close } = await launchPhone(Phone);
   try {
     // Every animation frame's callback timed: the page's own work (script, wasm, WebGL calls).
-    await page.evaluateOnNewDocument(() => {
+    // JL_BENCH_DT=1: each frame simulates 1/60 s (the game's --dt), as on a phone that keeps up;
+    // the software rasteriser's slow frames otherwise put several fixed steps into each.
+    await page.evaluateOnNewDocument((fixed) => {
+      if (fixed) window.jlArguments = ['--dt', String(1 / 60)];
       const raf = window.requestAnimationFrame.bind(window);
       window.jlWork = [];
       window.requestAnimationFrame = (cb) => raf((t) => {
@@ -65,7 +69,7 @@ async function cpu(rate, query) {
         cb(t);
         window.jlWork.push(performance.now() - start);
       });
-    });
+    }, process.env.JL_BENCH_DT === '1');
     await page.goto(server.url + query, { waitUntil: 'load', timeout: Timeout });
     await waitForGame(page, 30, Timeout);
     if (!query) {
@@ -83,7 +87,7 @@ async function cpu(rate, query) {
     const played = (await page.evaluate(() => report().seconds)) - seconds;
     await cdp.send('Emulation.setCPUThrottlingRate', { rate: 1 });
     const at = (q) => Math.round(work[Math.min(work.length - 1, Math.floor(q * work.length))] * 100) / 100;
-    console.log(JSON.stringify({ rate, level: query ? 'maxed' : 'line 0', frames: work.length,
+    console.log(JSON.stringify({ rate, level: query ? 'maxed' : 'line 0', fixed_dt: process.env.JL_BENCH_DT === '1', frames: work.length,
                                  interval_ms: Math.round(1000 * Number(process.env.JL_BENCH_SECONDS || 10) / work.length),
                                  played_per_frame_ms: Math.round(1000 * played / work.length * 10) / 10,
                                  p50: at(0.5), p95: at(0.95), max: at(1) }));
