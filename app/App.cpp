@@ -10,10 +10,12 @@
 #ifdef __EMSCRIPTEN__
 #include "backend/web/WebPage.h"
 #endif
+#include "core/LevelController.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
+#include "platform/core/WallClock.h"
 #include "platform/input/Input.h"
 #include "platform/publisher/PublisherSdk.h"
 #include "platform/save/PrefsStore.h"
@@ -224,8 +226,8 @@ public:
     }
 
     Scene& GameScene() { return scene; }
-    bool OpenTimeline(std::string& error) {
-        return (o.timeline.empty() || timeline.Open(o.timeline, error)) &&
+    bool OpenTimeline(size_t lines, std::string& error) {
+        return (o.timeline.empty() || timeline.Open(o.timeline, lines, error)) &&
                (o.stats.empty() || statsLog.Open(o.stats, error));
     }
 
@@ -243,12 +245,14 @@ public:
         backend->PollEvents(ev, simTime + frameDt);
         if (bot) bot->Update(simTime + frameDt); // its presses join the device's, as a finger's would
         Input::BeginFrame();
+        WallClock::Advance(frameDt); // only a clock started by --clock follows the game's time
         scene.Tick(static_cast<float>(frameDt));
         Audio::Advance(static_cast<float>(frameDt));
         simTime += frameDt;
         quitting = ev.quit || QuitSignals::Raised();
         const bool notified = ev.focusLost || quitting;
         if (notified) NotifyFocusLost();
+        if (ev.focusGained && !quitting) FocusGained(ev.awaySeconds);
 
         bool shoot = !o.screenshot.empty() && simTime >= o.screenshotAt - 1e-9;
         backend->Render(scene);
@@ -295,6 +299,12 @@ public:
         return BuildReport(stats);
     }
 
+    // Back from the background after `away` seconds (scripted; a real return has already lived them).
+    void FocusGained(double away) {
+        WallClock::Jump(away);
+        scene.NotifyFocusGained();
+    }
+
 private:
     void NotifyFocusLost() {
         const auto begin = Clock::now();
@@ -336,12 +346,14 @@ int RunApp(const AppOptions& o, const std::function<void(Scene&)>& onSceneBuilt)
     const QuitSignals signals;
     Random::Seed(o.seed);
     Time::Reset();
+    WallClock::Reset();
+    if (o.clock) WallClock::StartAt(*o.clock);
     if (o.verbose) Log::SetPrintLevel(LogLevel::Debug);
 
     std::string error;
     SceneData data;
     const std::filesystem::path levelFile = o.levelData.empty() ? DefaultLevelData() : o.levelData;
-    if (!LoadSceneData(levelFile, data, error)) {
+    if (!LoadSceneData(levelFile, data, error, DefaultLevelData().parent_path())) {
         Log::Error(error);
         return 3;
     }
@@ -364,17 +376,25 @@ int RunApp(const AppOptions& o, const std::function<void(Scene&)>& onSceneBuilt)
         return 2;
     }
     auto loop = std::make_unique<FrameLoop>(o, std::move(backend));
-    if (!loop->OpenTimeline(error)) {
+    size_t lines = data.lines.size(); // the longest level's, so that every level's lines have columns
+    for (const auto* levels : {&data.startingLevels, &data.randomLevels})
+        for (const LevelData& level : *levels)
+            lines = std::max(lines, level.lines.size());
+    if (!loop->OpenTimeline(lines, error)) {
         Log::Error(error);
         return 1;
     }
     BuildGameScene(loop->GameScene(), data);
+    // The maxed level is there to be looked at: it stays rather than offering the next level.
+    if (!o.preset.empty() && LevelController::Instance)
+        LevelController::Instance->moveOnFromCompleteLevel = false;
     if (onSceneBuilt) onSceneBuilt(loop->GameScene());
 #ifdef __EMSCRIPTEN__
     // The page runs the frames from here on and keeps the loop for as long as it is open; the page
     // becoming hidden is the focus loss that matters there.
     FrameLoop* page = loop.release();
     WebPage::SetHiddenHandler([page] { page->GameScene().NotifyFocusLost(); });
+    WebPage::SetVisibleHandler([page] { page->FocusGained(0); });
     WebPage::SetReportSource([page] { return page->Report().dump(); });
     WebPage::SetScene(&page->GameScene());
     WebPage::RunFrames([page] { return page->Frame(); });

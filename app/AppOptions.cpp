@@ -91,6 +91,16 @@ const std::vector<OptionRow>& Rows() {
              if (!ParseNumber(v, o.seed)) return "expected a whole number >= 0, got '" + v + "'";
              return std::string();
          }},
+        {"--clock", "T",
+         "start the wall clock at T (UTC seconds); it then advances with the game's time, so a run replays",
+         [](const std::string& v, AppOptions& o) {
+             int64_t t = 0;
+             // Up to the year 5000: far enough for any test, and seconds a double holds exactly.
+             if (!ParseNumber(v, t) || t < 0 || t > 95'617'584'000)
+                 return "expected whole UTC seconds from 0 to 95617584000, got '" + v + "'";
+             o.clock = t;
+             return std::string();
+         }},
         {"--save-dir", "DIR", "where progress is kept (default $XDG_DATA_HOME/jellyline)",
          [](const std::string& v, AppOptions& o) {
              if (v.empty()) return std::string("needs a non-empty path");
@@ -111,7 +121,7 @@ const std::vector<OptionRow>& Rows() {
         {"--fullscreen", "", "window mode: fill the screen", Flag(&AppOptions::fullscreen)},
         {"--input", "FILE",
          "scripted events, JSON lines {\"t\":1.25,\"type\":\"down\",\"x\":540,\"y\":900} (down, move, up; "
-         "focus-lost without x, y)",
+         "focus-lost without x, y; focus-gained with \"away\":S seconds, which the wall clock skips)",
          Path(&AppOptions::inputScript)},
         {"--bot", "", "a built-in player plays through the pointer (repeatable with --seed)",
          Flag(&AppOptions::bot)},

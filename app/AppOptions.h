@@ -15,6 +15,7 @@ struct AppOptions {
     std::optional<double> seconds;
     std::optional<double> dt; // fixed frame time; headless default 1/60
     uint64_t seed = 1;
+    std::optional<int64_t> clock; // UTC seconds the wall clock starts at; unset: the system clock
     std::optional<std::filesystem::path> saveDir;
     int width = 0, height = 0; // 0: the backend's default
     bool fullscreen = false;

@@ -1,6 +1,7 @@
 #include "app/Report.h"
 
 #include "core/LevelReport.h"
+#include "core/OfflineReport.h"
 #include "economy/CurrencyController.h"
 #include "ui/windows/WindowsReport.h"
 
@@ -30,6 +31,7 @@ nlohmann::json BuildReport(const RunStats& s) {
     j["bodies_total"] = s.bodiesTotal;
     if (s.botActions >= 0) j["bot_actions"] = s.botActions;
     AddLevelReport(j);
+    AddOfflineReport(j);
     AddWindowsReport(j);
     return j;
 }

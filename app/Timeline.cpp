@@ -2,12 +2,14 @@
 
 #include "core/Level.h"
 #include "core/LevelController.h"
+#include "core/OfflineReport.h"
 #include "core/ProductionLine.h"
 #include "economy/CurrencyController.h"
 #include "economy/MoneyVault.h"
 #include "platform/core/Log.h"
 #include "station/ProductionSegment.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -35,7 +37,8 @@ Timeline::~Timeline() {
     if (fd_ >= 0) ::close(fd_);
 }
 
-bool Timeline::Open(const std::filesystem::path& file, std::string& error) {
+bool Timeline::Open(const std::filesystem::path& file, size_t lines, std::string& error) {
+    lines_ = lines;
     fd_ = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd_ < 0) {
         error = "cannot write the timeline to " + file.string() + ": " + std::strerror(errno);
@@ -45,19 +48,22 @@ bool Timeline::Open(const std::filesystem::path& file, std::string& error) {
     return true;
 }
 
-std::string Timeline::Header(const Level* level) {
+// The columns of the level's first line name every line's: a line past the running level's has the
+// same columns, all 0.
+std::string Timeline::Header(const Level* level, size_t lines) {
     std::string h = "time,gold,gems,vault_coins";
-    const size_t lines = level ? level->ProductionLines.size() : 0;
+    const ProductionLine* first = level ? level->GetProductionLine(0) : nullptr;
+    const std::vector<ProductionSegment::TimelineColumn> columns =
+        first ? LineColumns(*first) : std::vector<ProductionSegment::TimelineColumn>{};
     for (size_t i = 0; i < lines; ++i) {
         const std::string l = ",line" + std::to_string(i) + "_";
-        if (const ProductionLine* line = level->ProductionLines[i])
-            for (const ProductionSegment::TimelineColumn& c : LineColumns(*line))
-                h += l + std::string(c.name);
+        for (const ProductionSegment::TimelineColumn& c : columns)
+            h += l + std::string(c.name);
     }
-    return h + "\n";
+    return h + ",level,level_id,offline_gold\n";
 }
 
-std::string Timeline::Row(const Level* level, long second) {
+std::string Timeline::Row(const Level* level, size_t lines, long second) {
     const CurrencyController* cc = CurrencyController::Instance;
     std::string r = std::to_string(second);
     const auto field = [&r](int64_t v) {
@@ -67,11 +73,22 @@ std::string Timeline::Row(const Level* level, long second) {
     field(cc ? static_cast<int64_t>(cc->Gold.Amount) : 0);
     field(cc ? static_cast<int64_t>(cc->Gems.Amount) : 0);
     field(MoneyVault::Instance ? MoneyVault::Instance->CurrentAmount : 0);
-    if (level)
-        for (const ProductionLine* line : level->ProductionLines)
-            if (line)
-                for (const ProductionSegment::TimelineColumn& c : LineColumns(*line))
-                    field(c.value);
+    const ProductionLine* first = level ? level->GetProductionLine(0) : nullptr;
+    const size_t width = first ? LineColumns(*first).size() : 0;
+    for (size_t i = 0; i < lines; ++i) {
+        const ProductionLine* line = level ? level->GetProductionLine(static_cast<int>(i)) : nullptr;
+        if (!line) {
+            for (size_t k = 0; k < width; ++k)
+                field(0);
+            continue;
+        }
+        for (const ProductionSegment::TimelineColumn& c : LineColumns(*line))
+            field(c.value);
+    }
+    const LevelController* lc = LevelController::Instance;
+    field(lc ? lc->levelNumber : 0);
+    field(level ? level->id : 0);
+    field(static_cast<int64_t>(OfflineGoldPaid()));
     r.push_back('\n');
     return r;
 }
@@ -80,11 +97,12 @@ void Timeline::Sample(double simTime) {
     if (fd_ < 0) return;
     const Level* level = RunningLevel();
     if (!header_) {
-        Write(Header(level));
+        lines_ = std::max(lines_, level ? level->ProductionLines.size() : 0);
+        Write(Header(level, lines_));
         header_ = true;
     }
     for (; next_ <= static_cast<long>(simTime + 1e-9) && fd_ >= 0; ++next_)
-        Write(Row(level, next_));
+        Write(Row(level, lines_, next_));
 }
 
 void Timeline::Write(const std::string& text) {

@@ -48,7 +48,9 @@ function(jl_web_app target)
   set(web ${CMAKE_SOURCE_DIR}/src/backend/web)
   set_target_properties(${target} PROPERTIES SUFFIX .js)
   # SHELL: keeps CMake from merging the repeated --preload-file flags into one.
-  set(preload "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/data/level.json@/data/level.json")
+  set(preload "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/data/level.json@/data/level.json"
+              "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/data/levels@/data/levels")
+  file(GLOB level_templates CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/data/levels/*.json)
   foreach(font ${JL_WEB_FONTS})
     list(APPEND preload "SHELL:--preload-file ${font}@${font}")
   endforeach()
@@ -67,13 +69,14 @@ function(jl_web_app target)
   endif()
   target_link_options(${target} PRIVATE
     -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB -sEXIT_RUNTIME=0
-    -sEXPORTED_FUNCTIONS=_main,_JlReportJson,_JlPageHidden,_JlScreenPointOf -sEXPORTED_RUNTIME_METHODS=ccall,FS
+    -sEXPORTED_FUNCTIONS=_main,_JlReportJson,_JlPageHidden,_JlPageVisible,_JlScreenPointOf -sEXPORTED_RUNTIME_METHODS=ccall,FS
     --pre-js ${web}/pre.js ${preload})
   # SDL's Web Audio driver calls these from its JavaScript; emscripten's own SDL port adds them the same
   # way. LINK_FLAGS goes to the command line as written, so the quotes keep the shell off the $.
   set_property(TARGET ${target} APPEND_STRING PROPERTY LINK_FLAGS
                " '-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=$autoResumeAudioContext,$dynCall'")
-  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${web}/pre.js ${CMAKE_SOURCE_DIR}/data/level.json)
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${web}/pre.js ${CMAKE_SOURCE_DIR}/data/level.json
+                                                             ${level_templates})
 endfunction()
 
 # emscripten's libc++ keeps the coroutine types in std::experimental (see platform/core/Coroutine.h);

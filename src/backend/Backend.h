@@ -23,8 +23,10 @@ struct BackendOptions {
 };
 
 struct FrameEvents {
-    bool quit = false;      // window closed, or signal
-    bool focusLost = false; // window lost focus or went to the background this frame
+    bool quit = false;        // window closed, or signal
+    bool focusLost = false;   // window lost focus or went to the background this frame
+    bool focusGained = false; // focused again, or back in the foreground (after a loss, or not)
+    double awaySeconds = 0;   // scripted time away before the gain; the wall clock jumps by it
 };
 
 struct RenderStats {

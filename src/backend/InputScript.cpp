@@ -38,6 +38,15 @@ bool ReadEvent(const nlohmann::json& j, const std::string& where, ScriptEvent& e
         e.type = ScriptEvent::FocusLost;
         return true;
     }
+    if (type == "focus-gained") {
+        e.type = ScriptEvent::FocusGained;
+        if (!num("away", e.away)) return false;
+        if (e.away < 0) {
+            error = where + "\"away\": expected seconds >= 0";
+            return false;
+        }
+        return true;
+    }
     if (type == "down")
         e.type = ScriptEvent::Down;
     else if (type == "move")
@@ -45,7 +54,7 @@ bool ReadEvent(const nlohmann::json& j, const std::string& where, ScriptEvent& e
     else if (type == "up")
         e.type = ScriptEvent::Up;
     else {
-        error = where + "\"type\": expected \"down\", \"move\", \"up\" or \"focus-lost\"";
+        error = where + "\"type\": expected \"down\", \"move\", \"up\", \"focus-lost\" or \"focus-gained\"";
         return false;
     }
     double x = 0, y = 0;
@@ -100,12 +109,15 @@ bool LoadInputScript(const std::filesystem::path& file, std::vector<ScriptEvent>
     return ParseInputScript(text, file.string(), out, error);
 }
 
-bool QueueScriptEvents(const std::vector<ScriptEvent>& events, size_t& next, double time) {
-    bool focusLost = false;
+ScriptFocus QueueScriptEvents(const std::vector<ScriptEvent>& events, size_t& next, double time) {
+    ScriptFocus focus;
     while (next < events.size() && events[next].t <= time + 1e-9) {
         const ScriptEvent& e = events[next++];
         if (e.type == ScriptEvent::FocusLost) {
-            focusLost = true;
+            focus.lost = true;
+        } else if (e.type == ScriptEvent::FocusGained) {
+            focus.gained = true;
+            focus.away += e.away;
         } else if (e.finger >= 0) {
             TouchPhase phase = e.type == ScriptEvent::Down   ? TouchPhase::Began
                                : e.type == ScriptEvent::Move ? TouchPhase::Moved
@@ -117,5 +129,5 @@ bool QueueScriptEvents(const std::vector<ScriptEvent>& events, size_t& next, dou
             Input::QueueMouseButton(0, e.type == ScriptEvent::Down, e.x, e.y);
         }
     }
-    return focusLost;
+    return focus;
 }

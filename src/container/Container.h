@@ -121,6 +121,11 @@ public:
                              int maxPiecesCount, std::optional<BackpackShape> backpack);
     std::string_view ReportName() const override { return "container"; }
     void AddReportFields(nlohmann::json& line) const override;
+    void AddSaveKeys(std::vector<std::string>& out) const override {
+        ProductionSegment::AddSaveKeys(out);
+        out.push_back(SaveKey(SavePrefix, PiecesCountKey));
+        out.push_back(SaveKey(SavePrefix, SellablesCountKey));
+    }
 
 protected:
     std::string_view KeyPrefix() const override { return SavePrefix; }

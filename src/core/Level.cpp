@@ -3,6 +3,7 @@
 #include "core/ProductionLine.h"
 #include "platform/core/Log.h"
 #include "platform/save/SaveStore.h"
+#include "station/ProductionSegment.h"
 
 #include <algorithm>
 
@@ -69,4 +70,20 @@ void Level::Save() {
     SaveStore::Save(SaveKey(), boughtProductionLines);
     for (int32_t entry : boughtProductionLines)
         if (ProductionLine* line = GetProductionLine(entry)) line->Save();
+}
+
+std::vector<std::string> Level::SaveKeys() const {
+    std::vector<std::string> keys{SaveKey()};
+    for (const ProductionLine* line : ProductionLines)
+        if (line)
+            for (const ProductionSegment* station : line->Stations())
+                if (station) station->AddSaveKeys(keys);
+    return keys;
+}
+
+bool Level::IsComplete() const {
+    if (ProductionLines.empty()) return false;
+    return std::all_of(ProductionLines.begin(), ProductionLines.end(), [](const ProductionLine* line) {
+        return line && line->IsBought && line->IsFullyUpgraded();
+    });
 }

@@ -19,6 +19,7 @@ class ProductionLine;
 class Level : public Component {
 public:
     int id = 0;                                   // part of the save key (scene data)
+    int colorTheme = 0;                           // its entry in ColorsController's themes (scene data)
     std::vector<ProductionLine*> ProductionLines; // fixed order; the line at i has Id i (scene data)
     std::vector<int32_t> boughtProductionLines;   // Ids in buying order, no duplicates
 
@@ -30,6 +31,12 @@ public:
     void BuyLine(ProductionLine* line);
     void Load();
     void Save();
+
+    // Every key the level and its lines' stations may have written (whether they did or not): what a
+    // switch to the next level removes, since station keys carry no level.
+    std::vector<std::string> SaveKeys() const;
+    // True once every line is bought and fully upgraded (never for a level without lines).
+    bool IsComplete() const;
 
     std::string SaveKey() const { return SaveKeyFor(id); }
     static std::string SaveKeyFor(int levelId) { return "PL_" + std::to_string(levelId); }

@@ -2,9 +2,11 @@
 
 #include "container/Container.h"
 #include "core/Level.h"
+#include "core/LevelsGenerator.h"
 #include "core/ProductionLine.h"
 #include "economy/CurrencyController.h"
 #include "economy/MoneyVault.h"
+#include "effects/ColorsController.h"
 #include "input/CameraAgent.h"
 #include "input/CameraController.h"
 #include "platform/core/GameObject.h"
@@ -109,7 +111,7 @@ bool LevelController::TryDetectLine() {
     if (!line || line != current) return false;
     if (!line->TryToBuy()) return false;
     UpdateArrows();
-    const int level = line->Id() + 1;
+    const int level = LevelEventNumber(line);
     OnLevelStart.Raise(level);
     Log::Info("OnLevelStart: ", level);
     return true;
@@ -192,11 +194,11 @@ void LevelController::UpdateArrows() {
 // ---- level events ----
 
 void LevelController::OnLineFullyUpgraded(ProductionLine* line) {
-    if (!line) return;
-    OnLevelComplete.Raise(line->Id() + 1);
+    if (!line || !currentLevel || !currentLevel->GetProductionLineIndex(line)) return; // a level going away
+    OnLevelComplete.Raise(LevelEventNumber(line));
     // The log names the selected line, which is the completed one whenever the player upgrades it.
     const ProductionLine* current = CurrentProductionLine();
-    Log::Info("OnLevelComplete: ", (current ? current->Id() : line->Id()) + 1);
+    Log::Info("OnLevelComplete: ", LevelEventNumber(current ? current : line));
 }
 
 // ---- loading and saving ----
@@ -206,7 +208,10 @@ void LevelController::Load() {
         Log::Error("LevelController: no level to load");
         return;
     }
+    levelEventBase = std::max(SaveStore::Load(EventBaseKey, int32_t{0}), 0);
+    levelNumber = std::max(SaveStore::Load(LevelNumberKey, int32_t{1}), 1);
     currentLevel->Load();
+    ApplyLevelTheme();
     int index = SaveStore::Load("prodLine", int32_t{0});
     const int last = static_cast<int>(currentLevel->ProductionLines.size()) - 1;
     if (last >= 0 && (index < 0 || index > last)) {
@@ -230,6 +235,7 @@ void LevelController::Save() {
         cc->SaveGold();
         cc->SaveGems();
     }
+    OnSaving.Raise();
 }
 
 void LevelController::StartTutorial() {
@@ -240,4 +246,67 @@ void LevelController::StartTutorial() {
 void LevelController::StopTutorial() {
     if (tutorial) StopRoutine(tutorial);
     tutorialBackListener.Disconnect(); // a back-button step cut short
+}
+
+// ---- levels ----
+
+int LevelController::LevelEventNumber(const ProductionLine* line) const {
+    return levelEventBase + (line ? line->Id() : 0) + 1;
+}
+
+bool LevelController::IsLevelComplete() const {
+    return currentLevel && currentLevel->IsComplete();
+}
+
+void LevelController::ApplyLevelTheme() const {
+    if (ColorsController* colors = ColorsController::Instance; colors && currentLevel)
+        colors->ApplyThemeAt(currentLevel->colorTheme);
+}
+
+void LevelController::StartNextLevel() {
+    LevelsGenerator* generator = LevelsGenerator::Instance;
+    if (!generator || !currentLevel || IsTutorialRunning()) return;
+    const std::vector<std::string> oldKeys = currentLevel->SaveKeys();
+    const int nextBase = levelEventBase + static_cast<int>(currentLevel->ProductionLines.size());
+    TryClearSelectable();
+    TryClearMoveable();
+    generator->SpawnNextLevel(); // the old level goes off at once and is destroyed at the frame's end
+    Level* next = generator->CurrentLevel();
+    if (!next) {
+        Log::Error("LevelController: the next level could not be spawned");
+        return;
+    }
+    currentLevel = next;
+    currentProductionLineIndex = 0;
+    levelEventBase = nextBase;
+    ++levelNumber;
+    // Only the reward crosses; at least the first line's price, so the new level can start at once.
+    const ProductionLine* first = next->GetProductionLine(0);
+    const uint64_t gold = std::max(rewardForNextLevel, first ? first->price : uint64_t{0});
+    rewardForNextLevel = 0;
+    CurrencyController* cc = CurrencyController::Instance;
+    if (cc) cc->Gold.Set(gold);
+    MoneyVault* vault = MoneyVault::Instance;
+    if (vault) vault->CurrentAmount = 0;
+    // Before the commit, so that a log reader (the kill test) knows the next commit is the switch.
+    Log::Info("Level ", levelNumber, ": level id ", next->id, ", level events from ", levelEventBase + 1);
+    {
+        // One commit: a kill leaves the old level complete or the new one fresh, never a mix.
+        SaveStore::Batch batch;
+        for (const std::string& key : oldKeys)
+            SaveStore::Remove(key);
+        for (const std::string& key : next->SaveKeys())
+            SaveStore::Remove(key);
+        generator->Save();
+        OnLevelSwitching.Raise();
+        SaveStore::Save(EventBaseKey, int32_t{levelEventBase});
+        SaveStore::Save(LevelNumberKey, int32_t{levelNumber});
+        SaveStore::Save("prodLine", int32_t{0});
+        if (vault) vault->Save();
+        if (cc) cc->SaveGold();
+    }
+    next->Load();
+    ApplyLevelTheme();
+    SelectLine(0);
+    if (vault) vault->Load();
 }

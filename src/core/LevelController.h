@@ -5,7 +5,8 @@
 //
 //   LevelController::Instance->SelectNextLine();
 //   ScopedConnection c = LevelController::OnNewSelectable.Subscribe([] { ... });
-//   controller->OnLevelStart.Subscribe([](int level) { ... });   // level = line Id + 1
+//   controller->OnLevelStart.Subscribe([](int level) { ... });   // level: the running line number
+//   if (controller->IsLevelComplete()) controller->StartNextLevel();   // the main menu's tap to play
 //
 // The HUD is reached through IHud::Current(), the money vault through MoneyVault::Instance; the
 // first-run tutorial (TutorialScript.cpp) drives the HUD, the overlay and the line's filters itself.
@@ -52,10 +53,33 @@ public:
     bool backButtonClicked = false;
     int clicksCount = 0;
 
-    static inline Event<> OnLineSelected;                  // after every line selection
-    static inline Event<> OnNewSelectable;                 // after a station was selected
-    static inline Event<> OnTutorialFinished;              // its closing popup opens on it
-    Event<int> OnLevelStart, OnLevelComplete, OnLevelFail; // line Id + 1; the game never fails one
+    static inline Event<> OnLineSelected;     // after every line selection
+    static inline Event<> OnNewSelectable;    // after a station was selected
+    static inline Event<> OnTutorialFinished; // its closing popup opens on it
+    static inline Event<> OnSaving;           // inside Save's batch: what joins it lands in the same commit
+    static inline Event<> OnLevelSwitching;   // inside the switch's batch, after the old level's keys went
+    Event<int> OnLevelStart, OnLevelComplete, OnLevelFail; // LevelEventNumber; the game never fails one
+
+    // Levels after the first: the level events count on across levels, from the lines of the levels
+    // before ("LevelEventBase"); the running level number from 1 ("LevelNumber").
+    static constexpr const char* EventBaseKey = "LevelEventBase";
+    static constexpr const char* LevelNumberKey = "LevelNumber";
+    int levelEventBase = 0;
+    int levelNumber = 1;
+    // Whether a level loaded complete offers the next one (the main menu's map) once the game is ready;
+    // the maxed preset stays in its level.
+    bool moveOnFromCompleteLevel = true;
+    // The completed window's payment for the level's last line: the gold the next level starts with.
+    uint64_t rewardForNextLevel = 0;
+
+    // The running number of a line's level events: levelEventBase + its Id + 1.
+    int LevelEventNumber(const ProductionLine* line) const;
+    // Every line of the level bought and fully upgraded.
+    bool IsLevelComplete() const;
+    // Replaces the level with the next one (LevelsGenerator::SpawnNextLevel): the old level's save keys
+    // go in the same commit that stores the new level number, and gold becomes rewardForNextLevel (at
+    // least the first line's price). Nothing without a generator, or while the tutorial runs.
+    void StartNextLevel();
 
     // The one switch between hand-made and automatic upgrade values (UpgradeMode).
     bool UseAutoValues() const;
@@ -99,6 +123,8 @@ private:
     Routine TutorialScript(); // the whole first-run tutorial, one step after the other
     Routine BackButtonStep(); // waits until the player returns to the line view
     Connection tutorialBackListener;
+
+    void ApplyLevelTheme() const;
 
     Ref<Moveable> currentMoveable;
     Connection fullyUpgraded;

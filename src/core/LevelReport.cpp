@@ -81,6 +81,8 @@ void AddLevelReport(nlohmann::json& report) {
     if (const LevelController* controller = LevelController::Instance) {
         AddLevelReport(report, controller->currentLevel, controller->currentProductionLineIndex);
         report["tutorial_finished"] = controller->IsTutorialFinished;
+        report["level_number"] = controller->levelNumber;
+        report["level_id"] = controller->currentLevel ? controller->currentLevel->id : 0;
         report["tutorial_step"] = controller->tutorialStep;
         return;
     }

@@ -7,7 +7,7 @@
 
 void LevelsGenerator::OnCreate() {
     Instance = this;
-    LoadData();
+    if (!loaded) LoadData(); // a builder that spawned during the build has loaded already
 }
 
 void LevelsGenerator::OnDestroy() {
@@ -23,6 +23,7 @@ void LevelsGenerator::Save() const {
 }
 
 void LevelsGeneratorPrefabs::LoadData() {
+    loaded = true;
     const int s = StartingLevelPrefabsQueue.Count();
     const int c = SaveStore::Load<int32_t>(SaveKey, 0);
     currentLevelIndex = RandomLevelPrefabsQueue.IsFits(c - s) ? c : std::clamp(c, 0, std::max(s - 1, 0));
@@ -31,7 +32,10 @@ void LevelsGeneratorPrefabs::LoadData() {
 }
 
 void LevelsGeneratorPrefabs::SpawnLevel(const Template* levelTemplate) {
-    if (Level* old = currentLevel.Get()) scene().Destroy(old->gameObject());
+    if (Level* old = currentLevel.Get()) {
+        old->gameObject()->SetActive(false); // off at once: its lines stop, its views leave the camera
+        scene().Destroy(old->gameObject());
+    }
     currentLevel = nullptr;
     if (!levelTemplate) return;
     GameObject* go = scene().Instantiate(*levelTemplate);
@@ -60,7 +64,12 @@ void LevelsGeneratorPrefabs::SpawnNextLevel() {
         currentLevelIndex = StartingLevelPrefabsQueue.CurrentLevelIndex();
         SpawnLevel(t);
     } else {
-        const Template* t = RandomLevelPrefabsQueue.SelectNextLevelPrefab();
+        // Coming from a starting level, the random queue's head has not been played yet: play it rather
+        // than dropping it, so that the first cycle holds every random level once.
+        const bool fromStarting = StartingLevelPrefabsQueue.IsFits(currentLevelIndex);
+        if (!RandomLevelPrefabsQueue.IsInitialized) RandomLevelPrefabsQueue.Initialize();
+        const Template* t = fromStarting ? RandomLevelPrefabsQueue.CurrentLevel()
+                                         : RandomLevelPrefabsQueue.SelectNextLevelPrefab();
         currentLevelIndex = StartingLevelPrefabsQueue.Count() + RandomLevelPrefabsQueue.CurrentLevelIndex();
         SpawnLevel(t);
     }

@@ -7,8 +7,10 @@
 //   gen->RandomLevelPrefabsQueue.levelPrefabs = {a, b, c};
 //   gen->SpawnNextLevel();      // replaces the current level object, raises OnLevelSpawned
 //
-// On creation it loads the number and prepares both queues; it spawns nothing by itself. The number
-// is written on focus loss. Cost: a spawn builds one template; queue steps are O(templates).
+// On creation it loads the number and prepares both queues (unless LoadData ran already); it spawns
+// nothing by itself. The number is written on focus loss. The first random level after the starting
+// ones is the random queue's head, played rather than skipped (docs/DECISIONS.md). Cost: a spawn builds one
+// template; queue steps are O(templates).
 #pragma once
 
 #include "platform/core/Component.h"
@@ -143,6 +145,9 @@ public:
 
     void OnDestroy() override;
     void OnFocusLost() override { Save(); }
+
+protected:
+    bool loaded = false; // LoadData ran
 };
 
 // Level templates build a root object that carries a Level.

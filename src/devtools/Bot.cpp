@@ -22,8 +22,10 @@
 #include "ui/windows/CompletedWindow.h"
 #include "ui/windows/HUD.h"
 #include "ui/windows/LoadingWindow.h"
+#include "ui/windows/MainMenu.h"
 #include "ui/windows/SettingsWindow.h"
 #include "ui/windows/TutorialPopupWindow.h"
+#include "ui/windows/WelcomeBackWindow.h"
 
 #include <algorithm>
 #include <vector>
@@ -226,7 +228,8 @@ void Bot::Think(double now) {
     Work(now, line, station);
 }
 
-// The tutorial's closing card and the reward card of a completed line; loading and settings wait.
+// The tutorial's closing card, the welcome-back card, the reward card of a completed line and the
+// level map; loading and settings wait.
 bool Bot::HandleWindows(double now) {
     glm::vec2 p;
     const auto readFirst = [&](double seconds) {
@@ -235,20 +238,36 @@ bool Bot::HandleWindows(double now) {
         Wait(now, windowSince + seconds - now);
         return true;
     };
-    if (TutorialPopupWindow* popup = TutorialPopupWindow::Instance; PopupOpen(popup)) {
+    // A card read, then closed with its one button.
+    const auto readAndClose = [&](const HyperCasualButton* button) {
         if (readFirst(ReadTime)) return true;
-        if (ButtonOnScreen(popup->closeButton, p))
+        if (ButtonOnScreen(button, p))
             Tap(now, p), windowSince = -1;
         else
             Wait(now, LookAgain);
         return true;
-    }
+    };
+    if (TutorialPopupWindow* popup = TutorialPopupWindow::Instance; PopupOpen(popup))
+        return readAndClose(popup->closeButton);
+    if (WelcomeBackWindow* back = WelcomeBackWindow::Instance; back && back->IsOpen())
+        return readAndClose(back->button);
     if (CompletedWindow* card = CompletedWindow::Instance; card && card->IsOpen()) {
         if (readFirst(RewardCardTime)) return true;
         // Tapping on time, the needle somewhere: the multiplier is what it is.
         if (ButtonOnScreen(card->multiRewardButton, p) || ButtonOnScreen(card->nextButton, p)) {
             Tap(now, p);
             windowSince = now; // the count-down runs before the card goes
+        } else {
+            Wait(now, LookAgain);
+        }
+        return true;
+    }
+    // The level map between levels: a look at it, then tap to play.
+    if (MainMenu* menu = MainMenu::Instance; menu && menu->IsOpen()) {
+        if (readFirst(ReadTime)) return true;
+        if (ButtonOnScreen(menu->tapToPlayButton, p)) {
+            Tap(now, p);
+            windowSince = now; // the menu closes as the HUD opens
         } else {
             Wait(now, LookAgain);
         }

@@ -1,10 +1,10 @@
 // Bot: plays like an active player, through the pointer only. Each frame it may queue mouse events
 // into Input, exactly as a finger would make them; to decide where to press it reads the scene
 // (cameras, colliders, the HUD's layout), never acts on a game object itself. It follows the first-run
-// tutorial while that runs, closes the reward cards, buys the next line as soon as gold covers it,
-// buys the cheapest upgrade gold covers (the selected line's first), and otherwise works the newest
-// line: cuts tubes and pulls pins while the container runs low, bakes while it can, speeds the sell
-// area up while products wait.
+// tutorial while that runs, closes the reward cards, taps to play on the level map, buys the next
+// line as soon as gold covers it, buys the cheapest upgrade gold covers (the selected line's first),
+// and otherwise works the newest line: cuts tubes and pulls pins while the container runs low, bakes while it
+// can, speeds the sell area up while products wait.
 //
 //   Bot bot(seed);
 //   bot.Update(simTime + dt);   // before Input::BeginFrame, after the backend's own events

@@ -3,8 +3,11 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Random.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/RenderSettings.h"
+
 #include "platform/save/SaveStore.h"
 #include "util/ColorMath.h"
+#include <algorithm>
 
 void ColorsController::OnCreate() {
     Instance = this;
@@ -27,7 +30,19 @@ void ColorsController::OnLoad() {
     if (const ColorTheme* t = CurrentTheme()) ApplyTheme(*t);
 }
 
-void ColorsController::ApplyTheme(const ColorTheme&) {}
+// The fog and the sky's horizon take the theme's fog colour; the floors take ground1 and ground2 when
+// the level is built.
+void ColorsController::ApplyTheme(const ColorTheme& theme) {
+    RenderSettings& settings = RenderSettings::Of(scene());
+    settings.fogColor = theme.fogColor;
+    settings.skyHorizon = theme.fogColor;
+}
+
+void ColorsController::ApplyThemeAt(int index) {
+    if (themes.empty()) return;
+    currentThemeIndex = std::clamp(index, 0, int(themes.size()) - 1);
+    ApplyTheme(*CurrentTheme());
+}
 
 void ColorsController::ApplyNextTheme() {
     if (themes.empty()) return;

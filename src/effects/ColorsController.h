@@ -1,7 +1,7 @@
 // ColorsController: the scene's colour themes and the saved index of the current one
 // ("currentThemeIndex"), and MakeLowerVue, which darkens a colour by scaling its value. Applying a
-// theme changes nothing on screen. Colors: the fixed palette. ColorRandomizer: gives its object a
-// random material from a list before the first frame.
+// theme colours the fog and the sky's horizon; each level names its theme (ApplyThemeAt). Colors: the fixed
+// palette. ColorRandomizer: gives its object a random material from a list before the first frame.
 //
 //   glm::vec4 glow = ColorsController::MakeLowerVue(color, 0.8f);
 #pragma once
@@ -31,6 +31,7 @@ public:
     const ColorTheme* CurrentTheme() const; // null without themes
     void OnLoad();
     void ApplyTheme(const ColorTheme& theme);
+    void ApplyThemeAt(int index); // clamped to the themes there are
     void ApplyNextTheme();
     void ApplyRandomTheme();
     void SaveColorIndex() const;

@@ -4,6 +4,7 @@
 #include "platform/core/Layers.h"
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
+#include "platform/core/WallClock.h"
 #include "platform/haptics/Haptics.h"
 #include "platform/input/Input.h"
 #include "platform/physics/Physics.h"
@@ -15,6 +16,7 @@ namespace EngineState {
 void Reset() {
     Tweens::KillAll();
     Time::Reset();
+    WallClock::Reset();
     Input::Reset();
     Layers::ResetToDefaults();
     Physics::ResetLayerCollisions();

@@ -26,6 +26,7 @@
 #include "scene/SceneData.h"
 #include "scene/SellAreaBuilder.h"
 #include "scene/StationLabels.h"
+#include "scene/WelcomeBackBuilder.h"
 #include "scene/WindowsBuilder.h"
 
 namespace {
@@ -82,10 +83,9 @@ void BuildGameScene(Scene& scene, const SceneData& data) {
     BuildEffects(scene);
     BuildScoreTexts(scene);
     BuildDevTools(scene);
-    Level* level = BuildLevel(scene, data);
-    BuildLevelVisuals(scene, *level, data);
-    BuildStationLabels(scene, *level);
+    BuildLevel(scene, data);
     HUD* hud = BuildHud(scene);
     BuildMoneyVault(scene, data, *hud);
     BuildWindows(scene, *hud, data.windows);
+    BuildOfflineEarnings(scene, *hud, data.offline);
 }

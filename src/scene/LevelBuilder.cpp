@@ -3,6 +3,7 @@
 #include "container/Container.h"
 #include "core/Level.h"
 #include "core/LevelController.h"
+#include "core/LevelsGenerator.h"
 #include "core/ProductionLine.h"
 #include "input/CameraController.h"
 #include "input/VirtualCamera.h"
@@ -11,12 +12,16 @@
 #include "platform/core/Scene.h"
 #include "platform/physics/BoxCollider.h"
 #include "scene/ContainerBuilder.h"
+#include "scene/LevelVisuals.h"
 #include "scene/PropsBuilder.h"
 #include "scene/SceneData.h"
 #include "scene/SellAreaBuilder.h"
+#include "scene/StationLabels.h"
 #include "scene/TubesBuilder.h"
 #include "sell/SellArea.h"
 #include "tube/TubesMachine.h"
+
+#include <memory>
 
 namespace {
 
@@ -97,6 +102,25 @@ ProductionLine* BuildLine(Scene& scene, Level& level, const SceneData& sceneData
 
 } // namespace
 
+Template LevelTemplate(std::shared_ptr<const SceneData> sceneData, LevelData levelData) {
+    const std::string name = "Level " + std::to_string(levelData.id);
+    return {name, [sceneData, levelData = std::move(levelData)](GameObject& root) {
+                Scene& scene = *Scene::Current();
+                root.SetName("Level");
+                auto* level = root.AddComponent<Level>();
+                level->id = levelData.id;
+                level->colorTheme = levelData.colorTheme;
+                for (const LineData& line : levelData.lines)
+                    level->ProductionLines.push_back(BuildLine(scene, *level, *sceneData, line));
+                const ColorThemeData* theme =
+                    levelData.colorTheme < static_cast<int>(sceneData->colorThemes.size())
+                        ? &sceneData->colorThemes[static_cast<size_t>(levelData.colorTheme)]
+                        : nullptr;
+                BuildLevelVisuals(scene, *level, levelData.lines, theme);
+                BuildStationLabels(scene, *level);
+            }};
+}
+
 Level* BuildLevel(Scene& scene, const SceneData& data) {
     Scene::BuildScope build(scene);
     DefineLayers(data);
@@ -110,14 +134,20 @@ Level* BuildLevel(Scene& scene, const SceneData& data) {
     controller->moveablesLayer = LayerMask(settings.moveablesLayer);
     controller->isTutorialAllowed = settings.isTutorialAllowed;
 
-    GameObject* go = scene.CreateObject("Level");
-    auto* level = go->AddComponent<Level>();
-    level->id = data.id;
-    for (const LineData& line : data.lines)
-        level->ProductionLines.push_back(BuildLine(scene, *level, data, line));
+    // The file's own level comes first; the templates share one copy of the data.
+    auto shared = std::make_shared<const SceneData>(data);
+    auto* generator = scene.CreateObject("LevelsGenerator")->AddComponent<LevelsGeneratorPrefabs>();
+    generator->StartingLevelPrefabsQueue.levelPrefabs.push_back(LevelTemplate(shared, data.OwnLevel()));
+    for (const LevelData& level : data.startingLevels)
+        generator->StartingLevelPrefabsQueue.levelPrefabs.push_back(LevelTemplate(shared, level));
+    for (const LevelData& level : data.randomLevels)
+        generator->RandomLevelPrefabsQueue.levelPrefabs.push_back(LevelTemplate(shared, level));
+    generator->LoadData();
+    generator->RespawnCurrentLevel();
+    Level* level = generator->CurrentLevel();
     controller->currentLevel = level;
     // The first line's view is live from the start, as selecting the saved line 0 would make it.
-    if (!level->ProductionLines.empty())
+    if (level && !level->ProductionLines.empty())
         if (auto* view =
                 level->ProductionLines.front()->virtualCamera->gameObject()->GetComponent<VirtualView>())
             view->SetPriority(CameraController::SelectedPriority);

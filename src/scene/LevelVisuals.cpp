@@ -39,23 +39,24 @@ Bounds Scaled(const Bounds& b, glm::vec3 scale, glm::vec3 shift = glm::vec3(0)) 
 
 } // namespace
 
-void BuildLevelVisuals(Scene& scene, Level& level, const SceneData& data) {
+void BuildLevelVisuals(Scene& scene, Level& level, const std::vector<LineData>& lines,
+                       const ColorThemeData* theme) {
     Scene::BuildScope build(scene);
 
-    GameObject* sun = scene.CreateObject("Sun");
+    GameObject* sun = scene.CreateObject("Sun", &level.transform());
     sun->transform().SetLocalEulerAngles({50, -30, 0});
     sun->AddComponent<Light>();
 
-    auto floor = Paint("Floor", {0.96f, 0.9f, 0.92f, 1}, 0.1f);
-    auto pad = Paint("Placeholder", {0.86f, 0.88f, 0.96f, 1}, 0.2f);
+    auto floor = Paint("Floor", theme ? theme->ground1 : glm::vec4{0.96f, 0.9f, 0.92f, 1}, 0.1f);
+    auto pad = Paint("Placeholder", theme ? theme->ground2 : glm::vec4{0.86f, 0.88f, 0.96f, 1}, 0.2f);
     auto tubes = Paint("TubesMachine", {0.55f, 0.75f, 0.98f, 1});
     auto belt = Paint("Conveyor", {0.42f, 0.45f, 0.52f, 1}, 0.2f);
     auto container = Paint("Container", {0.99f, 0.85f, 0.4f, 1});
     auto sell = Paint("SellArea", {0.55f, 0.86f, 0.6f, 1}, 0.25f);
 
-    for (size_t i = 0; i < level.ProductionLines.size() && i < data.lines.size(); ++i) {
+    for (size_t i = 0; i < level.ProductionLines.size() && i < lines.size(); ++i) {
         ProductionLine* line = level.ProductionLines[i];
-        const LineData& d = data.lines[i];
+        const LineData& d = lines[i];
         Transform& lineT = line->transform();
         const Bounds& area = d.visibilityBox;
         Shape(scene, lineT,

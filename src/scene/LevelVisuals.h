@@ -2,8 +2,13 @@
 // placeholder, sized from the same boxes the probes hit (so what you see is what you can tap).
 #pragma once
 
+#include <vector>
+
 class Scene;
 class Level;
-struct SceneData;
+struct ColorThemeData;
+struct LineData;
 
-void BuildLevelVisuals(Scene& scene, Level& level, const SceneData& data);
+// `lines` are the level's data; the theme (optional) colours the floors and the for-sale pads.
+void BuildLevelVisuals(Scene& scene, Level& level, const std::vector<LineData>& lines,
+                       const ColorThemeData* theme);

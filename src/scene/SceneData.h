@@ -13,9 +13,15 @@
 //                          "selectablesLayer": ["Selectable"], "buyableLayer": [...],
 //                          "moveablesLayer": [...] },   layer names; the first mask must hold
 //                                                       "Selectable" and not "Default"
+//     "colorTheme": 0                            (optional) this level's entry in colorThemes
+//     "levels": { "starting": ["levels/a.json"], "random": [...] }   (optional) the level templates
+//                                                played after this file's own level: paths from this
+//                                                file's folder, each file { "id", "colorTheme" (optional),
+//                                                "lines": [...] } with lines as below; level ids differ
 //     "vibration": { "delay": 0.05 }             (optional)
 //     "ropes": { ... }, "colorThemes": [ ... ]   (optional; see TubesData.h)
 //     "windows": { ... }                         (optional; see WindowsData.h)
+//     "offline": { "capHours": 3, "rateFactor": 1 }   (optional; see OfflineData.h)
 //     "characters": { ... }                      (optional; see SellAreaData.h)
 //     "moneyVault": { ... }                      (optional; see ContainerData.h)
 //     "lines": [ { "id": 0 (its position), "price": 0, "initialPrice": 10, "position": [x, y, z],
@@ -47,6 +53,7 @@
 #include "container/Container.h"
 #include "platform/math/Bounds.h"
 #include "scene/ContainerData.h"
+#include "scene/OfflineData.h"
 #include "scene/PropsData.h"
 #include "scene/SellAreaData.h"
 #include "scene/TubesData.h"
@@ -119,8 +126,17 @@ struct LevelControllerData {
     std::vector<std::string> selectablesLayer, buyableLayer, moveablesLayer; // layer names
 };
 
+// One level: its id (save key "PL_{id}"), its colour theme and its lines. `source` names its file.
+struct LevelData {
+    std::string source;
+    int id = 0;
+    int colorTheme = 0;
+    std::vector<LineData> lines;
+};
+
 struct SceneData {
     int id = 0;
+    int colorTheme = 0;
     std::vector<LayerData> layers;
     LevelControllerData levelController;
     float vibrationDelay = 0.05f;
@@ -128,14 +144,24 @@ struct SceneData {
     RopesData ropes;
     std::vector<ColorThemeData> colorThemes;
     WindowsData windows; // "windows" (optional; WindowsData.h)
+    OfflineData offline; // "offline" (optional; OfflineData.h)
     MoneyVaultData moneyVault;
     std::vector<CharacterLookData> characters;
+    // The templates after this file's own level (id, colorTheme, lines): in order, then at random.
+    std::vector<LevelData> startingLevels, randomLevels;
+
+    // This file's own level, the first of the starting levels.
+    LevelData OwnLevel(std::string source = {}) const { return {std::move(source), id, colorTheme, lines}; }
 };
 
 // Reads and checks the file; on failure `error` names the file and the field, and `out` is untouched.
-bool LoadSceneData(const std::filesystem::path& path, SceneData& out, std::string& error);
+// Level templates are looked up from the file's folder, then from `templates` (the bundled data's
+// folder, so that a copy of data/level.json elsewhere still finds data/levels/).
+bool LoadSceneData(const std::filesystem::path& path, SceneData& out, std::string& error,
+                   const std::filesystem::path& templates = {});
 // The same for text already in memory; `source` opens the messages (the file name).
-bool ParseSceneData(std::string_view text, std::string_view source, SceneData& out, std::string& error);
+bool ParseSceneData(std::string_view text, std::string_view source, SceneData& out, std::string& error,
+                    const std::filesystem::path& templates = {});
 
 // Names the data's layers in the engine (Layers::Define).
 void DefineLayers(const SceneData& data);

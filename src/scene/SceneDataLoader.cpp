@@ -25,6 +25,13 @@ constexpr int MaxPieces = 5000;
 
 const std::array<const char*, 5> BuiltInLayers{"Default", "TransparentFX", "Ignore Raycast", "Water", "UI"};
 
+// nlohmann's messages open with "[json.exception.parse_error.101] "; the rest is for people.
+std::string WithoutExceptionTag(const std::string& what) {
+    const size_t close = what.find("] ");
+    return what.rfind("[json.exception.", 0) == 0 && close != std::string::npos ? what.substr(close + 2)
+                                                                                : what;
+}
+
 void ReadRecordBase(const Node& n, IUpgradeable::Upgrade& u) {
     n.Object();
     u.price = n["price"].Pair();
@@ -177,7 +184,80 @@ LevelControllerData ReadLevelController(const Node& n, const std::vector<LayerDa
     return c;
 }
 
-SceneData ReadScene(const Node& root) {
+// A fault inside a level template: the whole message, opened by the template's own file name.
+struct TemplateError {
+    std::string message;
+};
+
+std::vector<LineData> ReadLines(const Node& lines, const std::vector<CharacterLookData>& characters) {
+    const size_t count = lines.List("a list of at least one line", 1);
+    std::vector<LineData> out;
+    for (size_t i = 0; i < count; ++i) {
+        out.push_back(ReadLine(lines.At(i), i));
+        LineData& line = out.back();
+        ReadSellAreaParts(lines.At(i)["sellArea"], characters, line.sellArea.upgrades, line.sellParts);
+    }
+    return out;
+}
+
+int ReadThemeIndex(const Node& n, const SceneData& d) {
+    const int64_t last = std::max<int64_t>(static_cast<int64_t>(d.colorThemes.size()) - 1, 0);
+    return static_cast<int>(n.Int(0, last, "an entry of colorThemes (0 to " + std::to_string(last) + ")"));
+}
+
+LevelData ReadLevelTemplate(const std::filesystem::path& file, const SceneData& d) {
+    const std::string source = file.lexically_normal().string();
+    std::string text, error;
+    if (!ReadInputFile(file, text, error)) throw TemplateError{error};
+    Json root;
+    try {
+        root = Json::parse(text);
+    } catch (const Json::exception& e) {
+        throw TemplateError{source + ": not valid JSON: " + WithoutExceptionTag(e.what())};
+    }
+    try {
+        const Node n(&root, "");
+        n.Object();
+        LevelData level;
+        level.source = source;
+        level.id = n["id"].Int32();
+        if (n.Has("colorTheme")) level.colorTheme = ReadThemeIndex(n["colorTheme"], d);
+        level.lines = ReadLines(n["lines"], d.characters);
+        return level;
+    } catch (const DataError& e) {
+        throw TemplateError{source + ": " + (e.path.empty() ? "" : e.path + ": ") + e.message};
+    }
+}
+
+// "levels": the template files, read and checked one by one; a level id may serve one level only.
+void ReadLevelTemplates(const Node& n, const std::filesystem::path& folder,
+                        const std::filesystem::path& fallback, SceneData& d) {
+    n.Object();
+    std::set<int> ids{d.id};
+    for (const char* queue : {"starting", "random"}) {
+        if (!n.Has(queue)) continue;
+        const Node list = n[queue];
+        const size_t count = list.List("a list of level files");
+        std::vector<LevelData>& out =
+            std::string_view(queue) == "starting" ? d.startingLevels : d.randomLevels;
+        for (size_t i = 0; i < count; ++i) {
+            const Node entry = list.At(i);
+            std::filesystem::path file = folder / entry.Text();
+            std::error_code ec;
+            if (!fallback.empty() && !std::filesystem::exists(file, ec) &&
+                std::filesystem::exists(fallback / entry.Text(), ec))
+                file = fallback / entry.Text();
+            LevelData level = ReadLevelTemplate(file, d);
+            if (!ids.insert(level.id).second)
+                entry.Fail("a level whose id no other level uses (" + level.source + " has id " +
+                           std::to_string(level.id) + ")");
+            out.push_back(std::move(level));
+        }
+    }
+}
+
+SceneData ReadScene(const Node& root, const std::filesystem::path& folder,
+                    const std::filesystem::path& fallback) {
     root.Object();
     SceneData d;
     d.id = root["id"].Int32();
@@ -188,27 +268,18 @@ SceneData ReadScene(const Node& root) {
     if (root.Has("ropes")) ReadRopesData(root["ropes"], d.layers, d.ropes);
     if (root.Has("colorThemes")) d.colorThemes = ReadColorThemes(root["colorThemes"]);
     if (root.Has("windows")) ReadWindowsData(root["windows"], d.windows);
+    if (root.Has("offline")) ReadOfflineData(root["offline"], d.offline);
     if (root.Has("characters")) d.characters = ReadCharacters(root["characters"]);
-    const Node lines = root["lines"];
-    const size_t count = lines.List("a list of at least one line", 1);
-    for (size_t i = 0; i < count; ++i) {
-        d.lines.push_back(ReadLine(lines.At(i), i));
-        LineData& line = d.lines.back();
-        ReadSellAreaParts(lines.At(i)["sellArea"], d.characters, line.sellArea.upgrades, line.sellParts);
-    }
+    if (root.Has("colorTheme")) d.colorTheme = ReadThemeIndex(root["colorTheme"], d);
+    d.lines = ReadLines(root["lines"], d.characters);
+    if (root.Has("levels")) ReadLevelTemplates(root["levels"], folder, fallback, d);
     return d;
-}
-
-// nlohmann's messages open with "[json.exception.parse_error.101] "; the rest is for people.
-std::string WithoutExceptionTag(const std::string& what) {
-    const size_t close = what.find("] ");
-    return what.rfind("[json.exception.", 0) == 0 && close != std::string::npos ? what.substr(close + 2)
-                                                                                : what;
 }
 
 } // namespace
 
-bool ParseSceneData(std::string_view text, std::string_view source, SceneData& out, std::string& error) {
+bool ParseSceneData(std::string_view text, std::string_view source, SceneData& out, std::string& error,
+                    const std::filesystem::path& templates) {
     const std::string prefix = std::string(source) + ": ";
     Json root;
     try {
@@ -218,19 +289,23 @@ bool ParseSceneData(std::string_view text, std::string_view source, SceneData& o
         return false;
     }
     try {
-        SceneData data = ReadScene(Node(&root, ""));
+        SceneData data = ReadScene(Node(&root, ""), std::filesystem::path(source).parent_path(), templates);
         out = std::move(data);
         return true;
     } catch (const DataError& e) {
         error = prefix + (e.path.empty() ? "" : e.path + ": ") + e.message;
         return false;
+    } catch (const TemplateError& e) {
+        error = e.message;
+        return false;
     }
 }
 
-bool LoadSceneData(const std::filesystem::path& path, SceneData& out, std::string& error) {
+bool LoadSceneData(const std::filesystem::path& path, SceneData& out, std::string& error,
+                   const std::filesystem::path& templates) {
     std::string text;
     if (!ReadInputFile(path, text, error)) return false;
-    return ParseSceneData(text, path.string(), out, error);
+    return ParseSceneData(text, path.string(), out, error, templates);
 }
 
 void DefineLayers(const SceneData& data) {

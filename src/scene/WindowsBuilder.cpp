@@ -1,4 +1,5 @@
 #include "scene/WindowsBuilder.h"
+#include "scene/MainMenuBuilder.h"
 
 #include "core/LevelController.h"
 #include "core/VelorinManager.h"
@@ -362,6 +363,7 @@ void BuildWindows(Scene& scene, HUD& hud, const WindowsData& data) {
     if (!ui) return;
     hud.closeOnStart = true; // the publisher-SDK bridge opens it once the SDK is ready
 
+    BuildMainMenu(scene, *content, 1); // first: the settings window opens over it
     BuildSettings(scene, content);
     BuildCompleted(scene, content, data);
     BuildGameOver(scene, content);

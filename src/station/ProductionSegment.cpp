@@ -245,3 +245,8 @@ void ProductionSegment::SaveUpgradeState(std::string_view prefix) const {
 void ProductionSegment::AddTimelineColumns(std::vector<TimelineColumn>& out) const {
     out.push_back({ReportName(), currentUpgradeIndex});
 }
+
+void ProductionSegment::AddSaveKeys(std::vector<std::string>& out) const {
+    out.push_back(SaveKey(KeyPrefix()));
+    out.push_back(SaveKey(KeyPrefix(), "_Progress"));
+}

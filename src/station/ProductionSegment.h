@@ -114,6 +114,9 @@ public:
     virtual void AddReportFields(nlohmann::json& /*line*/) const {}
     // Its upgrade index under ReportName(), then its own columns.
     virtual void AddTimelineColumns(std::vector<TimelineColumn>& out) const;
+    // Every key it may write (its index, its next upgrade's progress, then its own): what a switch to
+    // the next level removes, since station keys carry no level.
+    virtual void AddSaveKeys(std::vector<std::string>& out) const;
 
 protected:
     // The station's part of its save keys: "TM", "CR", "SA".

@@ -104,7 +104,7 @@ void TubesMachine::SetFill(float normalizedValue) {
 void TubesMachine::StartAutoSpawn() {
     if (!autoSaw || !autoSaw->IsReady() || !shredder) return;
     StopAutoSpawn();
-    autoSpawn = StartRoutine(AutoSpawn(autoSaw->Delay() / 5.f));
+    autoSpawn = StartRoutine(AutoSpawn(autoSaw->Delay() / AutoSpawnsPerDelay));
 }
 
 void TubesMachine::StopAutoSpawn() {

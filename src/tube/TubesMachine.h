@@ -25,6 +25,8 @@ class TubeExtruder;
 
 class TubesMachine : public ProductionSegment {
 public:
+    // Fake production: pieces per `autoSaw` delay, the saw's pace when nobody sees the line.
+    static constexpr float AutoSpawnsPerDelay = 5;
     // An absolute machine state.
     class TubesMachineUpgrade : public IUpgradeable::Upgrade {
     public:
@@ -80,6 +82,10 @@ public:
     static constexpr std::string_view SavePrefix = "TM";
     std::string_view ReportName() const override { return "tubes"; }
     void AddReportFields(nlohmann::json& line) const override;
+    void AddSaveKeys(std::vector<std::string>& out) const override {
+        ProductionSegment::AddSaveKeys(out);
+        out.push_back(SaveKey(SavePrefix, "_Pins"));
+    }
 
 protected:
     std::string_view KeyPrefix() const override { return SavePrefix; }

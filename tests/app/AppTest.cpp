@@ -234,6 +234,22 @@ TEST(Binary, BrokenSceneDataStopsWithExitCode3AndNamesTheField) {
     std::filesystem::remove_all(dir);
 }
 
+// A copy of the bundled scene data elsewhere (as the README's swipe screenshot uses one) still plays,
+// its level templates found in the bundled data's folder.
+TEST(Binary, ACopyOfTheSceneDataElsewhereFindsTheBundledLevels) {
+    auto dir = TempDir("level-copy");
+    std::filesystem::copy_file(std::filesystem::path(JL_SOURCE_DIR) / "data" / "level.json",
+                               dir / "level.json");
+    const std::string cmd = std::string(JL_BINARY) + " --headless --frames 2 --save-dir '" + dir.string() +
+                            "' --level '" + (dir / "level.json").string() + "' 2>'" +
+                            (dir / "err.txt").string() + "'";
+    EXPECT_EQ(WEXITSTATUS(std::system(cmd.c_str())), 0);
+    std::ifstream in(dir / "err.txt");
+    const std::string err((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_EQ(err.find("[error]"), std::string::npos) << err;
+    std::filesystem::remove_all(dir);
+}
+
 TEST(Binary, InputFilesThatAreNotRegularFilesStopWithAMessage) {
     auto dir = TempDir("inputs");
     struct Case {

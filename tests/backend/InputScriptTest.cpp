@@ -34,6 +34,8 @@ TEST(InputScript, ABadLineIsNamedByFileLineAndFieldWhateverTheWrongType) {
              Bad{R"({"t":1,"type":"down","x":1,"y":1,"finger":"0"})", "\"finger\""},
              Bad{R"({"t":1,"type":"down","x":1,"y":1,"finger":-1})", "\"finger\""},
              Bad{R"({"t":1,"type":"down","x":1,"y":1,"finger":4294967296})", "\"finger\""},
+             Bad{R"({"t":1,"type":"focus-gained"})", "\"away\""},
+             Bad{R"({"t":1,"type":"focus-gained","away":-5})", "\"away\""},
              Bad{R"([1,2])", "expected one JSON object"},
          }) {
         SCOPED_TRACE(b.line);
@@ -70,9 +72,24 @@ TEST(InputScript, AFocusLossNeedsNoPositionAndIsReportedInItsFrame) {
         << error;
     ASSERT_EQ(events.size(), 2u);
     size_t next = 0;
-    EXPECT_FALSE(QueueScriptEvents(events, next, 0.3));
-    EXPECT_TRUE(QueueScriptEvents(events, next, 0.5));
-    EXPECT_FALSE(QueueScriptEvents(events, next, 0.7));
+    EXPECT_FALSE(QueueScriptEvents(events, next, 0.3).lost);
+    EXPECT_TRUE(QueueScriptEvents(events, next, 0.5).lost);
+    EXPECT_FALSE(QueueScriptEvents(events, next, 0.7).lost);
+}
+
+TEST(InputScript, FocusGainsInOneFrameAddTheirTimeAway) {
+    std::vector<ScriptEvent> events;
+    std::string error;
+    ASSERT_TRUE(ParseInputScript("{\"t\":1,\"type\":\"focus-gained\",\"away\":3600}\n"
+                                 "{\"t\":1,\"type\":\"focus-gained\",\"away\":0.5}\n",
+                                 "script", events, error))
+        << error;
+    size_t next = 0;
+    EXPECT_FALSE(QueueScriptEvents(events, next, 0.5).gained);
+    const ScriptFocus focus = QueueScriptEvents(events, next, 1);
+    EXPECT_TRUE(focus.gained);
+    EXPECT_FALSE(focus.lost);
+    EXPECT_DOUBLE_EQ(focus.away, 3600.5);
 }
 
 TEST(InputFile, OnlyRegularFilesUnderTheLimitAreRead) {

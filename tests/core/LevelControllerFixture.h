@@ -59,7 +59,9 @@ protected:
         if (edit) edit(j);
         SceneData data;
         std::string error;
-        ASSERT_TRUE(ParseSceneData(j.dump(), "level.json", data, error)) << error;
+        // Named as the bundled file, so that its level templates are found beside it.
+        const std::string source = (fs::path(JL_SOURCE_DIR) / "data" / "level.json").string();
+        ASSERT_TRUE(ParseSceneData(j.dump(), source, data, error)) << error;
         scene = std::make_unique<Scene>();
         BuildGameScene(*scene, data);
         controller = LevelController::Instance;

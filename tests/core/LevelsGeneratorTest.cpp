@@ -120,6 +120,33 @@ TEST_F(LevelsGeneratorTest, SpawnNextLevelRunsTheStartingLevelsThenTheRandomOnes
     }
 }
 
+// Leaving the starting levels, the random queue's head is played, not dropped: with 2 starting and 3
+// random levels the first random cycle holds 100, 101 and 102 once each, whatever the seed, and a
+// restart on the last starting level does the same.
+TEST_F(LevelsGeneratorTest, TheFirstRandomCycleHoldsEveryRandomLevelOnce) {
+    for (const bool restart : {false, true})
+        for (const int seed : {1, 2, 3, 42}) {
+            SCOPED_TRACE("seed " + std::to_string(seed) + (restart ? ", restarted on level 1" : ""));
+            SaveStore::DeleteFile();
+            if (restart) SaveStore::Save<int32_t>(LevelsGenerator::SaveKey, 1);
+            Random::Seed(static_cast<uint64_t>(seed));
+            LevelsGeneratorPrefabs* gen = Make(2, 3);
+            gen->RespawnCurrentLevel();
+            std::vector<int> ids{gen->CurrentLevel()->id};
+            for (int i = 0; i < 10; ++i) {
+                gen->SpawnNextLevel();
+                EndFrame();
+                ids.push_back(gen->CurrentLevel()->id);
+            }
+            const size_t first = restart ? 1 : 2; // where the random levels begin
+            EXPECT_EQ(ids.front(), restart ? 1 : 0);
+            EXPECT_EQ((std::set<int>(ids.begin() + first, ids.begin() + first + 3)),
+                      (std::set<int>{100, 101, 102}));
+            for (size_t i = first + 1; i < ids.size(); ++i)
+                EXPECT_NE(ids[i], ids[i - 1]) << "at " << i;
+        }
+}
+
 TEST_F(LevelsGeneratorTest, RespawnAndDirectSpawnsSetTheLevelNumberAndItSurvivesARestart) {
     LevelsGeneratorPrefabs* gen = Make(2, 3);
     gen->RespawnCurrentLevel();

@@ -3,6 +3,7 @@
 // same seed with the same bot or input script gives the same report apart from the timings.
 #include "Play.h"
 #include "app/Report.h"
+#include "platform/save/SaveStore.h"
 #include "scene/SceneData.h"
 
 #include <gtest/gtest.h>
@@ -123,6 +124,42 @@ TEST_F(BotRun, TheSameSeedAndInputGiveTheSameReport) {
         const Json a = WithoutTimings(first), b = WithoutTimings(second);
         EXPECT_EQ(a.dump(2), b.dump(2)) << Json::diff(a, b).dump();
     }
+}
+
+} // namespace
+
+namespace {
+
+// From the first level one step short of complete, with gold to spare: the bot buys the last step,
+// claims the reward, taps to play on the level map and buys the second level's first line; the next
+// run starts in the second level, where the first one ended.
+TEST_F(BotRun, PlaysOnIntoTheSecondLevelAndBuysALineThere) {
+    const fs::path save = dir / "save";
+    ASSERT_TRUE(Run(save, "--preset maxed --frames 1").is_object());
+    ASSERT_TRUE(SaveStore::Open(save / "save.db"));
+    SaveStore::Save("SA_4_2", SaveStore::Load("SA_4_2", int32_t{0}) - 1);
+    SaveStore::Save("GoldAmount", uint64_t{100'000'000});
+    SaveStore::Save("prodLine", int32_t{4});
+    SaveStore::Close();
+
+    const Json r = Run(save, "--bot --dt 0.02 --seconds 60");
+    ASSERT_TRUE(r.is_object()) << Log();
+    EXPECT_EQ(r["level_number"], 2);
+    EXPECT_EQ(r["level_id"], 1);
+    EXPECT_EQ(r["lines"].size(), 6u) << "the second level's six lines";
+    ASSERT_FALSE(r["lines_bought"].empty()) << Log();
+    EXPECT_EQ(r["lines_bought"][0], 0);
+    EXPECT_LT(r["gold"].get<uint64_t>(), 100'000'000u) << "only the reward crossed";
+    std::ifstream in(save / "analytics.jsonl");
+    std::string journal((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_NE(journal.find("{\"event\":\"level_completed\",\"level\":5"), std::string::npos) << journal;
+    EXPECT_NE(journal.find("{\"event\":\"level_started\",\"level\":6"), std::string::npos) << journal;
+
+    const Json again = Run(save, "--frames 2");
+    ASSERT_TRUE(again.is_object());
+    EXPECT_EQ(again["level_number"], 2);
+    EXPECT_EQ(again["level_id"], 1);
+    EXPECT_EQ(again["lines_bought"], r["lines_bought"]);
 }
 
 } // namespace

@@ -129,11 +129,15 @@ TEST(Timeline, OneRowASecondFollowsTheBoughtLine) {
     ASSERT_EQ(rows.size(), 5u) << "the header and seconds 0 to 3";
     const size_t lines = r["lines"].size();
     ASSERT_EQ(lines, 5u);
-    ASSERT_EQ(rows[0].size(), 4 + 5 * lines);
+    // Line columns for the longest level (six lines), then the level's number and id, then the gold
+    // paid for time away.
+    ASSERT_EQ(rows[0].size(), 4 + 5 * 6 + 3);
     EXPECT_EQ(std::vector<std::string>(rows[0].begin(), rows[0].begin() + 9),
               (std::vector<std::string>{"time", "gold", "gems", "vault_coins", "line0_bought", "line0_tubes",
                                         "line0_container", "line0_sell", "line0_sold"}));
-    EXPECT_EQ(rows[0].back(), "line4_sold");
+    EXPECT_EQ(rows[0][4 + 5 * 6 - 1], "line5_sold");
+    EXPECT_EQ(std::vector<std::string>(rows[0].end() - 3, rows[0].end()),
+              (std::vector<std::string>{"level", "level_id", "offline_gold"}));
     for (size_t s = 1; s < rows.size(); ++s) {
         SCOPED_TRACE("second " + std::to_string(s - 1));
         const std::vector<std::string>& row = rows[s];
@@ -141,8 +145,11 @@ TEST(Timeline, OneRowASecondFollowsTheBoughtLine) {
         EXPECT_EQ(row[0], std::to_string(s - 1));
         EXPECT_EQ(row[1], "50"); // the first line is free
         EXPECT_EQ(row[4], s == 1 ? "0" : "1") << "bought at 0.8 s";
-        for (size_t line = 1; line < lines; ++line)
+        for (size_t line = 1; line < 6; ++line)
             EXPECT_EQ(row[4 + 5 * line], "0");
+        EXPECT_EQ(row[row.size() - 3], "1") << "the first level";
+        EXPECT_EQ(row[row.size() - 2], "0") << "data/level.json's own id";
+        EXPECT_EQ(row.back(), "0") << "nothing paid for time away";
     }
     const std::vector<std::string>& last = rows.back();
     EXPECT_EQ(last[1], std::to_string(r["gold"].get<uint64_t>()));

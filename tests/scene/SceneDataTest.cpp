@@ -29,7 +29,9 @@
 #include <fstream>
 #include <functional>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <sstream>
+#include <unistd.h>
 
 using namespace linetest;
 using Json = nlohmann::json;
@@ -38,9 +40,14 @@ namespace {
 
 const fs::path DefaultLevel = fs::path(JL_SOURCE_DIR) / "data" / "level.json";
 
+// The bundled file, its level templates named by absolute paths so that any source name finds them.
 Json DefaultJson() {
     std::ifstream in(DefaultLevel);
-    return Json::parse(in);
+    Json j = Json::parse(in);
+    for (auto& [queue, files] : j["levels"].items())
+        for (Json& file : files)
+            file = (DefaultLevel.parent_path() / file.get<std::string>()).string();
+    return j;
 }
 
 TEST(SceneData, DefaultLevelFileLoads) {
@@ -246,6 +253,11 @@ TEST(SceneData, BrokenFilesNameTheFaultyField) {
         {"cut-out", [](Json& j) { j["windows"]["tutorial"]["containerMask"].erase("size"); },
          "data/level.json: windows.tutorial.containerMask.size: missing (expected [x, y] with two numbers ≥ "
          "0)"},
+        {"offline cap", [](Json& j) { j["offline"]["capHours"] = 0; },
+         "data/level.json: offline.capHours: expected hours above 0 and at most 720"},
+        {"offline factor", [](Json& j) { j["offline"]["rateFactor"] = -0.5; },
+         "data/level.json: offline.rateFactor: expected a number ≥ 0"},
+        {"offline block", [](Json& j) { j["offline"] = 3; }, "data/level.json: offline: expected an object"},
         {"level id", [](Json& j) { j.erase("id"); }, "data/level.json: id: missing (expected an integer)"},
         {"root", [](Json& j) { j = Json::array(); }, "data/level.json: expected an object"},
     };
@@ -268,6 +280,97 @@ TEST(SceneData, UnreadableFilesSayWhy) {
     EXPECT_EQ(error, "/nonexistent/level.json: cannot be opened");
     EXPECT_FALSE(ParseSceneData("{\"id\": 0,\n  \"lines\": [}", "data/level.json", data, error));
     EXPECT_EQ(error.rfind("data/level.json: not valid JSON: parse error at line 2", 0), 0u) << error;
+}
+
+// The bundled levels: at least three starting and two random ones, each with its own theme, line
+// placement, props and a line count of 4 to 6, their prices and incomes raised from level to level in
+// the order they are played.
+TEST(SceneData, TheBundledLevelsEachLookAndPayTheirOwnWay) {
+    SceneData data;
+    std::string error;
+    ASSERT_TRUE(LoadSceneData(DefaultLevel, data, error)) << error;
+    ASSERT_GE(data.startingLevels.size(), 2u) << "three starting levels with the file's own";
+    ASSERT_GE(data.randomLevels.size(), 2u);
+    std::vector<LevelData> levels{data.OwnLevel()};
+    levels.insert(levels.end(), data.startingLevels.begin(), data.startingLevels.end());
+    levels.insert(levels.end(), data.randomLevels.begin(), data.randomLevels.end());
+    std::set<int> themes;
+    std::set<std::vector<float>> placements;
+    std::set<std::vector<size_t>> props;
+    for (size_t k = 0; k < levels.size(); ++k) {
+        const LevelData& level = levels[k];
+        SCOPED_TRACE("level id " + std::to_string(level.id));
+        EXPECT_GE(level.lines.size(), 4u);
+        EXPECT_LE(level.lines.size(), 6u);
+        themes.insert(level.colorTheme);
+        std::vector<float> place;
+        std::vector<size_t> prop;
+        for (const LineData& line : level.lines) {
+            place.insert(place.end(), {line.position.x, line.position.z});
+            prop.push_back(line.props.staticSaws.size() + 10 * line.props.moveableSaws.size() +
+                           100 * line.props.movers.size() + 1000 * line.props.rotatingPlatforms.size());
+        }
+        placements.insert(place);
+        props.insert(prop);
+        if (k == 0) continue;
+        const LineData& line = level.lines[1];
+        const LineData& before = levels[k - 1].lines[1];
+        EXPECT_GT(line.price, before.price);
+        EXPECT_GT(line.initialPrice, before.initialPrice);
+        EXPECT_GT(line.tubesMachine.upgrades[1].price.x, before.tubesMachine.upgrades[1].price.x);
+        EXPECT_GT(line.sellArea.upgrades[1].additionalIncome.y,
+                  before.sellArea.upgrades[1].additionalIncome.y);
+    }
+    EXPECT_EQ(themes.size(), levels.size()) << "a colour theme each";
+    EXPECT_EQ(placements.size(), levels.size()) << "lines placed each their own way";
+    EXPECT_EQ(props.size(), levels.size()) << "props each their own way";
+}
+
+// A fault in a level template names the template's file and the field, as data/level.json's do.
+TEST(SceneData, ABrokenLevelTemplateNamesItsFileAndField) {
+    const fs::path dir = fs::temp_directory_path() / ("jl-templates-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir / "levels");
+    for (const auto& entry : fs::directory_iterator(DefaultLevel.parent_path() / "levels"))
+        fs::copy_file(entry.path(), dir / "levels" / entry.path().filename());
+    std::ifstream in(DefaultLevel);
+    const std::string level((std::istreambuf_iterator<char>(in)), {});
+    const std::string harbour = (dir / "levels" / "harbour.json").string();
+    struct Case {
+        const char* what;
+        std::function<void(Json& root, Json& harbour)> breakIt;
+        std::string message;
+    };
+    const std::vector<Case> cases = {
+        {"a field", [](Json&, Json& h) { h["lines"][1].erase("price"); },
+         harbour + ": lines[1].price: missing (expected an integer ≥ 0)"},
+        {"a station", [](Json&, Json& h) { h["lines"][3]["container"]["upgrades"][2]["targetProgress"] = 0; },
+         harbour + ": lines[3].container.upgrades[2].targetProgress: expected an integer ≥ 1"},
+        {"the theme", [](Json&, Json& h) { h["colorTheme"] = 9; },
+         harbour + ": colorTheme: expected an entry of colorThemes (0 to 4)"},
+        {"no lines", [](Json&, Json& h) { h["lines"] = Json::array(); },
+         harbour + ": lines: expected a list of at least one line"},
+        {"an id taken", [](Json&, Json& h) { h["id"] = 0; },
+         dir.string() + "/level.json: levels.starting[0]: expected a level whose id no other level uses (" +
+             harbour + " has id 0)"},
+        {"no file", [](Json& r, Json&) { r["levels"]["random"][1] = "levels/none.json"; },
+         (dir / "levels" / "none.json").string() + ": cannot be opened"},
+        {"not a list", [](Json& r, Json&) { r["levels"]["random"] = "levels/canyon.json"; },
+         dir.string() + "/level.json: levels.random: expected a list of level files"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Json root = Json::parse(level);
+        std::ifstream h(DefaultLevel.parent_path() / "levels" / "harbour.json");
+        Json template_ = Json::parse(h);
+        c.breakIt(root, template_);
+        std::ofstream(harbour) << template_.dump();
+        SceneData data;
+        std::string error;
+        EXPECT_FALSE(ParseSceneData(root.dump(), (dir / "level.json").string(), data, error));
+        EXPECT_EQ(error, c.message);
+    }
+    fs::remove_all(dir);
 }
 
 class SceneBuildTest : public LineTest {};

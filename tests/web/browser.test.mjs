@@ -3,8 +3,9 @@
 // tears one of its tubes, the first-run tutorial is played to its end, and a reload finds the line
 // and the gold again, with the network on and then off, and a second tab says it is one and saves
 // nothing; then the canvas follows a new size and pixel ratio. Other pages: the server's encodings,
-// installability, a new build taking over, a fresh page's audio waiting for its first tap, a wide
-// screen, and a browser without WebGL 2. Run through scripts/test-web.
+// installability, a new build taking over, a fresh page's audio waiting for its first tap, two hours
+// away from a hidden page paying for them, a wide screen, and a browser without WebGL 2.
+// Run through scripts/test-web.
 import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
@@ -334,6 +335,52 @@ test('audio waits for the first touch tap, and the sounds before it are counted,
   const clock = await fresh.evaluate(() => Module.SDL2.audioContext.currentTime);
   await fresh.waitForFunction((n) => report().sounds.coin > n, { timeout: Timeout, polling: 200 }, before.played.coin);
   await fresh.waitForFunction((t) => Module.SDL2.audioContext.currentTime > t + 0.2, { timeout: 10_000, polling: 100 }, clock);
+  assert.deepEqual(errors, []);
+  await context.close();
+});
+
+// The maxed preset (the page passes its address's options to the game) in a page of its own, whose
+// clock (Date.now) is moved two hours on while the page is hidden: shown again, it pays each line
+// for the time away and opens the welcome-back window. The page's visibility is set by the test,
+// since a really hidden page draws no frames for the report to read.
+test('two hours away while the page is hidden pay the lines for them', async () => {
+  const context = await chromium.browser.createBrowserContext();
+  const away = await context.newPage();
+  await away.setViewport(Phone);
+  await away.evaluateOnNewDocument(() => {
+    const realNow = Date.now.bind(Date);
+    window.jlClockShift = 0;
+    Date.now = () => realNow() + window.jlClockShift;
+    let state = 'visible';
+    Object.defineProperty(document, 'visibilityState', { get: () => state, configurable: true });
+    Object.defineProperty(document, 'hidden', { get: () => state === 'hidden', configurable: true });
+    window.jlSetVisibility = (s) => { state = s; document.dispatchEvent(new Event('visibilitychange')); };
+  });
+  const errors = [];
+  away.on('pageerror', (e) => errors.push(e.message));
+  await away.goto(server.url + '?arg=--preset&arg=maxed', { waitUntil: 'load', timeout: Timeout });
+  await waitFor(away, 30, Timeout);
+  const play = () => away.evaluate(() => report());
+  // Long enough that every line's saw has been measured, so the rate holds from here on.
+  await away.waitForFunction(() => report().seconds > 33, { timeout: Timeout, polling: 500 });
+  const before = await play();
+  assert.equal(before.lines_bought.length, 5);
+  assert.ok(before.offline_rate > 0, JSON.stringify(before.offline_rate));
+  await away.evaluate(() => jlSetVisibility('hidden'));
+  await away.evaluate(() => { window.jlClockShift += 2 * 3600 * 1000; });
+  await away.evaluate(() => jlSetVisibility('visible'));
+  const after = await play();
+  assert.equal(after.offline_payments, 1);
+  assert.ok(after.offline_seconds > 7190 && after.offline_seconds <= 7200, String(after.offline_seconds));
+  const expected = before.offline_rate * 7200;
+  assert.ok(Math.abs(after.offline_gold - expected) < 0.01 * expected,
+            `paid ${after.offline_gold}, expected about ${Math.round(expected)}`);
+  const rise = after.gold - before.gold;
+  assert.ok(rise >= after.offline_gold && rise < after.offline_gold + 0.001 * expected,
+            `gold rose by ${rise} for a payment of ${after.offline_gold}`);
+  await away.waitForFunction(() => report().windows_open.includes('WelcomeBackWindow'),
+                             { timeout: 30_000, polling: 100 });
+  await away.screenshot({ path: path.join(outDir, 'welcome_back.png') });
   assert.deepEqual(errors, []);
   await context.close();
 });

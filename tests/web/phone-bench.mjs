@@ -58,10 +58,7 @@ async function cpu(rate, query) {
   const { page, close } = await launchPhone(Phone);
   try {
     // Every animation frame's callback timed: the page's own work (script, wasm, WebGL calls).
-    // JL_BENCH_DT=1: each frame simulates 1/60 s (the game's --dt), as on a phone that keeps up;
-    // the software rasteriser's slow frames otherwise put several fixed steps into each.
-    await page.evaluateOnNewDocument((fixed) => {
-      if (fixed) window.jlArguments = ['--dt', String(1 / 60)];
+    await page.evaluateOnNewDocument(() => {
       const raf = window.requestAnimationFrame.bind(window);
       window.jlWork = [];
       window.requestAnimationFrame = (cb) => raf((t) => {
@@ -69,8 +66,12 @@ async function cpu(rate, query) {
         cb(t);
         window.jlWork.push(performance.now() - start);
       });
-    }, process.env.JL_BENCH_DT === '1');
-    await page.goto(server.url + query, { waitUntil: 'load', timeout: Timeout });
+    });
+    // JL_BENCH_DT=1: each frame simulates 1/60 s (the game's --dt), as on a phone that keeps up;
+    // the software rasteriser's slow frames otherwise put several fixed steps into each.
+    const fixed = process.env.JL_BENCH_DT === '1' ? `arg=--dt&arg=${1 / 60}` : '';
+    const address = query + (fixed ? (query ? '&' : '?') + fixed : '');
+    await page.goto(server.url + address, { waitUntil: 'load', timeout: Timeout });
     await waitForGame(page, 30, Timeout);
     if (!query) {
       const at = await page.evaluate(() => Module.screenPointOf('ProductionLine 0/Placeholder'));

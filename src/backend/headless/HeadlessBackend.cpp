@@ -13,7 +13,10 @@ public:
         return true;
     }
     void PollEvents(FrameEvents& out, double time) override {
-        out.focusLost = QueueScriptEvents(events_, next_, time);
+        const ScriptFocus focus = QueueScriptEvents(events_, next_, time);
+        out.focusLost = focus.lost;
+        out.focusGained = focus.gained;
+        out.awaySeconds = focus.away;
     }
     void Render(Scene&) override {}
     void EndFrame() override {}

@@ -194,7 +194,10 @@ void SdlGlBackend::ApplySwapInterval() {
 
 void SdlGlBackend::PollEvents(FrameEvents& out, double timeSinceStart) {
     if (!window_) return;
-    out.focusLost = QueueScriptEvents(script_, scriptNext_, timeSinceStart);
+    const ScriptFocus focus = QueueScriptEvents(script_, scriptNext_, timeSinceStart);
+    out.focusLost = focus.lost;
+    out.focusGained = focus.gained;
+    out.awaySeconds = focus.away;
     UpdateSizes();
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
@@ -209,9 +212,14 @@ void SdlGlBackend::PollEvents(FrameEvents& out, double timeSinceStart) {
         case SDL_APP_WILLENTERBACKGROUND:
             out.focusLost = true;
             break;
+        case SDL_APP_DIDENTERFOREGROUND:
+            out.focusGained = true;
+            break;
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_MINIMIZED)
                 out.focusLost = true;
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED || e.window.event == SDL_WINDOWEVENT_RESTORED)
+                out.focusGained = true;
             if (e.window.event == SDL_WINDOWEVENT_CLOSE) {
                 out.quit = true;
                 out.focusLost = true;

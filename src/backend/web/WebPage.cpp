@@ -16,6 +16,7 @@ namespace {
 
 std::function<bool()> gFrame;
 std::function<void()> gOnHidden;
+std::function<void()> gOnVisible;
 std::function<std::string()> gReport;
 Scene* gScene = nullptr;
 std::string gText; // owns the text handed to the page until the next call
@@ -48,6 +49,10 @@ void SetHiddenHandler(std::function<void()> onHidden) {
     gOnHidden = std::move(onHidden);
 }
 
+void SetVisibleHandler(std::function<void()> onVisible) {
+    gOnVisible = std::move(onVisible);
+}
+
 void SetReportSource(std::function<std::string()> report) {
     gReport = std::move(report);
 }
@@ -72,6 +77,10 @@ extern "C" {
 
 EMSCRIPTEN_KEEPALIVE void JlPageHidden() {
     if (gOnHidden) gOnHidden();
+}
+
+EMSCRIPTEN_KEEPALIVE void JlPageVisible() {
+    if (gOnVisible) gOnVisible();
 }
 
 EMSCRIPTEN_KEEPALIVE const char* JlReportJson() {

@@ -22,6 +22,8 @@ namespace WebPage {
 // Called when the page becomes hidden (another tab or app, a locked phone, a closing tab), before
 // the page flushes the save directory to persistent storage.
 void SetHiddenHandler(std::function<void()> onHidden);
+// Called when the page becomes visible again (a tab shown, a phone unlocked).
+void SetVisibleHandler(std::function<void()> onVisible);
 // The page's report() reads this.
 void SetReportSource(std::function<std::string()> report);
 // The page's screenPointOf("Parent/Child") projects objects of this scene with its main camera.

@@ -131,8 +131,15 @@ function pageHidden() {
   Module['_JlPageHidden'](); // the game saves now, synchronously
   Module.jlPersist();
 }
+// Shown again: the game measures the time away and pays for it (saving at once), written out here.
+function pageVisible() {
+  if (!runtimeInitialized) return;
+  Module['_JlPageVisible']();
+  Module.jlPersist();
+}
 document.addEventListener('visibilitychange', function () {
   if (document.visibilityState === 'hidden') pageHidden();
+  else pageVisible();
 });
 window.addEventListener('pagehide', pageHidden);
 

@@ -7,7 +7,7 @@
 //
 // Lifecycle: OnCreate (first time the object is active after it was built), OnEnable, OnStart (once,
 // at the start of the frame after it was first enabled, before its first FixedUpdate/Update), Update,
-// LateUpdate, FixedUpdate, OnTriggerEnter/Stay, OnFocusLost, OnDisable, OnDestroy.
+// LateUpdate, FixedUpdate, OnTriggerEnter/Stay, OnFocusLost, OnFocusGained, OnDisable, OnDestroy.
 // Only the per-frame and trigger callbacks a type overrides are called (detected when the component is
 // added).
 #pragma once
@@ -57,6 +57,7 @@ public:
     virtual void OnTriggerEnter(Collider&) {}
     virtual void OnTriggerStay(Collider&) {}
     virtual void OnFocusLost() {}
+    virtual void OnFocusGained() {} // focused again, or back in the foreground
     virtual void OnDestroy() {}
 
 private:

@@ -188,12 +188,20 @@ void Scene::Tick(float unscaledDt) {
 }
 
 void Scene::NotifyFocusLost() {
+    ForEachLiveComponent([](Component& c) { c.OnFocusLost(); });
+}
+
+void Scene::NotifyFocusGained() {
+    ForEachLiveComponent([](Component& c) { c.OnFocusGained(); });
+}
+
+void Scene::ForEachLiveComponent(const std::function<void(Component&)>& call) {
     for (size_t i = 0; i < objects_.size(); ++i) {
         GameObject* go = objects_[i].get();
         if (!go->ActiveInHierarchy() || go->destroyQueued_) continue;
         for (size_t k = 0; k < go->components_.size(); ++k) {
             Component* c = go->components_[k].get();
-            if (c->enabledCalled_ && !c->destroyQueued_) c->OnFocusLost();
+            if (c->enabledCalled_ && !c->destroyQueued_) call(*c);
         }
     }
 }

@@ -68,7 +68,8 @@ public:
     // Frame loop.
     void Tick(float unscaledDt);
     void EndFrame();
-    void NotifyFocusLost(); // OnFocusLost on every active component
+    void NotifyFocusLost();   // OnFocusLost on every active component
+    void NotifyFocusGained(); // OnFocusGained on every active component
     // Whether its frames are drawn (true unless told): without a window, systems skip the work that
     // only feeds the renderer.
     void SetDrawn(bool drawn) { drawn_ = drawn; }
@@ -89,6 +90,7 @@ public:
     size_t ObjectCount() const { return objects_.size(); }
 
 private:
+    void ForEachLiveComponent(const std::function<void(Component&)>& call);
     friend class GameObject;
     friend class Component;
     enum Phase : uint8_t { PhaseUpdate = 1, PhaseLate = 2, PhaseFixed = 4, PhaseTrigger = 8 };

@@ -205,30 +205,56 @@ void KeyValueFile::Save(std::string_view key, SaveValue value) {
         EndBatch();
         return;
     }
+    if (!OpenTransaction()) return;
+    if (!Write(key, value)) return;
+    if (auto it = values.find(key); it != values.end())
+        it->second = std::move(value);
+    else
+        values.emplace(std::string(key), std::move(value));
+}
+
+void KeyValueFile::Remove(std::string_view key) {
+    if (file.empty() || readOnly) return;
+    auto it = values.find(key);
+    if (it == values.end()) return;
+    if (batchDepth == 0) {
+        BeginBatch();
+        Remove(key);
+        EndBatch();
+        return;
+    }
+    if (!OpenTransaction()) return;
+    sqlite3_bind_text(erase, 1, key.empty() ? "" : key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+    const bool ok = Step(erase);
+    sqlite3_clear_bindings(erase);
+    if (!ok) {
+        Fail("cannot remove \"" + std::string(key) + "\" (" + lastError + ")");
+        return;
+    }
+    values.erase(it);
+}
+
+bool KeyValueFile::OpenTransaction() {
     if (!db) {
         // Once per batch: a disk that was full or failing may take writes again.
-        if (connectFailed || triedThisBatch) return;
+        if (connectFailed || triedThisBatch) return false;
         triedThisBatch = true;
         const bool retrying = retryWrites;
-        if (!Connect()) return;
+        if (!Connect()) return false;
         if (retrying) Log::Info(name, ": ", file, " can be written again; saving");
     }
-    if (batchDropped) return;
+    if (batchDropped) return false;
     if (batchDepth > 0 && !inTransaction) {
         // Key by key, each write would wait out the same lock again.
         if (!Step(begin)) {
             batchDropped = true;
             Fail("cannot begin a save to " + file.string() + " (" + lastError +
                  "); it is dropped, trying again at the next save");
-            return;
+            return false;
         }
         inTransaction = true;
     }
-    if (!Write(key, value)) return;
-    if (auto it = values.find(key); it != values.end())
-        it->second = std::move(value);
-    else
-        values.emplace(std::string(key), std::move(value));
+    return true;
 }
 
 void KeyValueFile::EndBatch() {
@@ -510,12 +536,12 @@ bool KeyValueFile::PrepareStatements(std::string& problem) {
         if (rc != SQLITE_OK) problem = Describe(db, rc);
         return rc == SQLITE_OK;
     };
-    return prepare(UpsertSql, upsert) && prepare("BEGIN IMMEDIATE", begin) && prepare("COMMIT", commit) &&
-           prepare("ROLLBACK", rollback);
+    return prepare(UpsertSql, upsert) && prepare("DELETE FROM entries WHERE key = ?1", erase) &&
+           prepare("BEGIN IMMEDIATE", begin) && prepare("COMMIT", commit) && prepare("ROLLBACK", rollback);
 }
 
 void KeyValueFile::Disconnect() {
-    for (sqlite3_stmt** statement : {&upsert, &begin, &commit, &rollback}) {
+    for (sqlite3_stmt** statement : {&upsert, &erase, &begin, &commit, &rollback}) {
         sqlite3_finalize(*statement);
         *statement = nullptr;
     }

@@ -74,6 +74,8 @@ public:
     bool Has(std::string_view key) const { return values.find(key) != values.end(); }
     // Writes `value` under `key`, replacing any earlier value of any type.
     void Save(std::string_view key, SaveValue value);
+    // Removes `key`; later Loads give their default. A missing key changes nothing.
+    void Remove(std::string_view key);
 
     // Deletes the file and its sidecars; Loads give defaults until a later Save creates a fresh file.
     void DeleteFile();
@@ -104,6 +106,7 @@ private:
     void Disconnect();
     bool Step(sqlite3_stmt* statement);
     bool Write(std::string_view key, const SaveValue& value);
+    bool OpenTransaction(); // inside a batch: connects and begins once
     void Commit();
     void Fail(std::string_view what);
     void WarnWrongType(std::string_view key) const;
@@ -114,6 +117,7 @@ private:
     std::filesystem::path file;
     sqlite3* db = nullptr;
     sqlite3_stmt* upsert = nullptr;
+    sqlite3_stmt* erase = nullptr;
     sqlite3_stmt* begin = nullptr;
     sqlite3_stmt* commit = nullptr;
     sqlite3_stmt* rollback = nullptr;

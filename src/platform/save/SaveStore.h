@@ -31,6 +31,8 @@ public:
     template <SaveValueType T> static T Load(std::string_view key, const T& fallback) {
         return Store().Load(key, fallback);
     }
+    // Removes the key (durable when it returns, or with the batch); later Loads give their default.
+    static void Remove(std::string_view key) { Store().Remove(key); }
     // Deletes the file: every later Load gives its default until a Save creates the file again.
     static void DeleteFile();
 

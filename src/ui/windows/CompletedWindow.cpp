@@ -1,6 +1,7 @@
 #include "ui/windows/CompletedWindow.h"
 
 #include "core/LevelController.h"
+#include "core/VelorinManager.h"
 #include "economy/CurrencyController.h"
 #include "effects/ParticlesController.h"
 #include "platform/core/GameObject.h"
@@ -13,6 +14,7 @@
 #include "ui/widgets/UI.h"
 #include "ui/windows/FakeLeaderboard.h"
 #include "ui/windows/HUD.h"
+#include "ui/windows/MainMenu.h"
 #include "ui/windows/TapOnTimeView.h"
 #include "util/Utilities.h"
 
@@ -111,11 +113,18 @@ void CompletedWindow::OnNextButtonClick() {
 
 void CompletedWindow::OnFinishButtonClick(uint64_t paid) {
     if (multiRewardButton) multiRewardButton->Deactivate(); // also freezes the texts
+    // The level's last line: this payment is the gold the next level starts with, and the map follows.
+    LevelController* controller = LevelController::Instance;
+    const bool levelDone = controller && controller->IsLevelComplete();
+    if (levelDone) controller->rewardForNextLevel = paid;
     Ref<CompletedWindow> self(this);
-    const auto done = [self] {
+    const auto done = [self, levelDone] {
         if (!self) return;
-        // Back to the game: opening the HUD closes this window.
-        if (HUD::Instance)
+        // On to the next level's map, or back to the game: opening either closes this window.
+        const LevelController* lc = LevelController::Instance;
+        if (levelDone && lc && MainMenu::Instance)
+            MainMenu::Instance->ShowLevel(lc->levelNumber + 1);
+        else if (HUD::Instance)
             HUD::Instance->OpenAnimated();
         else
             self->CloseAnimated();
@@ -141,6 +150,10 @@ void CompletedWindow::ShowFakeLeaderboardGroup() {
 // ---- opener ----
 
 void CompletedWindowOpener::OnStart() {
+    ready = VelorinManager::OnReady.Subscribe([this] {
+        StopRoutine(offering);
+        offering = StartRoutine(OfferNextLevel());
+    });
     LevelController* controller = LevelController::Instance;
     if (!controller) return;
     completed = controller->OnLevelComplete.Subscribe([this](int level) {
@@ -151,6 +164,15 @@ void CompletedWindowOpener::OnStart() {
 
 void CompletedWindowOpener::OnDestroy() {
     completed.Disconnect();
+    ready.Disconnect();
+}
+
+Routine CompletedWindowOpener::OfferNextLevel() {
+    co_await NextFrame{}; // after the HUD the ready game opens, which the map then closes
+    const LevelController* controller = LevelController::Instance;
+    if (controller && controller->moveOnFromCompleteLevel && controller->IsLevelComplete() &&
+        MainMenu::Instance)
+        MainMenu::Instance->ShowLevel(controller->levelNumber + 1);
 }
 
 Routine CompletedWindowOpener::OpenAfterFireworks(int level) {

@@ -59,7 +59,8 @@ private:
 };
 
 // Opens the completed window for each completed level: after the fireworks of the completing upgrade
-// have burst, with the reward and the advertisement multiplier drawn first so the offer is not 0.
+// have burst, with the reward and the advertisement multiplier drawn first so the offer is not 0. A
+// game that loads a complete level (stopped on the map) gets the map again once it is ready.
 class CompletedWindowOpener : public Component {
 public:
     float delayAfterFireworks = 0.6f; // seconds for the last sparks (scene data)
@@ -69,7 +70,8 @@ public:
 
 private:
     Routine OpenAfterFireworks(int level);
+    Routine OfferNextLevel();
 
-    Connection completed;
-    RoutineHandle opening;
+    Connection completed, ready;
+    RoutineHandle opening, offering;
 };

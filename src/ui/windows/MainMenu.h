@@ -1,11 +1,12 @@
-// MainMenu: the window before play — a tap-to-play button, a settings button, the level caption and
-// the level map. Tap-to-play reacts on the press (not the release) and opens the HUD, which closes
-// the menu; the settings button opens the settings window once.
+// MainMenu: the window between levels — a tap-to-play button, a settings button, the level caption
+// and the level map. Tap-to-play reacts on the press (not the release): when the level is complete it
+// starts the next one (LevelController::StartNextLevel), then opens the HUD, which closes the menu;
+// the settings button opens the settings window once.
 //
-//   MainMenu::Instance->MapView->Initialize(level, startingLevels);
-//   MainMenu::Instance->OpenAnimated();
+//   MainMenu::Instance->ShowLevel(level);   // caption and map with `level` current, then opens
 //
-// The game does not open it: it starts in the HUD (docs/DECISIONS.md). Cost: O(1) per click.
+// The game starts in the HUD; the menu opens after a completed level (docs/DECISIONS.md).
+// Cost: the map's items are rebuilt per ShowLevel; O(1) per click.
 #pragma once
 
 #include "platform/core/Event.h"
@@ -25,6 +26,8 @@ public:
     ::MapView* MapView = nullptr;                 // scene data
 
     void UpdateLevel() {}
+    // The caption and the map with `level` (from 1) current, then opens animated.
+    void ShowLevel(int level);
 
     void OnCreate() override;
     void OnDestroy() override;

@@ -154,3 +154,24 @@ TEST_F(SaveStoreTest, ValidAndEmptyFilesAreKept) {
     EXPECT_EQ(Log::Count(LogLevel::Warning), warnings);
     EXPECT_TRUE(BrokenFiles(dir).empty());
 }
+
+// A removal inside a batch is part of that batch's one commit, and it stays removed after reopening.
+TEST_F(SaveStoreTest, RemovedKeysLoadAsDefaultsAfterReopening) {
+    ASSERT_TRUE(SaveStore::Open(File()));
+    SaveStore::Save("old", int32_t{4});
+    SaveStore::Save("kept", int32_t{5});
+    {
+        SaveStore::Batch batch;
+        SaveStore::Remove("old");
+        SaveStore::Remove("never saved");
+        SaveStore::Save("new", int32_t{6});
+    }
+    EXPECT_EQ(SaveStore::Load("old", int32_t{-1}), -1);
+    SaveStore::Close();
+    ASSERT_TRUE(SaveStore::Open(File()));
+    EXPECT_EQ(SaveStore::Load("old", int32_t{-1}), -1);
+    EXPECT_EQ(SaveStore::Load("kept", int32_t{-1}), 5);
+    EXPECT_EQ(SaveStore::Load("new", int32_t{-1}), 6);
+    SaveStore::Save("old", int32_t{7}); // the key can come back
+    EXPECT_EQ(SaveStore::Load("old", int32_t{-1}), 7);
+}
