@@ -410,10 +410,14 @@ test('a new build is picked up at the next start, and a running page never mixes
     await p.goto(site.url, { waitUntil: 'load', timeout: Timeout });
     await waitFor(p, 2, Timeout);
   };
-  // The next start: the page is closed and opened again (a reload may keep the old build, whole,
-  // while the closing page holds its worker).
-  const start = async () => {
+  // The next start: the page is closed and, a moment later, opened again (a reload may keep the old
+  // build, whole, while the closing page holds its worker).
+  const close = async () => {
     await p.close();
+    await sleep(1000);
+  };
+  const start = async () => {
+    await close();
     await open();
   };
   const deploy = (mark) => {
@@ -457,7 +461,7 @@ test('a new build is picked up at the next start, and a running page never mixes
     assert.deepEqual([next.mark, next.wasm, next.caches.length], ['2', second, 1]);
 
     // Build 3 with no page open: the next start asks the server and takes it.
-    await p.close();
+    await close();
     const third = deploy('3');
     await open();
     const last = await state();
