@@ -74,9 +74,9 @@ public:
     void ApplyUpgrage(IUpgradeable::Upgrade& upgrade) override;
 
     bool IsFull() const; // the sellables fill the backpack
-    bool CanBake() const;
-    float Fill() const; // held pieces over the most it holds, 0..1
-    int SellablesCount() const { return static_cast<int>(sellables.size()); }
+    bool CanBake() const override;
+    float Fill() const override; // held pieces over the most it holds, 0..1
+    int SellablesCount() const override { return static_cast<int>(sellables.size()); }
     int PiecesCount() const { return pile.Count(); }
     int RestingPiecesCount() const { return pile.RestingCount(); }
     int SellablesCapacity() const; // the backpack's room; 0 without one
@@ -125,6 +125,11 @@ public:
         ProductionSegment::AddSaveKeys(out);
         out.push_back(SaveKey(SavePrefix, PiecesCountKey));
         out.push_back(SaveKey(SavePrefix, SellablesCountKey));
+    }
+    // Baking while it can, for the longest visit.
+    PlayNeed Need() const override { return CanBake() ? PlayNeed::Ready : PlayNeed::None; }
+    bool VisitDone(int actions, const VisitLengths& lengths) const override {
+        return actions >= lengths.longest || !CanBake();
     }
 
 protected:

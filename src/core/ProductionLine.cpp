@@ -109,6 +109,7 @@ void ProductionLine::StartLookingAtThis() {
 }
 
 void ProductionLine::SetStationLayers(const ProductionSegment* selectable, bool all) {
+    onlyAllowed = all ? nullptr : selectable;
     for (ProductionSegment* s : stations) {
         const std::string_view name = all || s == selectable ? "Selectable" : "Default";
         const int layer = Layers::NameToLayer(name);
@@ -146,6 +147,17 @@ std::string ProductionLine::FinalPriceString() const {
 const Template* ProductionLine::RandomPieceTemplate() const {
     const TubesMachine* tubes = tubesMachine();
     return tubes ? tubes->RandomPiecePrefab() : nullptr;
+}
+
+const IProductStock* ProductionLine::Stock() const {
+    return container();
+}
+
+ProductionSegment* ProductionLine::NeediestStation() const {
+    ProductionSegment* best = nullptr;
+    for (ProductionSegment* s : stations)
+        if (s->Need() > PlayNeed::None && (!best || s->Need() > best->Need())) best = s;
+    return best;
 }
 
 bool ProductionLine::IsAnyUpgradeAvailable(const ISelectable* exclude) const {

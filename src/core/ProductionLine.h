@@ -92,9 +92,14 @@ public:
     uint64_t FinalPrice() const override;
     std::string FinalPriceString() const override;
     const Template* RandomPieceTemplate() const override;
+    const IProductStock* Stock() const override;
 
     void Load(); // tubes machine, container, sell area; notes a full upgrade without any event
     void Save();
+
+    // The station that needs the player most by the stations' play hints, the earlier one of a tie;
+    // none when none does.
+    ProductionSegment* NeediestStation() const;
 
     // True at the first station (skipping `exclude`) that has a step gold covers.
     bool IsAnyUpgradeAvailable(const ISelectable* exclude) const;
@@ -103,6 +108,8 @@ public:
     void AllowOnly(const ProductionSegment* station);
     void AllowAll();
     void DisallowAll();
+    // The station AllowOnly named; none while all or none may be selected.
+    const ProductionSegment* OnlyAllowed() const { return onlyAllowed; }
 
     void LateUpdate() override;
     void OnDestroy() override;
@@ -120,6 +127,7 @@ private:
     void OnUpgrade(IUpgradeable* upgradeable); // the full-upgrade check
 
     std::vector<ProductionSegment*> stations;
+    const ProductionSegment* onlyAllowed = nullptr;
     bool isActive = false;
     bool isSelected = false;
     bool isVisible = false;

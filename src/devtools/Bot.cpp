@@ -1,6 +1,5 @@
 #include "devtools/Bot.h"
 
-#include "container/Container.h"
 #include "core/Level.h"
 #include "core/LevelController.h"
 #include "core/ProductionLine.h"
@@ -13,10 +12,7 @@
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/RectTransform.h"
-#include "sell/SellArea.h"
-#include "tube/Pin.h"
-#include "tube/Tube.h"
-#include "tube/TubesMachine.h"
+#include "station/ProductionSegment.h"
 #include "ui/widgets/HyperCasualButton.h"
 #include "ui/widgets/UpgradeInfoPanel.h"
 #include "ui/windows/CompletedWindow.h"
@@ -47,16 +43,10 @@ constexpr double RewardCardTime = 3.5; // the reward card shows the leaderboard 
 constexpr double LookAgain = 0.5;      // nothing to press yet: the next look round
 constexpr float TapJitter = 6;         // pixels around the aimed point
 
-// Work: how long one visit to a station lasts before the bot looks round the line again.
-constexpr int SwipesPerVisit = 14;
-constexpr int MinSwipesPerVisit = 4;
-constexpr int BakeTapsPerVisit = 16;
-constexpr int SpeedUpTapsPerVisit = 14;
-constexpr int MinSpeedUpTaps = 4;
-constexpr float LowFill = 0.25f;    // the container runs low below this: cut first
-constexpr float EnoughFill = 0.6f;  // a cutting visit may end from here when there is baking to do
-constexpr int WaitingToSpeedUp = 2; // products waiting before the sell area is worth a visit
-constexpr double RefusedPause = 5;  // a purchase out of reach or refused: leave purchases that long
+// Work: how long one visit to a station lasts before the bot looks round the line again, in work
+// actions there; each station says which of these apply to it.
+constexpr VisitLengths Visit = {.least = 4, .most = 14, .longest = 16};
+constexpr double RefusedPause = 5; // a purchase out of reach or refused: leave purchases that long
 
 glm::vec2 Screen(glm::vec3 world) {
     return glm::vec2(CameraController::Instance->camera->GetWorldToScreenPoint(world));
@@ -112,17 +102,6 @@ ProductionSegment* CheapestAffordable(const ProductionLine* line) {
     for (ProductionSegment* s : line->Stations())
         if (Affordable(s) && (!best || s->Price() < best->Price())) best = s;
     return best;
-}
-
-// Which station of the line needs the player most: cut while the container runs low, bake while it
-// can, speed the sell area up while products wait.
-ProductionSegment* Neediest(const ProductionLine* line) {
-    const Container* c = line->container();
-    if (!c) return line->tubesMachine();
-    if (c->Fill() < LowFill) return line->tubesMachine();
-    if (c->CanBake()) return line->container();
-    if (c->SellablesCount() >= WaitingToSpeedUp || c->Fill() > 0.99f) return line->sellArea();
-    return line->tubesMachine();
 }
 
 } // namespace
@@ -341,7 +320,7 @@ void Bot::Work(double now, ProductionLine* line, ProductionSegment* station) {
         if (HUD::Instance && ButtonOnScreen(HUD::Instance->backButton, p)) return Tap(now, p);
         return Wait(now, LookAgain);
     }
-    ProductionSegment* target = Neediest(line);
+    ProductionSegment* target = line->NeediestStation();
     if (target && BoxOnScreen(target->gameObject(), p)) return Tap(now, p);
     Wait(now, LookAgain);
 }
@@ -354,12 +333,12 @@ bool Bot::FollowTutorial(double now, int step) {
     ProductionSegment* selected = dynamic_cast<ProductionSegment*>(lc->CurrentSelectable);
     glm::vec2 p;
     const auto tap = [&](const GameObject* go) { return BoxOnScreen(go, p) && (Tap(now, p), true); };
-    const auto tapStation = [&](ProductionSegment* s) { return s && tap(s->gameObject()); };
+    const auto tapStation = [&](const ProductionSegment* s) { return s && tap(s->gameObject()); };
     switch (step) {
     case 1:
         return tap(line->placeholder.container);
     case 4:
-        return tapStation(line->tubesMachine());
+        return tapStation(line->OnlyAllowed());
     case 6:
         return selected && WorkAtStation(now, selected, true);
     case 7:
@@ -367,66 +346,45 @@ bool Bot::FollowTutorial(double now, int step) {
     case 17:
         return HUD::Instance && ButtonOnScreen(HUD::Instance->backButton, p) && (Tap(now, p), true);
     case 9:
-        return tapStation(line->container());
+        return tapStation(line->OnlyAllowed());
     case 11:
     case 16:
         return selected && WorkAtStation(now, selected, true);
     case 14:
-        return tapStation(line->sellArea());
+        return tapStation(line->OnlyAllowed());
     default:
         return false;
     }
 }
 
-// One work action at the selected station; false when this visit has done enough.
+// One work action at the selected station, by its gestures; false when this visit has done enough.
 bool Bot::WorkAtStation(double now, ProductionSegment* station, bool tutorial) {
-    const auto* line = dynamic_cast<const ProductionLine*>(station->productionLine);
-    const Container* c = line ? line->container() : nullptr;
-    glm::vec2 p;
-    if (auto* tubes = dynamic_cast<TubesMachine*>(station)) {
-        const float fill = c ? c->Fill() : 0;
-        const bool enough = worked >= SwipesPerVisit || fill > 0.99f ||
-                            (worked >= MinSwipesPerVisit && fill >= EnoughFill && c && c->CanBake());
-        if (!tutorial && enough) return false;
-        // A pin still in: pull it, along its way out and beyond.
-        for (Pin* pin : tubes->pins)
-            if (pin && !pin->IsPulledOut && pin->gameObject()->ActiveInHierarchy()) {
-                const glm::vec2 from = Screen(pin->transform().Position());
-                const glm::vec2 to = Screen(pin->pulloutWorldPoint);
-                if (!OnScreen(from)) continue;
-                ++worked;
-                Drag(now, from, from + (to - from) * 3.f, SwipeMoves, PinPullTime);
-                return true;
-            }
-        std::vector<const TubeExtruder*> live;
-        for (const TubeExtruder* e : tubes->tubeExtruders)
-            if (e && e->gameObject()->ActiveInHierarchy()) live.push_back(e);
-        if (live.empty()) return false;
+    if (!tutorial && station->VisitDone(worked, Visit)) return false;
+    gestures.Clear();
+    station->AddGestures(gestures);
+    // A pull: along its way out and beyond.
+    for (const PlayGestures::Pull& pull : gestures.pulls) {
+        const glm::vec2 from = Screen(pull.from);
+        const glm::vec2 to = Screen(pull.to);
+        if (!OnScreen(from)) continue;
         ++worked;
-        const TubeExtruder* e = live[std::uniform_int_distribution<size_t>(0, live.size() - 1)(rng)];
-        const glm::vec3 nozzle = e->transform().Position();
-        const float drop = std::uniform_real_distribution<float>(-0.55f, -0.3f)(rng);
-        glm::vec2 a = Screen(nozzle + glm::vec3(-0.6f, drop, 0)),
-                  b = Screen(nozzle + glm::vec3(0.6f, drop, 0));
+        Drag(now, from, from + (to - from) * 3.f, SwipeMoves, PinPullTime);
+        return true;
+    }
+    if (!gestures.swipes.empty()) {
+        ++worked;
+        const auto& swipe =
+            gestures.swipes[std::uniform_int_distribution<size_t>(0, gestures.swipes.size() - 1)(rng)];
+        const float rise = std::uniform_real_distribution<float>(swipe.lowest, swipe.highest)(rng);
+        glm::vec2 a = Screen(swipe.from + glm::vec3(0, rise, 0)),
+                  b = Screen(swipe.to + glm::vec3(0, rise, 0));
         if (worked % 2) std::swap(a, b);
         Drag(now, a, b, SwipeMoves, std::uniform_real_distribution<double>(SwipeMin, SwipeMax)(rng));
         return true;
     }
-    if (auto* container = dynamic_cast<Container*>(station)) {
-        if (!tutorial && (worked >= BakeTapsPerVisit || !container->CanBake())) return false;
-        if (!BoxOnScreen(container->gameObject(), p)) return false;
-        ++worked;
-        Tap(now, p);
-        return true;
-    }
-    if (auto* sell = dynamic_cast<SellArea*>(station)) {
-        const bool waiting = c && c->SellablesCount() > 0;
-        if (!tutorial && (worked >= SpeedUpTapsPerVisit || (worked >= MinSpeedUpTaps && !waiting)))
-            return false;
-        if (!BoxOnScreen(sell->gameObject(), p)) return false;
-        ++worked;
-        Tap(now, p);
-        return true;
-    }
-    return false;
+    glm::vec2 p;
+    if (!gestures.tap || !BoxOnScreen(station->gameObject(), p)) return false;
+    ++worked;
+    Tap(now, p);
+    return true;
 }

@@ -3,8 +3,9 @@
 // (cameras, colliders, the HUD's layout), never acts on a game object itself. It follows the first-run
 // tutorial while that runs, closes the reward cards, taps to play on the level map, buys the next
 // line as soon as gold covers it, buys the cheapest upgrade gold covers (the selected line's first),
-// and otherwise works the newest line: cuts tubes and pulls pins while the container runs low, bakes while it
-// can, speeds the sell area up while products wait.
+// and otherwise works the newest line: visits its neediest station and works it with the gestures that
+// station names (its play hints: cuts tubes and pulls pins while the container runs low, bakes while it
+// can, speeds the sell area up while products wait).
 //
 //   Bot bot(seed);
 //   bot.Update(simTime + dt);   // before Input::BeginFrame, after the backend's own events
@@ -13,6 +14,8 @@
 // the simulated time and the scene. Pacing: the constants at the top of Bot.cpp. Cost: one decision
 // per planned action, a few casts and projections each.
 #pragma once
+
+#include "station/PlayHints.h"
 
 #include <glm/vec2.hpp>
 
@@ -59,6 +62,7 @@ private:
     const void* viewStation = nullptr;
     double windowSince = -1; // when the reward card was first seen open
     int worked = 0;          // work actions at the current station this visit
+    PlayGestures gestures;   // the selected station's, kept for their room
     double upgradesPausedUntil = 0, buyingPausedUntil = 0;
     const ProductionSegment* refusedStation = nullptr; // the last upgrade press, and the gold then
     uint64_t refusedGold = 0;

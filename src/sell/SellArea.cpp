@@ -7,6 +7,8 @@
 #include "sell/CashRegister.h"
 #include "sell/Costumer.h"
 #include "sell/Worker.h"
+#include "station/ILine.h"
+#include "station/IProductStock.h"
 #include <nlohmann/json.hpp>
 
 void SellArea::OnCreate() {
@@ -102,4 +104,22 @@ void SellArea::AddReportFields(nlohmann::json& line) const {
 void SellArea::AddTimelineColumns(std::vector<TimelineColumn>& out) const {
     ProductionSegment::AddTimelineColumns(out);
     out.push_back({"sold", costumersController ? costumersController->productsSold : 0});
+}
+
+// ---- play hints ----
+
+namespace {
+constexpr int WaitingToSpeedUp = 2; // products waiting before the sell area is worth a visit
+} // namespace
+
+PlayNeed SellArea::Need() const {
+    const IProductStock* stock = productionLine ? productionLine->Stock() : nullptr;
+    const bool waiting = stock && (stock->SellablesCount() >= WaitingToSpeedUp || stock->Fill() > 0.99f);
+    return waiting ? PlayNeed::Waiting : PlayNeed::None;
+}
+
+bool SellArea::VisitDone(int actions, const VisitLengths& lengths) const {
+    const IProductStock* stock = productionLine ? productionLine->Stock() : nullptr;
+    const bool waiting = stock && stock->SellablesCount() > 0;
+    return actions >= lengths.most || (actions >= lengths.least && !waiting);
 }

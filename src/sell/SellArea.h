@@ -50,6 +50,9 @@ public:
     std::string_view ReportName() const override { return "sell"; }
     void AddReportFields(nlohmann::json& line) const override;
     void AddTimelineColumns(std::vector<TimelineColumn>& out) const override; // then "sold"
+    // Speeding up while products wait.
+    PlayNeed Need() const override;
+    bool VisitDone(int actions, const VisitLengths& lengths) const override;
 
 protected:
     std::string_view KeyPrefix() const override { return SavePrefix; }

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <string>
 
+class IProductStock;
 struct Template;
 
 class ILine {
@@ -22,4 +23,6 @@ public:
     virtual std::string FinalPriceString() const = 0;
     // A piece the line's machine could cut, for pieces a save brings back; none without a machine.
     virtual const Template* RandomPieceTemplate() const = 0;
+    // Where the line keeps its products (its container), or none.
+    virtual const IProductStock* Stock() const = 0;
 };

@@ -16,6 +16,7 @@
 #include "station/ILookable.h"
 #include "station/ISelectable.h"
 #include "station/IUpgradeable.h"
+#include "station/PlayHints.h"
 
 #include <cstdint>
 #include <nlohmann/json_fwd.hpp>
@@ -117,6 +118,12 @@ public:
     // Every key it may write (its index, its next upgrade's progress, then its own): what a switch to
     // the next level removes, since station keys carry no level.
     virtual void AddSaveKeys(std::vector<std::string>& out) const;
+
+    // What a player-like driver learns of the station (station/PlayHints.h). By default it never
+    // asks for a visit, a visit lasts `most` actions, and a finger taps it.
+    virtual PlayNeed Need() const { return PlayNeed::None; }
+    virtual bool VisitDone(int actions, const VisitLengths& lengths) const { return actions >= lengths.most; }
+    virtual void AddGestures(PlayGestures& out) const { out.tap = true; }
 
 protected:
     // The station's part of its save keys: "TM", "CR", "SA".

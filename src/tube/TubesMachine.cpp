@@ -6,6 +6,8 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Random.h"
 #include "platform/save/SaveStore.h"
+#include "station/ILine.h"
+#include "station/IProductStock.h"
 #include "tube/AutoSaw.h"
 #include "tube/Pin.h"
 #include "tube/RopeSweepCut.h"
@@ -182,4 +184,36 @@ void TubesMachine::AddReportFields(nlohmann::json& line) const {
     line["tubes_torn"] = TubesTorn();
     line["pieces_spawned"] = PiecesSpawned();
     line["pins_pulled"] = PinsPulled();
+}
+
+// ---- play hints ----
+
+namespace {
+constexpr float LowFill = 0.25f;   // the container runs low below this: cut first
+constexpr float EnoughFill = 0.6f; // a cutting visit may end from here when there is baking to do
+} // namespace
+
+PlayNeed TubesMachine::Need() const {
+    const IProductStock* stock = productionLine ? productionLine->Stock() : nullptr;
+    return !stock || stock->Fill() < LowFill ? PlayNeed::Urgent : PlayNeed::Some;
+}
+
+bool TubesMachine::VisitDone(int actions, const VisitLengths& lengths) const {
+    const IProductStock* stock = productionLine ? productionLine->Stock() : nullptr;
+    const float fill = stock ? stock->Fill() : 0;
+    return actions >= lengths.most || fill > 0.99f ||
+           (actions >= lengths.least && fill >= EnoughFill && stock && stock->CanBake());
+}
+
+void TubesMachine::AddGestures(PlayGestures& out) const {
+    for (const Pin* pin : pins)
+        if (pin && !pin->IsPulledOut && pin->gameObject()->ActiveInHierarchy())
+            out.pulls.push_back({pin->transform().Position(), pin->pulloutWorldPoint});
+    // Across the tube a little below the nozzle.
+    for (const TubeExtruder* e : tubeExtruders)
+        if (e && e->gameObject()->ActiveInHierarchy()) {
+            const glm::vec3 nozzle = e->transform().Position();
+            out.swipes.push_back(
+                {nozzle + glm::vec3(-0.6f, 0, 0), nozzle + glm::vec3(0.6f, 0, 0), -0.55f, -0.3f});
+        }
 }

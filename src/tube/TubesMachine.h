@@ -86,6 +86,10 @@ public:
         ProductionSegment::AddSaveKeys(out);
         out.push_back(SaveKey(SavePrefix, "_Pins"));
     }
+    // Cutting while the container runs low; pins first, then a swipe under a shown extruder.
+    PlayNeed Need() const override;
+    bool VisitDone(int actions, const VisitLengths& lengths) const override;
+    void AddGestures(PlayGestures& out) const override;
 
 protected:
     std::string_view KeyPrefix() const override { return SavePrefix; }
