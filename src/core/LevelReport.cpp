@@ -68,10 +68,13 @@ void AddLevelReport(nlohmann::json& report, const Level* level, int selectedLine
     report["haptics"] = haptics;
     report["vault_coins"] = MoneyVault::Instance ? MoneyVault::Instance->CurrentAmount : 0;
 
-    nlohmann::json sounds = nlohmann::json::object();
-    for (GameSound s : GameSounds::All)
+    nlohmann::json sounds = nlohmann::json::object(), dropped = nlohmann::json::object();
+    for (GameSound s : GameSounds::All) {
         sounds[std::string(GameSounds::Name(s))] = Audio::PlayCount(GameSounds::Id(s));
+        dropped[std::string(GameSounds::Name(s))] = Audio::DroppedCount(GameSounds::Id(s));
+    }
     report["sounds"] = sounds;
+    report["sounds_dropped"] = dropped;
 }
 
 void AddLevelReport(nlohmann::json& report) {

@@ -1,19 +1,27 @@
 // The browser build in headless Chromium, held like a phone: a portrait viewport, touch, a device
 // pixel ratio of 2. One page plays through: it loads and shows the level, a tap buys line 0, a swipe
 // tears one of its tubes, the first-run tutorial is played to its end, and a reload finds the line
-// and the gold again, and a second tab says it is one and saves nothing; then the canvas follows a
-// new size and pixel ratio, a fresh page's audio waits for its first tap, two hours away from a
-// hidden page pay for them, a browser set to Chinese shows the game in Chinese, and a browser
-// without WebGL 2 gets a message. Run through scripts/test-web.
+// and the gold again, with the network on and then off, and a second tab says it is one and saves
+// nothing; then the canvas follows a new size and pixel ratio. Other pages: the server's encodings,
+// installability, a new build taking over, a fresh page's audio waiting for its first tap, two hours
+// away from a hidden page paying for them, a browser set to Chinese showing the game in Chinese, a
+// wide screen, and a browser without WebGL 2. Run through scripts/test-web.
 import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
+import crypto from 'node:crypto';
 import fs from 'node:fs';
+import http from 'node:http';
+import os from 'node:os';
 import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+import zlib from 'node:zlib';
 import { Phone, launchPhone, serve, waitForGame as waitFor } from './harness.mjs';
 
 const siteDir = process.env.JL_WEB_SITE;    // build/web
 const outDir = process.env.JL_WEB_TEST_OUT; // screenshots and the page's console go here
 const Timeout = 180_000; // SwiftShader renders on the CPU; a cold start takes a while
+const repo = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
 
 let server, chromium, page;
 const problems = []; // console errors and uncaught exceptions, checked by every test
@@ -35,6 +43,8 @@ async function colourCount(png) {
 const waitForGame = () => waitFor(page, 30, Timeout);
 
 const report = () => page.evaluate(() => report());
+// For pages whose pixels do not matter: SwiftShader draws a small one quickly.
+const Small = { ...Phone, width: 180, height: 370, deviceScaleFactor: 1 };
 
 before(async () => {
   fs.mkdirSync(outDir, { recursive: true });
@@ -95,6 +105,65 @@ test("a touch tap on line 0's placeholder buys it", async () => {
   await page.touchscreen.tap(at.x, at.y);
   await page.waitForFunction(() => report().lines_bought.includes(0), { timeout: 30_000, polling: 100 });
   await page.screenshot({ path: path.join(outDir, 'bought.png') });
+  assert.deepEqual(problems, []);
+});
+
+const get = (url, headers = {}) => new Promise((resolve, reject) => {
+  http.get(url, { headers }, (res) => {
+    const chunks = [];
+    res.on('data', (c) => chunks.push(c));
+    res.on('end', () => resolve({ status: res.statusCode, headers: res.headers, body: Buffer.concat(chunks) }));
+  }).on('error', reject);
+});
+
+test('serve-web sends each file with its type, and the precompressed copy a browser accepts', async () => {
+  const wasm = fs.readFileSync(path.join(siteDir, 'jellyline.wasm'));
+  const cases = [
+    { accept: 'gzip, deflate, br, zstd', coding: 'br', decode: zlib.brotliDecompressSync },
+    { accept: 'gzip, deflate', coding: 'gzip', decode: zlib.gunzipSync },
+    { accept: 'br;q=0, gzip', coding: 'gzip', decode: zlib.gunzipSync },
+    { accept: undefined, coding: undefined, decode: (b) => b },
+  ];
+  for (const c of cases) {
+    const r = await get(server.url + 'jellyline.wasm', c.accept ? { 'Accept-Encoding': c.accept } : {});
+    assert.equal(r.status, 200, c.accept);
+    assert.equal(r.headers['content-type'], 'application/wasm');
+    assert.equal(r.headers['content-encoding'], c.coding, c.accept);
+    assert.equal(r.headers.vary, 'Accept-Encoding');
+    assert.ok(c.decode(r.body).equals(wasm), `the ${c.coding || 'plain'} body is the file`);
+    const again = await get(server.url + 'jellyline.wasm', { ...(c.accept ? { 'Accept-Encoding': c.accept } : {}),
+                                                             'If-None-Match': r.headers.etag });
+    assert.equal(again.status, 304, 'an unchanged file is not sent again');
+  }
+  const types = { '': 'text/html', 'index.html': 'text/html', 'jellyline.js': 'text/javascript', 'sw.js': 'text/javascript',
+                  'manifest.webmanifest': 'application/manifest+json', 'icon-512.png': 'image/png',
+                  'jellyline.data': 'application/octet-stream' };
+  for (const [name, type] of Object.entries(types))
+    assert.equal((await get(server.url + name)).headers['content-type'].split(';')[0], type, name);
+  for (const name of ['missing.js', 'jellyline.wasm.gz', '../README.md'])
+    assert.equal((await get(server.url + name)).status, 404, name);
+});
+
+test('the page is installable: its manifest, maskable icons of 192 and 512 px, no installability error', async () => {
+  const cdp = await page.createCDPSession();
+  const { installabilityErrors } = await cdp.send('Page.getInstallabilityErrors');
+  assert.deepEqual(installabilityErrors, []);
+  const manifest = await page.evaluate(async () => {
+    const link = document.querySelector('link[rel=manifest]');
+    const m = await (await fetch(link.href)).json();
+    for (const icon of m.icons) {
+      const bitmap = await createImageBitmap(await (await fetch(icon.src)).blob());
+      icon.drawn = `${bitmap.width}x${bitmap.height}`;
+    }
+    return m;
+  });
+  assert.equal(manifest.display, 'standalone');
+  assert.equal(manifest.orientation, 'portrait');
+  assert.ok(manifest.name && manifest.short_name && manifest.theme_color && manifest.background_color);
+  for (const size of ['192x192', '512x512'])
+    assert.ok(manifest.icons.some((i) => i.sizes === size && i.purpose === 'maskable' && i.drawn === size),
+              `a maskable ${size} icon: ${JSON.stringify(manifest.icons)}`);
+  await cdp.detach();
   assert.deepEqual(problems, []);
 });
 
@@ -199,6 +268,27 @@ test('after a reload the bought line and the gold are still there', async () => 
   assert.deepEqual(problems, []);
 });
 
+test('with the network off, the page starts from its service worker and keeps its progress', async () => {
+  await page.waitForFunction(() => navigator.serviceWorker.controller !== null, { timeout: 60_000, polling: 200 });
+  const before = await report();
+  const asked = server.requests().length;
+  await page.setOfflineMode(true);
+  try {
+    await page.reload({ waitUntil: 'load', timeout: Timeout });
+    await waitForGame();
+    const again = await report();
+    assert.deepEqual(again.lines_bought, before.lines_bought);
+    assert.equal(again.gold, before.gold);
+    assert.equal(again.tutorial_finished, true);
+    // Offline mode holds the page's requests; the worker's own check for a new build goes around it.
+    const reached = server.requests().slice(asked).filter((p) => p !== '/sw.js');
+    assert.deepEqual(reached, [], `nothing the page asked for reached the server: ${reached}`);
+  } finally {
+    await page.setOfflineMode(false);
+  }
+  assert.deepEqual(problems, []);
+});
+
 test('a second tab of the game says so and never writes the saves', async () => {
   const second = await chromium.browser.newPage();
   await second.setViewport(Phone);
@@ -230,11 +320,12 @@ test('the canvas follows a resize and a new device pixel ratio', async () => {
 // start does not count (its end does). Headless Chromium lets any audio start, whatever its
 // --autoplay-policy and its user activation say, so here the page gets the rule: a context starts
 // suspended, and resume() works only in the 5 s after an event that activates a page (HTML's list).
-// A fresh profile: no tap of the other page counts.
-test('audio is suspended until the first touch tap and runs after it', async () => {
+// A fresh profile: no tap of the other page counts. The maxed level rings a coin for every sale, so
+// sounds play before the tap: they count, and none is refused for voices that wait on the context.
+test('audio waits for the first touch tap, and the sounds before it are counted, none lost', async () => {
   const context = await chromium.browser.createBrowserContext();
   const fresh = await context.newPage();
-  await fresh.setViewport(Phone);
+  await fresh.setViewport(Small);
   await fresh.evaluateOnNewDocument(() => {
     let activated = -Infinity;
     const activates = { keydown: () => true, mousedown: () => true, touchend: () => true,
@@ -253,12 +344,24 @@ test('audio is suspended until the first touch tap and runs after it', async () 
   });
   const errors = [];
   fresh.on('pageerror', (e) => errors.push(e.message));
-  await fresh.goto(server.url, { waitUntil: 'load', timeout: Timeout });
+  await fresh.goto(server.url + '?preset=maxed', { waitUntil: 'load', timeout: Timeout });
   await waitFor(fresh, 30, Timeout);
-  assert.equal(await fresh.evaluate(() => Module.audioState()), 'suspended');
-  await fresh.touchscreen.tap(Phone.width / 2, Phone.height - 40); // the floor: nothing to press there
+  const sum = (counts) => Object.values(counts).reduce((a, b) => a + b, 0);
+  const sounds = () => fresh.evaluate(() => ({ played: report().sounds, dropped: report().sounds_dropped,
+                                               state: Module.audioState() }));
+  // Sales ring coins while the context waits: more of them than the coin's three voices.
+  await fresh.waitForFunction(() => report().sounds.coin + report().sounds_dropped.coin > 4,
+                              { timeout: Timeout, polling: 200 });
+  const before = await sounds();
+  assert.equal(before.state, 'suspended');
+  assert.equal(sum(before.dropped), 0, `plays refused before the tap: ${JSON.stringify(before)}`);
+  await fresh.touchscreen.tap(Small.width / 2, Small.height - 20); // the floor: nothing to press there
   await fresh.waitForFunction(() => Module.audioState() === 'running', { timeout: 10_000, polling: 100 })
     .catch(async () => assert.fail(`audio after a tap: ${await fresh.evaluate(() => Module.audioState())}`));
+  // The context plays: its clock moves, and the game's plays go on being counted.
+  const clock = await fresh.evaluate(() => Module.SDL2.audioContext.currentTime);
+  await fresh.waitForFunction((n) => report().sounds.coin > n, { timeout: Timeout, polling: 200 }, before.played.coin);
+  await fresh.waitForFunction((t) => Module.SDL2.audioContext.currentTime > t + 0.2, { timeout: 10_000, polling: 100 }, clock);
   assert.deepEqual(errors, []);
   await context.close();
 });
@@ -324,6 +427,132 @@ test('the language follows navigator.language', async () => {
   assert.ok(!texts.includes('Buy'), JSON.stringify(texts));
   await zh.screenshot({ path: path.join(outDir, 'zh.png') });
   await context.close();
+});
+
+// A wasm custom section: the same module to the browser, other bytes to the cache.
+const withCustomSection = (wasm, text) => {
+  const name = Buffer.from('jl-build'), payload = Buffer.from(text);
+  const body = Buffer.concat([Buffer.from([name.length]), name, payload]);
+  return Buffer.concat([wasm, Buffer.from([0, body.length]), body]); // body under 128 bytes
+};
+const sha = (bytes) => crypto.createHash('sha256').update(bytes).digest('hex');
+
+// A copy of the site gets two new builds: the first is deployed while a page of the old one runs,
+// the second while no page is open. Each is a real build as far as the page can tell: another
+// index.html and .wasm, and the build's last step (scripts/web-site) run again.
+test('a new build is picked up at the next start, and a running page never mixes it in', async () => {
+  const copy = fs.mkdtempSync(path.join(os.tmpdir(), 'jl-site-'));
+  fs.cpSync(siteDir, copy, { recursive: true });
+  const site = await serve(copy);
+  const context = await chromium.browser.createBrowserContext();
+  const errors = [];
+  let p;
+  const open = async () => {
+    p = await context.newPage();
+    await p.setViewport(Small);
+    p.on('pageerror', (e) => errors.push(e.message));
+    await p.goto(site.url, { waitUntil: 'load', timeout: Timeout });
+    await waitFor(p, 2, Timeout);
+  };
+  // The next start: the page is closed and, a moment later, opened again (a reload may keep the old
+  // build, whole, while the closing page holds its worker).
+  const close = async () => {
+    await p.close();
+    await sleep(1000);
+  };
+  const start = async () => {
+    await close();
+    await open();
+  };
+  const deploy = (mark) => {
+    const html = path.join(copy, 'index.html'), wasm = path.join(copy, 'jellyline.wasm');
+    fs.writeFileSync(html, fs.readFileSync(html, 'utf8')
+      .replace(/(<meta name="jl-build"[^>]*>)?<title>/, `<meta name="jl-build" content="${mark}"><title>`));
+    fs.writeFileSync(wasm, withCustomSection(fs.readFileSync(path.join(siteDir, 'jellyline.wasm')), mark));
+    fs.rmSync(wasm + '.gz');
+    fs.rmSync(wasm + '.br', { force: true });
+    execFileSync(path.join(repo, 'scripts/web-site'), [copy], { stdio: 'ignore' });
+    return sha(fs.readFileSync(wasm));
+  };
+  const state = () => p.evaluate(async () => ({
+    mark: document.querySelector('meta[name=jl-build]')?.content || null,
+    caches: (await caches.keys()).filter((k) => k.startsWith('jellyline-')),
+    wasm: [...new Uint8Array(await crypto.subtle.digest('SHA-256', await (await fetch('jellyline.wasm')).arrayBuffer()))]
+      .map((b) => b.toString(16).padStart(2, '0')).join(''),
+  }));
+  try {
+    await open();
+    await p.waitForFunction(() => navigator.serviceWorker.ready.then(() => true), { timeout: 60_000 });
+    await start(); // the first start under the worker
+    const first = await state();
+    assert.equal(first.mark, null);
+    assert.equal(first.caches.length, 1);
+    assert.equal(first.wasm, sha(fs.readFileSync(path.join(siteDir, 'jellyline.wasm'))));
+
+    // Build 2 while the page runs: the worker finds it and caches it beside the old one; the page
+    // goes on with its own build's files.
+    const second = deploy('2');
+    await p.evaluate(async () => (await navigator.serviceWorker.getRegistration()).update());
+    await p.waitForFunction(async () => !!(await navigator.serviceWorker.getRegistration()).waiting,
+                            { timeout: 60_000, polling: 200 });
+    const running = await state();
+    assert.equal(running.caches.length, 2, 'both builds are cached while the old page runs');
+    assert.equal(running.wasm, first.wasm, 'the running page still gets its own .wasm');
+    assert.equal(running.mark, null);
+
+    await start();
+    const next = await state();
+    assert.deepEqual([next.mark, next.wasm, next.caches.length], ['2', second, 1]);
+
+    // Build 3 with no page open: the next start asks the server and takes it.
+    await close();
+    const third = deploy('3');
+    await open();
+    const last = await state();
+    assert.deepEqual([last.mark, last.wasm, last.caches.length], ['3', third, 1]);
+    assert.notEqual(last.caches[0], next.caches[0]);
+    assert.deepEqual(errors, []);
+  } finally {
+    await context.close();
+    site.close();
+    fs.rmSync(copy, { recursive: true, force: true });
+  }
+});
+
+// A landscape desktop window: the game is a centred portrait column, the loading screen in the same
+// column, and every pixel beside it is the page's plain background.
+test('on a wide screen the portrait column is centred and nothing is drawn outside it', async () => {
+  const wide = await chromium.browser.newPage();
+  const screen = { width: 1280, height: 720, deviceScaleFactor: 1 };
+  await wide.setViewport(screen);
+  await wide.goto(server.url, { waitUntil: 'load', timeout: Timeout });
+  const overlay = await wide.$eval('#overlay', (o) => { const r = o.getBoundingClientRect(); return [r.left, r.width, r.height]; });
+  await waitFor(wide, 30, Timeout);
+  const column = await wide.$eval('#canvas', (c) => { const r = c.getBoundingClientRect(); return [r.left, r.width, r.height]; });
+  const width = screen.height * 9 / 16;
+  assert.deepEqual(column.map(Math.round), [Math.round((screen.width - width) / 2), Math.round(width), screen.height]);
+  assert.deepEqual(overlay.map(Math.round), column.map(Math.round), 'the loading screen fills the same column');
+  // The line's placeholder is drawn inside the column.
+  const at = await wide.evaluate(() => Module.screenPointOf('ProductionLine 0/Placeholder'));
+  assert.ok(at.x > column[0] && at.x < column[0] + column[1], JSON.stringify(at));
+  const png = await wide.screenshot({ path: path.join(outDir, 'wide.png') });
+  const outside = await wide.evaluate(async (b64, left, right) => {
+    const bytes = Uint8Array.from(atob(b64), (c) => c.charCodeAt(0));
+    const bitmap = await createImageBitmap(new Blob([bytes], { type: 'image/png' }));
+    const c = new OffscreenCanvas(bitmap.width, bitmap.height).getContext('2d');
+    c.drawImage(bitmap, 0, 0);
+    const px = c.getImageData(0, 0, bitmap.width, bitmap.height).data, seen = new Set();
+    for (let y = 0; y < bitmap.height; y++)
+      for (let x = 0; x < bitmap.width; x++) {
+        if (x >= left - 1 && x <= right) continue;
+        const i = 4 * (y * bitmap.width + x);
+        seen.add(`${px[i]},${px[i + 1]},${px[i + 2]}`);
+      }
+    return [...seen];
+  }, png.toString('base64'), Math.floor(column[0]), Math.ceil(column[0] + column[1]));
+  const background = await wide.evaluate(() => getComputedStyle(document.body).backgroundColor.match(/\d+/g).join(','));
+  assert.deepEqual(outside, [background]);
+  await wide.close();
 });
 
 test('a browser without WebGL 2 gets a clear message instead of the game', async () => {

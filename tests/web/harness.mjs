@@ -1,32 +1,35 @@
-// Shared by the browser tests and the browser benchmark: a static server for build/web on
+// Shared by the browser tests and the browser benchmark: scripts/serve-web for build/web on
 // 127.0.0.1 and the system's Chromium, headless, emulating a phone held upright.
+import { spawn } from 'node:child_process';
 import fs from 'node:fs';
-import http from 'node:http';
 import os from 'node:os';
 import path from 'node:path';
 import { createRequire } from 'node:module';
+import { fileURLToPath } from 'node:url';
 
 export const Phone = { width: 360, height: 740, deviceScaleFactor: 2, isMobile: true, hasTouch: true };
 
-const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
-                '.data': 'application/octet-stream', '.png': 'image/png' };
-
-// Serves `root` on a free port; resolves to { url, close }.
+// Serves `root` with scripts/serve-web on a free port of 127.0.0.1; resolves to { url, close,
+// requests }, where requests() lists the paths asked for so far.
 export async function serve(root) {
-  root = path.resolve(root);
-  const server = http.createServer((req, res) => {
-    const name = decodeURIComponent(new URL(req.url, 'http://x').pathname);
-    const file = path.join(root, name === '/' ? 'index.html' : path.normalize(name));
-    if (!file.startsWith(root) || !fs.existsSync(file) || fs.statSync(file).isDirectory()) {
-      res.writeHead(404).end();
-      return;
-    }
-    res.writeHead(200, { 'Content-Type': types[path.extname(file)] || 'application/octet-stream',
-                         'Content-Length': fs.statSync(file).size, 'Cache-Control': 'no-store' });
-    fs.createReadStream(file).pipe(res);
+  const script = path.join(path.dirname(fileURLToPath(import.meta.url)), '../../scripts/serve-web');
+  const server = spawn('python3', [script, '--port', '0', '--dir', root], { stdio: ['ignore', 'pipe', 'pipe'] });
+  const asked = [];
+  let err = '';
+  server.stderr.setEncoding('utf8').on('data', (text) => {
+    err += text;
+    for (const m of text.matchAll(/"GET ([^ ]+) HTTP/g)) asked.push(m[1]);
   });
-  await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
-  return { url: `http://127.0.0.1:${server.address().port}/`, close: () => server.close() };
+  const url = await new Promise((resolve, reject) => {
+    let out = '';
+    server.stdout.setEncoding('utf8').on('data', (text) => {
+      out += text;
+      const m = /at (http:\/\/127\.0\.0\.1:\d+\/)/.exec(out);
+      if (m) resolve(m[1]);
+    });
+    server.on('exit', (code) => reject(new Error(`serve-web exited with ${code}: ${err}`)));
+  });
+  return { url, close: () => server.kill(), requests: () => [...asked] };
 }
 
 // Chromium with WebGL 2 on SwiftShader and a profile of its own (IndexedDB outlives reloads);

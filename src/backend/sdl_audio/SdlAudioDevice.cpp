@@ -1,7 +1,11 @@
 #include "backend/sdl_audio/SdlAudioDevice.h"
 
 #include <SDL.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
+#include <cmath>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -50,10 +54,34 @@ public:
     const char* Name() const override { return "sdl"; }
     void Lock() override { SDL_LockAudioDevice(id_); }
     void Unlock() override { SDL_UnlockAudioDevice(id_); }
+#ifdef __EMSCRIPTEN__
+    // A page's audio stays suspended until the player's first tap, and nothing pulls the mixer
+    // meanwhile: its voices move on in time as they would aloud, so that plays before the tap are
+    // neither refused for voices that never end nor all heard at once after it.
+    void Advance(Mixer& mixer, float seconds) override {
+        const bool running = EM_ASM_INT({
+            var sdl = Module['SDL2'];
+            return sdl && sdl.audioContext && sdl.audioContext.state == 'running' ? 1 : 0;
+        });
+        if (running || !(seconds > 0)) {
+            carry_ = 0;
+            return;
+        }
+        carry_ += static_cast<double>(seconds) * Mixer::SampleRate;
+        const int frames = static_cast<int>(std::floor(carry_));
+        carry_ -= frames;
+        Lock();
+        mixer.Skip(frames);
+        Unlock();
+    }
+#endif
 
 private:
     SDL_AudioDeviceID id_;
     bool subsystem_; // opened through SDL_InitSubSystem (a driver named in SDL_AUDIODRIVER)
+#ifdef __EMSCRIPTEN__
+    double carry_ = 0; // frames owed by earlier calls, below one
+#endif
 };
 
 SDL_AudioDeviceID OpenDefault(Mixer& mixer) {

@@ -25,8 +25,10 @@ function otherTabNotice() {
   var note = document.createElement('div');
   note.id = 'jl-other-tab';
   note.textContent = 'The game is open in another tab: nothing you play here is saved. Close this tab and play there.';
-  note.style.cssText = 'position:fixed;left:0;right:0;top:0;z-index:10;padding:8px;text-align:center;' +
-                       'font:14px sans-serif;background:#b3261e;color:#fff';
+  // Over the top of the game's column (on a wide screen too), not across the window.
+  note.style.cssText = 'position:fixed;top:0;left:50%;transform:translateX(-50%);box-sizing:border-box;' +
+                       'width:min(100vw,calc(100vh*9/16));width:min(100vw,calc(100dvh*9/16));z-index:10;' +
+                       'padding:8px;text-align:center;font:14px sans-serif;background:#b3261e;color:#fff';
   (document.body || document.documentElement).appendChild(note);
 }
 

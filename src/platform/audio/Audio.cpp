@@ -100,6 +100,10 @@ int64_t PlayCount(SoundId id) {
     return S().mixer.PlayCount(id);
 }
 
+int64_t DroppedCount(SoundId id) {
+    return S().mixer.DroppedCount(id);
+}
+
 void ResetCounts() {
     Guard g;
     S().mixer.ResetCounts();

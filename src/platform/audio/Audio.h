@@ -35,6 +35,7 @@ void SetMuted(bool muted);
 bool IsMuted();
 
 int64_t PlayCount(SoundId id);
+int64_t DroppedCount(SoundId id); // plays refused: the sound's voice limit, or every voice busy
 void ResetCounts();
 
 // Replaces the device (the old one closes first); null closes it.

@@ -1,0 +1,103 @@
+// The browser build as a phone meets it; prints one JSON line. Run through scripts/bench-web.
+//   node phone-bench.mjs network SITE   first frame on Chromium's "Fast 4G", a fresh profile, then a
+//                                       second visit served by the service worker
+//   node phone-bench.mjs cpu SITE RATE QUERY   the page's own work per animation frame (p50, p95)
+//                                       at RATE times CPU throttling, on line 0 producing after a
+//                                       tap (QUERY '') or on the maxed level (QUERY '?preset=maxed');
+//                                       also the frame interval and the play each frame simulated;
+//                                       JL_BENCH_DT=1 makes every frame one fixed 1/60 s step
+import { Phone, launchPhone, serve, waitForGame } from './harness.mjs';
+import { createRequire } from 'node:module';
+import path from 'node:path';
+
+const [mode, site, ...rest] = process.argv.slice(2);
+const { PredefinedNetworkConditions } = createRequire(path.join(process.env.JL_WEB_NPM, 'package.json'))('puppeteer-core');
+const Timeout = 300_000;
+const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+
+// Throttles the page and, once there is one, its service worker (whose own requests, such as the
+// check for a new build, go through the network too).
+async function throttle(browser, page, conditions) {
+  await page.emulateNetworkConditions(conditions);
+  for (const target of browser.targets().filter((t) => t.type() === 'service_worker')) {
+    const cdp = await target.createCDPSession();
+    await cdp.send('Network.enable');
+    await cdp.send('Network.emulateNetworkConditions', { offline: false, latency: conditions.latency,
+      downloadThroughput: conditions.download, uploadThroughput: conditions.upload });
+  }
+}
+
+async function network() {
+  const server = await serve(site);
+  const { browser, page, close } = await launchPhone(Phone);
+  try {
+    const net = PredefinedNetworkConditions['Fast 4G'];
+    await throttle(browser, page, net);
+    await page.goto(server.url, { waitUntil: 'load', timeout: Timeout });
+    await waitForGame(page, 1, Timeout);
+    const first = await page.evaluate(() => window.jlFirstFrameMs);
+    await page.waitForFunction(() => navigator.serviceWorker.ready.then(() => true), { timeout: Timeout });
+    await page.close();
+    const again = await browser.newPage();
+    await again.setViewport(Phone);
+    await throttle(browser, again, net);
+    await again.goto(server.url, { waitUntil: 'load', timeout: Timeout });
+    await waitForGame(again, 1, Timeout);
+    const second = await again.evaluate(() => ({ ms: window.jlFirstFrameMs, worker: !!navigator.serviceWorker.controller }));
+    const served = server.requests();
+    console.log(JSON.stringify({ firstMs: Math.round(first), secondMs: Math.round(second.ms),
+                                 secondFromWorker: second.worker, requests: served.length }));
+  } finally {
+    await close();
+    server.close();
+  }
+}
+
+async function cpu(rate, query) {
+  const server = await serve(site);
+  const { page, close } = await launchPhone(Phone);
+  try {
+    // Every animation frame's callback timed: the page's own work (script, wasm, WebGL calls).
+    await page.evaluateOnNewDocument(() => {
+      const raf = window.requestAnimationFrame.bind(window);
+      window.jlWork = [];
+      window.requestAnimationFrame = (cb) => raf((t) => {
+        const start = performance.now();
+        cb(t);
+        window.jlWork.push(performance.now() - start);
+      });
+    });
+    // JL_BENCH_DT=1: each frame simulates 1/60 s (the game's --dt), as on a phone that keeps up;
+    // the software rasteriser's slow frames otherwise put several fixed steps into each.
+    const fixed = process.env.JL_BENCH_DT === '1' ? `arg=--dt&arg=${1 / 60}` : '';
+    const address = query + (fixed ? (query ? '&' : '?') + fixed : '');
+    await page.goto(server.url + address, { waitUntil: 'load', timeout: Timeout });
+    await waitForGame(page, 30, Timeout);
+    if (!query) {
+      const at = await page.evaluate(() => Module.screenPointOf('ProductionLine 0/Placeholder'));
+      await page.touchscreen.tap(at.x, at.y);
+      await page.waitForFunction(() => report().lines_bought.includes(0), { timeout: Timeout, polling: 100 });
+    }
+    const cdp = await page.createCDPSession();
+    await cdp.send('Emulation.setCPUThrottlingRate', { rate });
+    await sleep(3000); // settle under the throttle
+    await page.evaluate(() => { window.jlWork = []; });
+    const seconds = await page.evaluate(() => report().seconds);
+    await sleep(Number(process.env.JL_BENCH_SECONDS || 10) * 1000);
+    const work = (await page.evaluate(() => window.jlWork)).sort((a, b) => a - b);
+    const played = (await page.evaluate(() => report().seconds)) - seconds;
+    await cdp.send('Emulation.setCPUThrottlingRate', { rate: 1 });
+    const at = (q) => Math.round(work[Math.min(work.length - 1, Math.floor(q * work.length))] * 100) / 100;
+    console.log(JSON.stringify({ rate, level: query ? 'maxed' : 'line 0', fixed_dt: process.env.JL_BENCH_DT === '1', frames: work.length,
+                                 interval_ms: Math.round(1000 * Number(process.env.JL_BENCH_SECONDS || 10) / work.length),
+                                 played_per_frame_ms: Math.round(1000 * played / work.length * 10) / 10,
+                                 p50: at(0.5), p95: at(0.95), max: at(1) }));
+  } finally {
+    await close();
+    server.close();
+  }
+}
+
+if (mode === 'network') await network();
+else if (mode === 'cpu') await cpu(Number(rest[0]), rest[1] || '');
+else throw new Error(`unknown mode ${mode}: network or cpu`);
