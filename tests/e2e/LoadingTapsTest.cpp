@@ -23,21 +23,6 @@ namespace {
 namespace fs = std::filesystem;
 using Json = nlohmann::json;
 
-struct Points {
-    glm::vec2 plate, machine;
-};
-
-Points FindPoints() {
-    ScreenProbe probe;
-    probe.Frames(1);
-    ProductionLine* line = LevelController::Instance->currentLevel->GetProductionLine(0);
-    Points p{play::BoxOnScreen(line->placeholder.container), {}};
-    EXPECT_TRUE(line->TryToBuy());
-    probe.Frames(90);
-    p.machine = play::BoxOnScreen(line->tubesMachine()->gameObject());
-    return p;
-}
-
 void Tap(std::ofstream& out, double down, double up, glm::vec2 p) {
     out << Json{{"t", down}, {"type", "down"}, {"x", p.x}, {"y", p.y}}.dump() << "\n"
         << Json{{"t", up}, {"type", "up"}, {"x", p.x}, {"y", p.y}}.dump() << "\n";
@@ -67,7 +52,7 @@ bool Open(const Json& report, const std::string& window) {
 }
 
 TEST(LoadingTaps, TapsWhileLoadingStayThereAndEveryLaterTapCounts) {
-    const Points p = FindPoints();
+    const PlateAndMachine p = ProbePlateAndMachine();
     const fs::path dir = fs::temp_directory_path() / ("jl-e2e-loading-" + std::to_string(getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir);

@@ -94,6 +94,21 @@ public:
 // it is bought, its stations and the HUD's back button; once its tubes machine is selected and the
 // view has settled, the two ends of a cut beside the first nozzle (nozzle-relative `cutFrom`, `cutTo`).
 // In the machine's view also its upgrade button and the way out of its first pin (backwards).
+// Where a finger buys line 0 (its plate) and then selects its tubes machine, on a screen of `size`.
+struct PlateAndMachine {
+    glm::vec2 plate, machine;
+};
+inline PlateAndMachine ProbePlateAndMachine(glm::ivec2 size = {1080, 1920}) {
+    ScreenProbe probe(size);
+    probe.Frames(1);
+    ProductionLine* line = LevelController::Instance->currentLevel->GetProductionLine(0);
+    PlateAndMachine p{play::BoxOnScreen(line->placeholder.container), {}};
+    EXPECT_TRUE(line->TryToBuy());
+    probe.Frames(90);
+    p.machine = play::BoxOnScreen(line->tubesMachine()->gameObject());
+    return p;
+}
+
 struct FirstLineOnScreen {
     glm::vec2 placeholder, machine, container, sell, back, upgrade, pinFrom, pinTo, cutFrom, cutTo;
 };

@@ -39,21 +39,6 @@ const std::vector<Size> Sizes = {{"360x740 CSS at 2", 720, 1480, 2},
                                  {"1080x1920", 1080, 1920, 0},
                                  {"540x960", 540, 960, 0}};
 
-struct Points {
-    glm::vec2 plate, machine;
-};
-
-Points FindPoints(const Size& s) {
-    ScreenProbe probe({s.width, s.height});
-    probe.Frames(1);
-    ProductionLine* line = LevelController::Instance->currentLevel->GetProductionLine(0);
-    Points p{play::BoxOnScreen(line->placeholder.container), {}};
-    EXPECT_TRUE(line->TryToBuy());
-    probe.Frames(90);
-    p.machine = play::BoxOnScreen(line->tubesMachine()->gameObject());
-    return p;
-}
-
 class ScreenTexts : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -180,7 +165,7 @@ const Json* Find(const Json& texts, const std::string& text) {
 TEST_F(ScreenTexts, EveryScreenReadsAtEveryPhoneSize) {
     for (const Size& s : Sizes) {
         SCOPED_TRACE(s.name);
-        const Points p = FindPoints(s);
+        const PlateAndMachine p = ProbePlateAndMachine({s.width, s.height});
 
         FreshSave(false);
         ExpectReadable(Run(s, "--seconds 1.5 --lang en --save-dir '" + dir.string() + "'"), s);
