@@ -106,6 +106,12 @@ void OfflineEarnings::Return(int64_t sinceSave, double ran) {
     }
     const int64_t awaySeconds = std::max<int64_t>(0, sinceSave - static_cast<int64_t>(std::llround(ran)));
     if (awaySeconds < MinAwaySeconds) return;
+    if (lc->moveOnFromCompleteLevel && lc->IsLevelComplete()) {
+        // Only the level's reward crosses to the next one: gold paid here would be gone at tap to play.
+        Log::Info("offline: away ", awaySeconds, " s from a complete level: nothing paid");
+        lc->Save();
+        return;
+    }
     last = PaymentFor(awaySeconds);
     if (last->gold > 0) cc->Gold.Add(last->gold); // no counting views for nothing
     lc->Save();                                   // the gold and the new time, one commit

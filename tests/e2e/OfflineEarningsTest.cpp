@@ -190,6 +190,16 @@ TEST_F(OfflineRun, AStartPaysTheTimeAwayUpToTheCap) {
     ASSERT_TRUE(r.is_object()) << Log(old);
     EXPECT_EQ(r["offline_payments"], 0) << "a save from before the time was kept";
 
+    // A complete level offers the next one, to which only its reward crosses: nothing to pay there.
+    const fs::path complete = root / "complete";
+    fs::create_directories(complete);
+    r = Run(complete, "--preset maxed --frames 1 --clock " + std::to_string(T));
+    ASSERT_TRUE(r.is_object()) << Log(complete);
+    r = Run(complete, "--frames 1 --clock " + std::to_string(T + 7200));
+    ASSERT_TRUE(r.is_object()) << Log(complete);
+    EXPECT_EQ(r["offline_payments"], 0) << Log(complete);
+    EXPECT_EQ(Saved(complete, SavedAt, uint64_t{0}), uint64_t(T + 7200)) << "the time starts again from now";
+
     const fs::path tutorial = root / "tutorial";
     fs::create_directories(tutorial);
     ASSERT_TRUE(SaveStore::Open(tutorial / "save.db"));
