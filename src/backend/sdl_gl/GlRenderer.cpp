@@ -429,11 +429,15 @@ RenderStats GlRenderer::Draw(const RenderFrame& f, int width, int height) {
     if (++frameCount_ % 120 == 0) {
         meshes_.Prune();
         textures_.Prune();
+#ifndef __EMSCRIPTEN__
         // A cheap periodic look for GL errors: a fault shows in the log, not only as a wrong picture.
+        // In a browser getError waits for the GPU process (the page's slowest frame) and WebGL
+        // already writes its errors to the console.
         if (GLenum e = GlUtil::DrainErrors(); e != GL_NO_ERROR && !reportedError_) {
             reportedError_ = true;
             Log::Warning("Renderer: GL error 0x", std::hex, e, std::dec, " during a frame (reported once)");
         }
+#endif
     }
     stats_.submitMs =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();

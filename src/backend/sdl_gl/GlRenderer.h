@@ -88,5 +88,5 @@ private:
                           const std::shared_ptr<const Bitmap>& glyphs);
     uint32_t currentKey_ = ~0u;
     int frameCount_ = 0;
-    bool reportedError_ = false;
+    [[maybe_unused]] bool reportedError_ = false; // unused in the browser build
 };
