@@ -173,10 +173,10 @@ void RopeSimulation::Step(float dt) {
     FindContacts(dt);
     GatherChains(h, dt);
     const bool coarse = !coarseParticles_.empty();
+    if (coarse) SaveCoarse(); // each early substep puts them back to this, so once is enough
     for (int s = 1; s <= substeps; ++s) {
         const bool last = s == substeps;
         const std::span<const DistanceChain> chains = last ? chains_ : fineChains_;
-        if (coarse) SaveCoarse();
         Predict(h);
         if (coarse && last) PredictCoarse(dt);
         MovePins(float(s) / float(substeps));
