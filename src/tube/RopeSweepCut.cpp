@@ -91,10 +91,10 @@ void RopeSweepCut::ScreenSpaceCut(glm::vec3 lineStart, glm::vec3 lineEnd) {
     Cut(glm::vec2(lineStart), glm::vec2(lineEnd), false, true);
 }
 
-void RopeSweepCut::WorldSpaceCut(glm::vec2 worldLineStart, glm::vec2 worldLineEnd, bool isSilent) {
+void RopeSweepCut::WorldSpaceCut(glm::vec3 worldLineStart, glm::vec3 worldLineEnd, bool isSilent) {
     if (!camera) return;
-    const glm::vec2 S(camera->GetWorldToScreenPoint({worldLineStart, 0.f}));
-    const glm::vec2 E(camera->GetWorldToScreenPoint({worldLineEnd, 0.f}));
+    const glm::vec2 S(camera->GetWorldToScreenPoint(worldLineStart));
+    const glm::vec2 E(camera->GetWorldToScreenPoint(worldLineEnd));
     Cut(S, E, true, !isSilent);
 }
 
@@ -102,7 +102,9 @@ bool RopeSweepCut::Cut(glm::vec2 C, glm::vec2 D, bool fullDepth, bool raise) {
     RopeActor* actor = rope ? rope->Actor() : nullptr;
     RopeSimulation* sim = rope ? rope->Simulation() : nullptr;
     if (!actor || !sim || !camera) return false;
-    const float z = sim->Position().z;
+    // The rope's own depth (its pinned top's), not the simulation's plane: a line further back or
+    // nearer has its tubes there, and the swipe is seen there.
+    const float z = rope->transform().Position().z;
     bool torn = false;
     // A tear keeps the element count, so the loop bound stays put.
     for (int i = std::max(minElementIndex, 0); i < int(actor->Elements().size()); ++i) {

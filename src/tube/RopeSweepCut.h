@@ -4,7 +4,7 @@
 // from the last press to the release. The automatic saw cuts through WorldSpaceCut.
 //
 //   RopeSweepCut::OnCut.Subscribe([](glm::vec3 midPoint) { ... });   // once per torn element
-//   cutter->WorldSpaceCut({-1, 1}, {1, 1}, /*isSilent=*/true);
+//   cutter->WorldSpaceCut({-1, 1, 0}, {1, 1, 0}, /*isSilent=*/true);   // world points, at their depth
 //
 // Cost: a release is O(elements) with two screen projections each; at most one constraint rebuild.
 #pragma once
@@ -41,7 +41,7 @@ public:
     void Hide();
     bool IsShown() const;
     void ScreenSpaceCut(glm::vec3 lineStart, glm::vec3 lineEnd);
-    void WorldSpaceCut(glm::vec2 worldLineStart, glm::vec2 worldLineEnd, bool isSilent);
+    void WorldSpaceCut(glm::vec3 worldLineStart, glm::vec3 worldLineEnd, bool isSilent);
     static bool SegmentSegmentIntersection(glm::vec2 A, glm::vec2 B, glm::vec2 C, glm::vec2 D, float& r,
                                            float& s);
     void AddMouseLine();
@@ -52,7 +52,7 @@ public:
     void LateUpdate() override;
 
 private:
-    // Tears every crossed element; `fullDepth` projects the particles' own z, else the rope plane's.
+    // Tears every crossed element; `fullDepth` projects the particles' own z, else the rope's depth.
     bool Cut(glm::vec2 C, glm::vec2 D, bool fullDepth, bool raise);
     Ref<GameObject> line_;
 };

@@ -135,7 +135,7 @@ void TubesMachine::HideCutLines() {
 void TubesMachine::PerformWorldCut(glm::vec3 start, glm::vec3 end) {
     for (TubeExtruder* e : tubeExtruders)
         if (Tube* t = e ? e->GetTube() : nullptr; t && t->ropeSweepCut)
-            t->ropeSweepCut->WorldSpaceCut(glm::vec2(start), glm::vec2(end), !IsSelected());
+            t->ropeSweepCut->WorldSpaceCut(start, end, !IsSelected());
 }
 
 void TubesMachine::Save() {

@@ -53,7 +53,7 @@ void WriteTutorialScript(const fs::path& file, const FirstLineOnScreen& p) {
     s.Tap(49.5, p.back);
     s.Tap(52.0, p.sell);
     for (int i = 0; i < 16; ++i)
-        s.Tap(54.0 + 0.4 * i, p.sell);
+        s.Tap(54.0 + 0.4 * i, p.sellAtWork);
     s.Tap(62.0, p.back);
 }
 

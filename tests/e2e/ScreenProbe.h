@@ -93,7 +93,8 @@ public:
 // Where a new player's first line is on the headless screen: its placeholder; `settle` frames after
 // it is bought, its stations and the HUD's back button; once its tubes machine is selected and the
 // view has settled, the two ends of a cut beside the first nozzle (nozzle-relative `cutFrom`, `cutTo`).
-// In the machine's view also its upgrade button and the way out of its first pin (backwards).
+// In the machine's view also its upgrade button and the way out of its first pin (backwards); in the
+// sell area's own view, the sell area.
 // Where a finger buys line 0 (its plate) and then selects its tubes machine, on a screen of `size`.
 struct PlateAndMachine {
     glm::vec2 plate, machine;
@@ -111,6 +112,7 @@ inline PlateAndMachine ProbePlateAndMachine(glm::ivec2 size = {1080, 1920}) {
 
 struct FirstLineOnScreen {
     glm::vec2 placeholder, machine, container, sell, back, upgrade, pinFrom, pinTo, cutFrom, cutTo;
+    glm::vec2 sellAtWork; // the sell area in its own view, where taps speed it up
 };
 inline FirstLineOnScreen ProbeFirstLine(int settle, glm::vec3 cutFrom, glm::vec3 cutTo) {
     ScreenProbe probe; // the input's default 1080 x 1920, as the headless binary's
@@ -133,5 +135,8 @@ inline FirstLineOnScreen ProbeFirstLine(int settle, glm::vec3 cutFrom, glm::vec3
     const glm::vec3 nozzle = line->tubesMachine()->tubeExtruders.at(0)->transform().Position();
     p.cutFrom = play::ScreenPoint(nozzle + cutFrom);
     p.cutTo = play::ScreenPoint(nozzle + cutTo);
+    line->sellArea()->Select();
+    probe.Frames(150);
+    p.sellAtWork = play::BoxOnScreen(line->sellArea()->gameObject());
     return p;
 }

@@ -48,8 +48,8 @@ TEST(PinOnTheLevel, HoldsItsTubesTornPartUntilPulledOut) {
         const float pinTop = pin->transform().Position().y;
         const int before = machine->PiecesSpawned();
         const glm::vec3 nozzle = tube->transform().Parent()->Position();
-        tube->ropeSweepCut->WorldSpaceCut({nozzle.x - 0.3f, nozzle.y - 0.6f},
-                                          {nozzle.x + 0.3f, nozzle.y - 0.6f}, true);
+        tube->ropeSweepCut->WorldSpaceCut(nozzle + glm::vec3(-0.3f, -0.6f, 0),
+                                          nozzle + glm::vec3(0.3f, -0.6f, 0), true);
         ASSERT_GT(tube->TornCount(), 0);
         frames(100);
         const auto lowestTorn = [&] {

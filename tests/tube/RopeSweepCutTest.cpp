@@ -66,10 +66,10 @@ TEST_F(SweepCutFixture, AHiddenCutLineIgnoresSwipesButWorldCutsStillTearSilently
     EXPECT_TRUE(leftTears.empty());
     EXPECT_TRUE(rightTears.empty());
 
-    left->ropeSweepCut->WorldSpaceCut({-0.6f, 0.525f}, {0.6f, 0.525f}, /*isSilent=*/true);
+    left->ropeSweepCut->WorldSpaceCut({-0.6f, 0.525f, 0}, {0.6f, 0.525f, 0}, /*isSilent=*/true);
     EXPECT_EQ(leftTears, std::vector<int>{9});
     EXPECT_TRUE(cuts.empty());
-    right->ropeSweepCut->WorldSpaceCut({-0.6f, 0.525f}, {0.6f, 0.525f}, /*isSilent=*/false);
+    right->ropeSweepCut->WorldSpaceCut({-0.6f, 0.525f, 0}, {0.6f, 0.525f, 0}, /*isSilent=*/false);
     EXPECT_EQ(rightTears, std::vector<int>{9});
     EXPECT_EQ(cuts.size(), 1u);
 }
@@ -82,9 +82,33 @@ TEST_F(SweepCutFixture, ATearThatGrowsTheParticlePoolLeavesTheRestOfTheCutReadin
     ParticlePool& pool = sim->Particles();
     pool.positions.shrink_to_fit();
     ASSERT_EQ(pool.positions.capacity(), pool.positions.size());
-    right->ropeSweepCut->WorldSpaceCut({0.0f, 0.525f}, {0.6f, 0.525f}, /*isSilent=*/true);
+    right->ropeSweepCut->WorldSpaceCut({0.0f, 0.525f, 0}, {0.6f, 0.525f, 0}, /*isSilent=*/true);
     EXPECT_EQ(rightTears, std::vector<int>{9});
     EXPECT_EQ(Joints(*right->rope->Actor()), 18);
+}
+
+// A tube nearer or further than the others (a line placed forward or back) is cut where it is seen:
+// a swipe across its drawn rope, and a saw's sweep at its own depth. Both once missed it, projected
+// as if it hung at the depth of the rope world's plane.
+struct DepthCutFixture : TubesFixture {
+    Tube* near = MakeTube({-0.3f, 1, -1.5f}, 21, 6);
+    Tube* far = MakeTube({0.3f, 1, 2.5f}, 21, 6);
+    DepthCutFixture() {
+        Frames(2);
+        near->ropeSweepCut->Show();
+        far->ropeSweepCut->Show();
+    }
+};
+
+TEST_F(DepthCutFixture, ASwipeWhereATubeIsSeenAndASawAtItsDepthCutItAtAnyDepth) {
+    for (Tube* tube : {near, far}) {
+        const float x = tube->transform().Position().x, z = tube->transform().Position().z;
+        const int before = tube->TornCount();
+        Swipe(Screen({x - 0.05f, 0.2f, z}), Screen({x + 0.05f, 0.2f, z}));
+        EXPECT_EQ(tube->TornCount(), before + 1) << "the swipe at depth " << z;
+        tube->ropeSweepCut->WorldSpaceCut({x - 0.05f, 0.45f, z}, {x + 0.05f, 0.45f, z}, /*isSilent=*/true);
+        EXPECT_EQ(tube->TornCount(), before + 2) << "the saw at depth " << z;
+    }
 }
 
 struct IntersectionCase {
