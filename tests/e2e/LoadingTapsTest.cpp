@@ -1,6 +1,6 @@
 // The real binary, headless, with scripted taps: taps made while the loading window shows (also while
 // it fades out) stay with it, and the taps after it all count — the first on the plate buys the
-// line, the first on the tubes machine selects it.
+// line, even right after the fade, and the first on the tubes machine selects it.
 #include "ScreenProbe.h"
 #include "TestState.h"
 #include "core/Level.h"
@@ -61,15 +61,19 @@ TEST(LoadingTaps, TapsWhileLoadingStayThereAndEveryLaterTapCounts) {
     SaveStore::Close();
     {
         std::ofstream out(dir / "taps.jsonl");
-        Tap(out, 0.1, 0.2, p.plate);   // while loading: a quick tap...
-        Tap(out, 0.3, 0.5, p.plate);   // ...and one made as the window fades out
-        Tap(out, 1.0, 1.1, p.plate);   // buys the line
+        Tap(out, 0.1, 0.2, p.plate); // while loading: a quick tap...
+        Tap(out, 0.3, 0.5, p.plate); // ...and one made as the window and the dimmer fade out
+        // Both have faded out (the publisher is ready at 0.3 s, the dimmer fades for 0.2 s): this tap
+        // buys the line. The window, invisible from about 0.41 s, took it until its 0.3 s close had run out.
+        Tap(out, 0.55, 0.6, p.plate);
         Tap(out, 1.6, 1.7, p.machine); // selects the tubes machine
     }
     const Json loading = RunGame(dir, 0.25);
     ASSERT_TRUE(Open(loading, "LoadingWindow")) << loading["windows_open"];
-    const Json bought = RunGame(dir, 0.9);
-    EXPECT_EQ(bought["lines_bought"], Json::array()) << "a tap made while loading went through";
+    const Json faded = RunGame(dir, 0.52);
+    EXPECT_EQ(faded["lines_bought"], Json::array()) << "a tap made while loading went through";
+    const Json bought = RunGame(dir, 0.62);
+    EXPECT_EQ(bought["lines_bought"], Json::array({0})) << "the first tap after the fade was lost";
     const Json r = RunGame(dir, 3);
     EXPECT_EQ(r["lines_bought"], Json::array({0}));
     EXPECT_TRUE(Shows(r, "Sale price")) << "the first tap on the tubes machine did not select it";

@@ -48,13 +48,14 @@ TEST_F(UIWindowTest, OpeningBClosesAWithItsAnimation) {
     EXPECT_EQ(b->calls.back(), "Open");
     EXPECT_TRUE(a->gameObject()->ActiveSelf()); // until its animation ends
 
-    // The clamped out-back reaches its end after about 37 % of animTime and holds there.
+    // The clamped out-back reaches its end after about 37 % of animTime: there the animation ends,
+    // and the faded-out window is gone rather than taking touches unseen.
     Seconds(0.3f * 0.4f);
     EXPECT_FLOAT_EQ(Alpha(b), 1);
     EXPECT_FLOAT_EQ(Alpha(a), 0);
     EXPECT_NEAR(Scale(a), 0.9f, 1e-6f);
-    Seconds(0.3f);
     EXPECT_FALSE(a->gameObject()->ActiveSelf());
+    Seconds(0.3f);
     EXPECT_TRUE(b->gameObject()->ActiveSelf());
     EXPECT_FLOAT_EQ(Scale(b), 1);
     EXPECT_TRUE(b->IsOpen()); // its own broadcast did not close it

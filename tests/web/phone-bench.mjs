@@ -75,8 +75,12 @@ async function cpu(rate, query) {
     await waitForGame(page, 30, Timeout);
     if (!query) {
       const at = await page.evaluate(() => Module.screenPointOf('ProductionLine 0/Placeholder'));
+      const tappedAt = await page.evaluate(() => report().seconds);
       await page.touchscreen.tap(at.x, at.y);
-      await page.waitForFunction(() => report().lines_bought.includes(0), { timeout: Timeout, polling: 100 });
+      // Said at once: a tap the game did not take otherwise waits out the protocol's own 180 s, which
+      // looks like a page that stopped answering.
+      await page.waitForFunction(() => report().lines_bought.includes(0), { timeout: 30_000, polling: 100 })
+        .catch((e) => { throw new Error(`the tap at ${tappedAt} s of play did not buy line 0 (${e.message})`); });
     }
     const cdp = await page.createCDPSession();
     await cdp.send('Emulation.setCPUThrottlingRate', { rate });

@@ -114,6 +114,9 @@ Routine MenuAnimation(GameObject* owner, CanvasGroup* group, RectTransform* rect
         const float t = std::clamp(OutBack(elapsed / duration), 0.f, 1.f);
         if (group) group->alpha = startAlpha + (endAlpha - startAlpha) * t;
         if (rect) rect->transform().SetLocalScale(startScale + (endScale - startScale) * t);
+        // The clamped curve holds its end from about 37 % of animTime on: a window faded out by then
+        // is gone, and must not take touches, unseen, for the rest of the time.
+        if (t >= 1) break;
         co_await NextFrame{};
     }
     if (group ? alpha() <= 0 : endAlpha <= 0) owner->SetActive(false);

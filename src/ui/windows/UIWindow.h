@@ -20,7 +20,8 @@ class RectTransform;
 
 // The open/close animation of a window (also used by the tutorial popup, which is no UIWindow): eases
 // the group's alpha and the rect's scale out-back, clamped, over `animTime` of unscaled time, and
-// deactivates `owner` at the end when the alpha is 0 or less.
+// deactivates `owner` when the alpha is 0 or less at the end — the curve's end, reached after about
+// 37 % of animTime (the overshoot is cut off), so an invisible window takes no touches.
 Routine MenuAnimation(GameObject* owner, CanvasGroup* group, RectTransform* rect, float animTime,
                       float endAlpha, glm::vec3 endScale);
 
