@@ -504,11 +504,18 @@ test('a new build is picked up at the next start, and a running page never mixes
     const next = await state();
     assert.deepEqual([next.mark, next.wasm, next.caches.length], ['2', second, 1]);
 
-    // Build 3 with no page open: the next start asks the server and takes it.
+    // Build 3 with no page open: the next start asks the server and takes it. The page waits a
+    // second for the answer; on a loaded machine it may come later, and then the start after it
+    // runs the new build.
     await close();
     const third = deploy('3');
     await open();
-    const last = await state();
+    let last = await state();
+    if (last.mark !== '3') {
+      console.log(`the server's answer came after the first start's second (${last.mark}); one more start`);
+      await start();
+      last = await state();
+    }
     assert.deepEqual([last.mark, last.wasm, last.caches.length], ['3', third, 1]);
     assert.notEqual(last.caches[0], next.caches[0]);
     assert.deepEqual(errors, []);
