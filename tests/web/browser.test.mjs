@@ -21,6 +21,8 @@ import { Phone, launchPhone, serve, waitForGame as waitFor } from './harness.mjs
 const siteDir = process.env.JL_WEB_SITE;    // build/web
 const outDir = process.env.JL_WEB_TEST_OUT; // screenshots and the page's console go here
 const Timeout = 180_000; // SwiftShader renders on the CPU; a cold start takes a while
+// Waits for play on the maxed level, which a loaded 2-core machine draws at a frame or two a second.
+const PlayTimeout = 600_000;
 const repo = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
 
 let server, chromium, page;
@@ -351,7 +353,7 @@ test('audio waits for the first touch tap, and the sounds before it are counted,
                                                state: Module.audioState() }));
   // Sales ring coins while the context waits: more of them than the coin's three voices.
   await fresh.waitForFunction(() => report().sounds.coin + report().sounds_dropped.coin > 4,
-                              { timeout: Timeout, polling: 200 });
+                              { timeout: PlayTimeout, polling: 200 });
   const before = await sounds();
   assert.equal(before.state, 'suspended');
   assert.equal(sum(before.dropped), 0, `plays refused before the tap: ${JSON.stringify(before)}`);
@@ -360,7 +362,7 @@ test('audio waits for the first touch tap, and the sounds before it are counted,
     .catch(async () => assert.fail(`audio after a tap: ${await fresh.evaluate(() => Module.audioState())}`));
   // The context plays: its clock moves, and the game's plays go on being counted.
   const clock = await fresh.evaluate(() => Module.SDL2.audioContext.currentTime);
-  await fresh.waitForFunction((n) => report().sounds.coin > n, { timeout: Timeout, polling: 200 }, before.played.coin);
+  await fresh.waitForFunction((n) => report().sounds.coin > n, { timeout: PlayTimeout, polling: 200 }, before.played.coin);
   await fresh.waitForFunction((t) => Module.SDL2.audioContext.currentTime > t + 0.2, { timeout: 10_000, polling: 100 }, clock);
   assert.deepEqual(errors, []);
   await context.close();
@@ -389,7 +391,7 @@ test('two hours away while the page is hidden pay the lines for them', async () 
   await waitFor(away, 30, Timeout);
   const play = () => away.evaluate(() => report());
   // Long enough that every line's saw has been measured, so the rate holds from here on.
-  await away.waitForFunction(() => report().seconds > 33, { timeout: Timeout, polling: 500 });
+  await away.waitForFunction(() => report().seconds > 33, { timeout: PlayTimeout, polling: 500 });
   const before = await play();
   assert.equal(before.lines_bought.length, 5);
   assert.ok(before.offline_rate > 0, JSON.stringify(before.offline_rate));

@@ -42,6 +42,7 @@ export async function launchPhone(viewport = Phone) {
     executablePath: process.env.JL_CHROMIUM || '/usr/bin/chromium',
     headless: true,
     userDataDir: profile,
+    protocolTimeout: 900_000, // a wait's own timeout decides, not the protocol's 180 s
     args: ['--no-sandbox', '--enable-unsafe-swiftshader', '--use-angle=swiftshader', '--ignore-gpu-blocklist',
            '--no-first-run', '--no-default-browser-check', '--disable-dev-shm-usage'],
   });
