@@ -12,6 +12,7 @@
 #pragma once
 
 #include "platform/core/Component.h"
+#include "platform/core/Object.h"
 
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
@@ -20,6 +21,7 @@
 #include <vector>
 
 class Animator;
+class MeshRenderer;
 class Transform;
 
 class PoseRig : public Component {
@@ -62,7 +64,10 @@ private:
     static Rest Capture(Transform* t);
     static void Turn(const Rest& r, float degrees);
 
+    bool Seen() const; // any part's renderer near sight, or no part with one
+
     Rest body_, head_, leftArm_, rightArm_, leftLeg_, rightLeg_;
+    std::vector<Ref<MeshRenderer>> looks_; // the parts' renderers
     Pose blended_;
     float phase_ = 0;  // stride cycles, 0..1 repeating
     float breath_ = 0; // breathing cycles
