@@ -36,11 +36,9 @@ set(BULLET_INCLUDE_DIRS ${JL_WEB_BULLET}/include/bullet)
 set(BULLET_LIBRARIES ${JL_WEB_BULLET}/lib/libBulletDynamics.a ${JL_WEB_BULLET}/lib/libBulletCollision.a
                      ${JL_WEB_BULLET}/lib/libLinearMath.a)
 
-# The game catches parse errors of scene data and options: keep C++ exceptions working, with
-# WebAssembly's own exception handling. The JavaScript kind routes every call that may throw past a
-# destructor through a JavaScript trampoline (invoke_*), a cost in every frame.
-add_compile_options(-fwasm-exceptions)
-add_link_options(-fwasm-exceptions)
+# The game catches parse errors of scene data and options: keep C++ exceptions working.
+add_compile_options(-fexceptions)
+add_link_options(-fexceptions)
 if(EXISTS ${JL_WEB_INCLUDE}/CLI)
   add_library(CLI11::CLI11 ALIAS jl_web_headers)
 endif()
