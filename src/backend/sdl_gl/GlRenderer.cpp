@@ -280,7 +280,10 @@ void GlRenderer::Upload(Stream& s, const void* vertices, size_t vertexBytes, con
 
 // Re-points only what moved: in a steady scene most batches start where they did last frame.
 void GlRenderer::PointInstances(GlMesh& gl, size_t firstInstance, bool modelOnly) {
-    const bool model = gl.modelAt != firstInstance, rest = !modelOnly && gl.restAt != firstInstance;
+    // WebGL refuses a draw while any enabled attribute has no buffer, used or not: the first pointing
+    // sets them all.
+    const bool model = gl.modelAt != firstInstance,
+               rest = gl.restAt == SIZE_MAX || (!modelOnly && gl.restAt != firstInstance);
     if (!model && !rest) return;
     glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
     const GLsizei stride = sizeof(InstanceData);
