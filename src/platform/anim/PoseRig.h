@@ -8,7 +8,8 @@
 //   rig->poses = {{"Idle", {.breathe = 0.03f}}, {"Walk", {.legSwing = 35, .armSwing = 30, .bob = 0.05f}}};
 //
 // Limbs turn about their local x axis from the rest pose they had before the first frame; the body
-// moves along y. Cost: six transform writes per figure per frame; nothing while its scene is not drawn.
+// moves along y. Cost: six transform writes per figure per frame; none while no part's renderer is near
+// sight (MeshRenderer::NearSight), nothing while its scene is not drawn.
 #pragma once
 
 #include "platform/core/Component.h"
