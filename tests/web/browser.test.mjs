@@ -61,8 +61,9 @@ before(async () => {
   const log = fs.createWriteStream(path.join(outDir, 'console.log'));
   page.on('console', (m) => {
     log.write(`${m.type()}: ${m.text()}\n`);
-    // The game logs to stderr (console warnings); a character missing from the page's fonts is a fault.
-    if (m.type() === 'error' || /No font has/.test(m.text())) problems.push(`console: ${m.text()}`);
+    // The game logs to stderr (console warnings); a character missing from the page's fonts is a fault,
+    // and so is a call WebGL refused (a warning too, and a draw missing from the picture).
+    if (m.type() === 'error' || /No font has|WebGL: INVALID_/.test(m.text())) problems.push(`console: ${m.text()}`);
   });
   page.on('pageerror', (e) => problems.push(`page error: ${e.message}`));
   // Chromium now and then reports a finished download as aborted; a missing file fails the test.

@@ -93,6 +93,23 @@ SDL_AudioDeviceID OpenDefault(Mixer& mixer) {
     want.callback = Callback;
     want.userdata = &mixer;
     SDL_AudioSpec have{};
+#ifdef __EMSCRIPTEN__
+    // SDL would make the page's context at the browser's rate (often 44.1 kHz) and resample the
+    // mixer's output to it on the page's own thread, a share of every frame; at the mixer's rate the
+    // browser converts it in its audio thread, where it must at all. Without the option SDL makes one.
+    EM_ASM(
+        {
+            var sdl = Module['SDL2'] = Module['SDL2'] || {};
+            var Context = window['AudioContext'] || window['webkitAudioContext'];
+            if (sdl.audioContext || !Context) return;
+            try {
+                sdl.audioContext = new Context({sampleRate : $0});
+                autoResumeAudioContext(sdl.audioContext);
+            } catch (e) {
+            }
+        },
+        Mixer::SampleRate);
+#endif
     // No allowed changes: SDL converts our format to the hardware's.
     return SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
 }

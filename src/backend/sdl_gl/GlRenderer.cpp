@@ -278,12 +278,22 @@ void GlRenderer::Upload(Stream& s, const void* vertices, size_t vertexBytes, con
     glBindVertexArray(0);
 }
 
-void GlRenderer::PointInstances(size_t firstInstance) {
+// Re-points only what moved: in a steady scene most batches start where they did last frame.
+void GlRenderer::PointInstances(GlMesh& gl, size_t firstInstance, bool modelOnly) {
+    // WebGL refuses a draw while any enabled attribute has no buffer, used or not: the first pointing
+    // sets them all.
+    const bool model = gl.modelAt != firstInstance,
+               rest = gl.restAt == SIZE_MAX || (!modelOnly && gl.restAt != firstInstance);
+    if (!model && !rest) return;
     glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
     const GLsizei stride = sizeof(InstanceData);
     const size_t base = firstInstance * sizeof(InstanceData);
-    for (GLuint k = 0; k < 4; ++k)
-        glVertexAttribPointer(GlLayout::Model0 + k, 4, GL_FLOAT, GL_FALSE, stride, Offset(base + 16 * k));
+    if (model) {
+        for (GLuint k = 0; k < 4; ++k)
+            glVertexAttribPointer(GlLayout::Model0 + k, 4, GL_FLOAT, GL_FALSE, stride, Offset(base + 16 * k));
+        gl.modelAt = firstInstance;
+    }
+    if (!rest) return;
     glVertexAttribPointer(GlLayout::InstColor, 4, GL_FLOAT, GL_FALSE, stride,
                           Offset(base + offsetof(InstanceData, color)));
     glVertexAttribPointer(GlLayout::InstEmission, 4, GL_FLOAT, GL_FALSE, stride,
@@ -292,6 +302,13 @@ void GlRenderer::PointInstances(size_t firstInstance) {
                           Offset(base + offsetof(InstanceData, texST)));
     glVertexAttribPointer(GlLayout::InstParams, 4, GL_FLOAT, GL_FALSE, stride,
                           Offset(base + offsetof(InstanceData, params)));
+    gl.restAt = firstInstance;
+}
+
+void GlRenderer::SetFrontFace(GLenum face) {
+    if (face == frontFace_) return;
+    glFrontFace(face);
+    frontFace_ = face;
 }
 
 void GlRenderer::SetIdentityInstance(const glm::vec4& texST, const glm::vec4& params) {
@@ -328,43 +345,58 @@ void GlRenderer::ResetMaterialState() {
     currentKey_ = ~0u;
 }
 
+// Sets only the parts of the state that differ from the last key's (nothing else changes them
+// between a reset and the next call).
 void GlRenderer::ApplyMaterialState(uint32_t key) {
     if (key == currentKey_) return;
+    const uint32_t last = currentKey_;
+    const bool first = last == ~0u;
     currentKey_ = key;
+    auto changed = [&](int shift, uint32_t mask) {
+        return first || ((key >> shift) & mask) != ((last >> shift) & mask);
+    };
     const auto blend = static_cast<BlendMode>(key & 3u);
-    const int texture = static_cast<int>((key >> 2) & 7u);
-    const bool twoSided = (key >> 5) & 1u;
-    const auto stencil = static_cast<StencilCompare>((key >> 6) & 15u);
-    const auto ref = static_cast<uint8_t>((key >> 10) & 255u);
-    glUniform1i(mesh_.texture, texture);
-    glUniform1i(mesh_.blend, static_cast<int>(blend));
-    if (twoSided)
-        glDisable(GL_CULL_FACE);
-    else
-        glEnable(GL_CULL_FACE);
-    SetBlend(blend);
-    SetStencil(stencil, ref, GL_KEEP);
+    if (changed(2, 7u)) glUniform1i(mesh_.texture, static_cast<int>((key >> 2) & 7u));
+    if (changed(0, 3u)) {
+        glUniform1i(mesh_.blend, static_cast<int>(blend));
+        SetBlend(blend);
+    }
+    if (changed(5, 1u)) {
+        if ((key >> 5) & 1u)
+            glDisable(GL_CULL_FACE);
+        else
+            glEnable(GL_CULL_FACE);
+    }
+    if (changed(6, 0x3FFu))
+        SetStencil(static_cast<StencilCompare>((key >> 6) & 15u), static_cast<uint8_t>((key >> 10) & 255u),
+                   GL_KEEP);
 }
 
 void GlRenderer::DrawBatches(const std::vector<MeshBatch>& batches, bool shadowPass) {
+    GLuint bound = 0;
+    uint64_t uploads = meshes_.Uploads();
     for (const MeshBatch& b : batches) {
         if (b.range.indexCount == 0 || b.instanceCount == 0) continue;
-        const GlMesh* gl = meshes_.Get(b.mesh);
+        GlMesh* gl = meshes_.Get(b.mesh);
         if (!gl) continue;
         if (!shadowPass) {
             ApplyMaterialState(b.materialKey);
-            glFrontFace(b.mirrored ? GL_CCW : GL_CW);
+            SetFrontFace(b.mirrored ? GL_CCW : GL_CW);
         }
-        glBindVertexArray(gl->vao);
-        PointInstances(b.firstInstance);
+        if (gl->vao != bound || meshes_.Uploads() != uploads) { // an upload unbinds
+            glBindVertexArray(gl->vao);
+            bound = gl->vao;
+            uploads = meshes_.Uploads();
+        }
+        PointInstances(*gl, b.firstInstance, shadowPass);
         glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(b.range.indexCount), gl->indexType,
                                 Offset(static_cast<size_t>(b.range.firstIndex) * gl->indexSize),
                                 static_cast<GLsizei>(b.instanceCount));
         ++stats_.drawCalls;
         stats_.triangles += static_cast<int>(b.range.indexCount / 3 * b.instanceCount);
     }
-    glBindVertexArray(0);
-    glFrontFace(GL_CW);
+    if (bound) glBindVertexArray(0);
+    SetFrontFace(GL_CW);
 }
 
 RenderStats GlRenderer::Draw(const RenderFrame& f, int width, int height) {
@@ -393,6 +425,7 @@ RenderStats GlRenderer::Draw(const RenderFrame& f, int width, int height) {
     glDisable(GL_SCISSOR_TEST);
     glDisable(GL_STENCIL_TEST);
     glFrontFace(GL_CW); // the view matrix mirrors z: front faces come out clockwise
+    frontFace_ = GL_CW;
     glCullFace(GL_BACK);
     if (f.hasCamera && f.light.shadows) ShadowPass(f);
 

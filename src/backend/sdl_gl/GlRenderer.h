@@ -47,7 +47,8 @@ private:
     void CreateStreams();
     void EnsureShadowMap(int size);
     void Upload(Stream& s, const void* vertices, size_t vertexBytes, const void* indices, size_t indexBytes);
-    void PointInstances(size_t firstInstance);
+    void PointInstances(GlMesh& gl, size_t firstInstance, bool modelOnly);
+    void SetFrontFace(GLenum face);
     void SetIdentityInstance(const glm::vec4& texST, const glm::vec4& params);
     void ApplyMaterialState(uint32_t key);
     void ResetMaterialState();
@@ -87,6 +88,7 @@ private:
     void BindQuadTextures(const std::shared_ptr<const Bitmap>& texture,
                           const std::shared_ptr<const Bitmap>& glyphs);
     uint32_t currentKey_ = ~0u;
+    GLenum frontFace_ = GL_CW;
     int frameCount_ = 0;
     [[maybe_unused]] bool reportedError_ = false; // unused in the browser build
 };

@@ -21,7 +21,7 @@ uint8_t ToByte(float v) {
 
 } // namespace
 
-const GlMesh* GlMeshCache::Get(const std::shared_ptr<const Mesh>& mesh) {
+GlMesh* GlMeshCache::Get(const std::shared_ptr<const Mesh>& mesh) {
     if (!mesh) return nullptr;
     GlMesh& gl = entries_[mesh->Id()];
     if (gl.version != mesh->Version() || gl.vao == 0) {
@@ -85,6 +85,7 @@ void GlMeshCache::Upload(const Mesh& mesh, GlMesh& gl) {
     }
     glBindVertexArray(0);
     gl.version = mesh.Version();
+    ++uploads_;
 }
 
 void GlMeshCache::Prune() {

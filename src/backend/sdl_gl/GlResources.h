@@ -11,6 +11,7 @@
 #include "platform/render/Bitmap.h"
 #include "platform/render/Mesh.h"
 
+#include <cstdint>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -21,6 +22,10 @@ struct GlMesh {
     uint32_t indexSize = 2;
     uint64_t version = 0;
     std::weak_ptr<const Mesh> owner;
+    // The instance record its instance attributes point at (the renderer's instance buffer keeps its
+    // name across frames, so an unchanged offset needs no new pointers): model and the rest apart,
+    // since the shadow pass reads only the model.
+    size_t modelAt = SIZE_MAX, restAt = SIZE_MAX;
 };
 
 class GlMeshCache {
@@ -28,15 +33,18 @@ public:
     ~GlMeshCache() { Release(); }
     // The mesh's buffers with the instance attributes (4..11) enabled per instance; the caller
     // points them at the instance buffer before each draw.
-    const GlMesh* Get(const std::shared_ptr<const Mesh>& mesh);
+    GlMesh* Get(const std::shared_ptr<const Mesh>& mesh);
     void Prune();
     void Release();
     size_t Count() const { return entries_.size(); }
+    // Moves on with every upload (which leaves no vertex array bound).
+    uint64_t Uploads() const { return uploads_; }
 
 private:
     void Upload(const Mesh& mesh, GlMesh& gl);
     std::unordered_map<uint64_t, GlMesh> entries_;
     std::vector<uint8_t> staging_;
+    uint64_t uploads_ = 0;
 };
 
 struct GlTexture {

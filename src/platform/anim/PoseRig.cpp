@@ -1,9 +1,11 @@
 #include "platform/anim/PoseRig.h"
 
 #include "platform/anim/Animator.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
+#include "platform/render/MeshRenderer.h"
 
 #include <cmath>
 #include <glm/gtc/constants.hpp>
@@ -38,6 +40,20 @@ void PoseRig::OnStart() {
     rightArm_ = Capture(rightArm);
     leftLeg_ = Capture(leftLeg);
     rightLeg_ = Capture(rightLeg);
+    looks_.clear();
+    for (Transform* part : {body, head, leftArm, rightArm, leftLeg, rightLeg})
+        if (MeshRenderer* r = part ? part->gameObject()->GetComponent<MeshRenderer>() : nullptr)
+            looks_.push_back(r);
+}
+
+bool PoseRig::Seen() const {
+    bool any = false;
+    for (const Ref<MeshRenderer>& look : looks_)
+        if (const MeshRenderer* r = look.Get()) {
+            if (r->NearSight()) return true;
+            any = true;
+        }
+    return !any;
 }
 
 void PoseRig::Turn(const Rest& r, float degrees) {
@@ -50,6 +66,7 @@ void PoseRig::LateUpdate() {
     const float dt = Time::DeltaTime() * animator->speed;
     phase_ = std::fmod(phase_ + dt * blended_.cadence, 1.f);
     breath_ = std::fmod(breath_ + dt * 0.5f, 1.f);
+    if (!Seen()) return; // the cycle goes on unseen; the limbs are posed again before they can be seen
 
     const float stride = std::sin(phase_ * glm::two_pi<float>());
     Turn(leftLeg_, blended_.legSwing * stride);

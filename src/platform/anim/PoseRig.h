@@ -8,10 +8,12 @@
 //   rig->poses = {{"Idle", {.breathe = 0.03f}}, {"Walk", {.legSwing = 35, .armSwing = 30, .bob = 0.05f}}};
 //
 // Limbs turn about their local x axis from the rest pose they had before the first frame; the body
-// moves along y. Cost: six transform writes per figure per frame; nothing while its scene is not drawn.
+// moves along y. Cost: six transform writes per figure per frame; none while no part's renderer is near
+// sight (MeshRenderer::NearSight), nothing while its scene is not drawn.
 #pragma once
 
 #include "platform/core/Component.h"
+#include "platform/core/Object.h"
 
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
@@ -20,6 +22,7 @@
 #include <vector>
 
 class Animator;
+class MeshRenderer;
 class Transform;
 
 class PoseRig : public Component {
@@ -62,7 +65,10 @@ private:
     static Rest Capture(Transform* t);
     static void Turn(const Rest& r, float degrees);
 
+    bool Seen() const; // any part's renderer near sight, or no part with one
+
     Rest body_, head_, leftArm_, rightArm_, leftLeg_, rightLeg_;
+    std::vector<Ref<MeshRenderer>> looks_; // the parts' renderers
     Pose blended_;
     float phase_ = 0;  // stride cycles, 0..1 repeating
     float breath_ = 0; // breathing cycles

@@ -1,8 +1,10 @@
 #include "platform/anim/Wobble.h"
 
+#include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
+#include "platform/render/MeshRenderer.h"
 
 #include <algorithm>
 #include <cmath>
@@ -15,6 +17,7 @@ Transform& Wobble::Target() const {
 
 void Wobble::OnStart() {
     baseScale_ = Target().LocalScale();
+    look_ = Target().gameObject()->GetComponent<MeshRenderer>();
     // Jellies made in one frame should not wobble in step.
     time_ = std::fmod(static_cast<float>(reinterpret_cast<uintptr_t>(this) >> 4) * 0.137f, 1.f);
 }
@@ -39,5 +42,7 @@ void Wobble::LateUpdate() {
     amplitude_ *= std::exp(-damping * dt);
     const float w = glm::two_pi<float>() * frequency;
     stretch_ = amplitude_ * std::sin(w * time_) + idleAmount * std::sin(w * 0.3f * time_);
+    // Out of sight the wobble goes on unseen: the scale is set again before it can be seen.
+    if (const MeshRenderer* look = look_.Get(); look && !look->NearSight()) return;
     Target().SetLocalScale(baseScale_ * glm::vec3(1 - stretch_ * 0.5f, 1 + stretch_, 1 - stretch_ * 0.5f));
 }

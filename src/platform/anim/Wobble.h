@@ -6,13 +6,16 @@
 //   w->target = &look->transform();      // a visual child, so carriers can scale the root
 //   w->Kick();
 //
-// Cost: a sine and a scale write per object per frame; nothing while its scene is not drawn.
+// Cost: a sine and a scale write per object per frame; no write while the target's renderer is out of
+// sight (MeshRenderer::NearSight), nothing while its scene is not drawn.
 #pragma once
 
 #include "platform/core/Component.h"
+#include "platform/core/Object.h"
 
 #include <glm/vec3.hpp>
 
+class MeshRenderer;
 class Transform;
 
 class Wobble : public Component {
@@ -36,6 +39,7 @@ public:
 private:
     Transform& Target() const;
     glm::vec3 baseScale_{1};
+    Ref<MeshRenderer> look_; // the target's, when it has one
     glm::vec3 lastPosition_{0};
     float amplitude_ = 0;
     float time_ = 0;

@@ -36,6 +36,10 @@ bool IsIdentity(const glm::mat4& m) {
     return m == glm::mat4(1.f);
 }
 
+// How far outside the view a renderer counts as near sight: more than anything moves in a frame,
+// short of a cut to another place.
+constexpr float kSightMargin = 1.5f;
+
 } // namespace
 
 InstanceData MakeInstance(const glm::mat4& model, const Material& m, bool receiveShadows) {
@@ -87,6 +91,9 @@ void FrameBuilder::CollectMeshes(Scene& scene, RenderFrame& frame) {
     transparent_.clear();
     dynamic_.clear();
     const auto planes = CameraMath::FrustumPlanes(frame.camera);
+    auto nearPlanes = planes;
+    for (Plane& p : nearPlanes)
+        p.distance += kSightMargin * glm::length(p.normal);
     const glm::vec3 eye = frame.camera.position;
     const glm::vec3 forward = frame.camera.Forward();
     for (MeshRenderer* r : RenderWorld::Of(scene).MeshRenderers()) {
@@ -103,9 +110,11 @@ void FrameBuilder::CollectMeshes(Scene& scene, RenderFrame& frame) {
         const glm::mat4& model = r->transform().LocalToWorld();
         const Bounds world = TransformBounds(mesh->LocalBounds(), model);
         if (!CameraMath::TestPlanesAABB(planes, world)) {
+            r->nearSight_ = CameraMath::TestPlanesAABB(nearPlanes, world);
             ++frame.counts.culled;
             continue;
         }
+        r->nearSight_ = true;
         const float depth = glm::dot(world.center - eye, forward);
         const bool mirrored = glm::determinant(glm::mat3(model)) < 0.f;
         const auto& mats = r->sharedMaterials();

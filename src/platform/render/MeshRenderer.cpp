@@ -59,6 +59,7 @@ Bounds MeshRenderer::WorldBounds() const {
 }
 
 void MeshRenderer::OnEnable() {
+    nearSight_ = true;
     RenderWorld::Join(RenderWorld::Of(scene()).MeshList(), this, registryIndex_);
 }
 

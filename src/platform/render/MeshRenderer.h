@@ -42,16 +42,21 @@ public:
 
     // Axis-aligned box around the mesh in world space (empty at the origin without a mesh).
     Bounds WorldBounds() const;
+    // Whether the last frame built found it in the camera's sight or near it (true until one has, and
+    // again on enable): looks nothing else reads, such as a wobble, may rest while it is false.
+    bool NearSight() const { return nearSight_; }
 
     void OnEnable() override;
     void OnDisable() override;
 
 private:
     friend class RenderWorld;
+    friend class FrameBuilder;
     std::shared_ptr<const Mesh> mesh_;
     std::vector<std::shared_ptr<Material>> materials_;
     std::vector<bool> instanced_;
     int registryIndex_ = -1;
+    bool nearSight_ = true;
 };
 
 // The world box of a local box under a transform matrix (for culling).

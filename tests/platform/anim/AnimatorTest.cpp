@@ -3,7 +3,11 @@
 #include "TestState.h"
 #include "platform/anim/PoseRig.h"
 #include "platform/anim/Wobble.h"
+#include "platform/camera/Camera.h"
 #include "platform/core/Scene.h"
+#include "platform/render/FrameBuilder.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/ProceduralMesh.h"
 
 #include <cmath>
 #include <gtest/gtest.h>
@@ -101,6 +105,62 @@ TEST_F(AnimatorTest, WobbleKicksWhenItsObjectComesToRestAndDiesDown) {
     Frames(120);
     EXPECT_LT(w->Amplitude(), 0.01f);
     EXPECT_EQ(go->transform().LocalScale(), glm::vec3(1)); // only the look is scaled
+}
+
+TEST_F(AnimatorTest, LooksOutOfTheCamerasSightRestUntilAFrameFindsThemNearIt) {
+    GameObject* cam = scene.CreateObject("Camera");
+    cam->transform().SetPosition({0, 0, -10});
+    Camera* camera = cam->AddComponent<Camera>();
+    const auto box = ProceduralMesh::Box();
+    auto visual = [&](const char* name, Transform* parent) {
+        GameObject* g = scene.CreateObject(name, parent);
+        g->AddComponent<MeshRenderer>()->SetMesh(box);
+        return g;
+    };
+    GameObject* jelly = scene.CreateObject("Jelly");
+    GameObject* look = visual("Look", &jelly->transform());
+    auto* w = jelly->AddComponent<Wobble>();
+    w->target = &look->transform();
+    GameObject* figure = scene.CreateObject("Figure");
+    auto* a = figure->AddComponent<Animator>();
+    a->initialState = "Walk";
+    GameObject* left = visual("LeftLeg", &figure->transform());
+    GameObject* right = visual("RightLeg", &figure->transform());
+    auto* rig = figure->AddComponent<PoseRig>();
+    rig->animator = a;
+    rig->leftLeg = &left->transform();
+    rig->rightLeg = &right->transform();
+    rig->poses = {{"Walk", {.legSwing = 30, .cadence = 1}}};
+    for (GameObject* g : {jelly, figure})
+        g->transform().SetPosition({100, 0, 0});
+    FrameBuilder builder;
+    RenderFrame frame;
+    auto frames = [&](int n) {
+        for (int i = 0; i < n; ++i) {
+            Frames(1);
+            builder.Build(scene, camera, frame);
+        }
+    };
+    frames(2);
+    const MeshRenderer* jellyLook = look->GetComponent<MeshRenderer>();
+    ASSERT_FALSE(jellyLook->NearSight());
+    const glm::vec3 scale = look->transform().LocalScale();
+    const glm::quat leg = left->transform().LocalRotation();
+    const float phase = rig->Phase();
+    frames(10);
+    EXPECT_EQ(look->transform().LocalScale(), scale);
+    EXPECT_EQ(left->transform().LocalRotation(), leg);
+    EXPECT_NE(rig->Phase(), phase); // the stride goes on unseen
+
+    // Just behind the camera: not drawn, but near enough to be posed for the next frame
+    for (GameObject* g : {jelly, figure})
+        g->transform().SetPosition({0, 0, -11.5f});
+    frames(2);
+    EXPECT_EQ(frame.counts.instances, 0);
+    EXPECT_TRUE(jellyLook->NearSight());
+    EXPECT_NEAR(look->transform().LocalScale().y, 1 + w->Stretch(), 1e-6f);
+    EXPECT_NE(left->transform().LocalRotation(), leg);
+    EXPECT_EQ(left->transform().LocalRotation(), glm::inverse(right->transform().LocalRotation()));
 }
 
 } // namespace

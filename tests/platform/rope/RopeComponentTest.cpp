@@ -170,6 +170,48 @@ TEST_F(RopeComponentFixture, TubeIsDrawnByItsObjectsMeshRendererAndRebuiltEveryF
     EXPECT_TRUE(rope->TubeMesh().Data().positions.empty());
 }
 
+// Moves every particle of the rope by `by` between fixed steps.
+void Shift(RopeWorld& ropes, Rope& rope, glm::vec3 by) {
+    for (int i = 0; i < rope.Actor()->ParticleSlotCount(); ++i)
+        if (const int p = rope.Actor()->SimulationIndex(i); p >= 0)
+            ropes.Simulation().ParticlePositions()[size_t(p)] += glm::vec4(by, 0.0f);
+}
+
+TEST_F(RopeComponentFixture, TubeOutOfTheCamerasSightWaitsUntilItOrItsLastTubeIsInSight) {
+    GameObject* cam = Object("Camera", {0, 1, -5});
+    cam->AddComponent<Camera>();
+    Rope* near = MakeRope("Near", {-0.5f, 1, 0}, {0.5f, 1, 0}, 11);
+    Rope* far = MakeRope("Far", {99.5f, 1, 0}, {100.5f, 1, 0}, 11);
+    Steps(1);
+    EXPECT_FALSE(near->TubeMesh().Data().positions.empty());
+    EXPECT_TRUE(far->TubeMesh().Data().positions.empty()); // never seen: never built
+
+    cam->transform().SetPosition({100, 1, -5});
+    const uint64_t nearVersion = near->TubeMesh().Version();
+    Steps(1);
+    EXPECT_FALSE(far->TubeMesh().Data().positions.empty());
+    EXPECT_EQ(near->TubeMesh().Version(), nearVersion); // out of sight, and so is its old tube
+
+    // Particles that come into sight are built at once (no fixed step in these frames)
+    Shift(ropes, *near, {100, 0, 0});
+    scene.Tick(0.001f);
+    scene.EndFrame();
+    ASSERT_NE(near->TubeMesh().Version(), nearVersion);
+    EXPECT_LE(NearestParticle(*this, *near, near->TubeMesh().Data().positions[0]), 0.06f);
+
+    // A tube in sight whose particles left is rebuilt where they are, then left alone
+    Shift(ropes, *far, {-200, 0, 0});
+    const uint64_t farVersion = far->TubeMesh().Version();
+    scene.Tick(0.001f);
+    scene.EndFrame();
+    EXPECT_NE(far->TubeMesh().Version(), farVersion);
+    EXPECT_LE(NearestParticle(*this, *far, far->TubeMesh().Data().positions[0]), 0.06f);
+    const uint64_t gone = far->TubeMesh().Version();
+    scene.Tick(0.001f);
+    scene.EndFrame();
+    EXPECT_EQ(far->TubeMesh().Version(), gone);
+}
+
 TEST_F(RopeComponentFixture, RopeWithoutARendererGetsOne) {
     Rope* rope = MakeRope("Tube", {0, 0, 0}, {1, 0, 0}, 5);
     Steps(1);

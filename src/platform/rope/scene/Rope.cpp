@@ -154,6 +154,27 @@ void Rope::RebuildMesh() {
     data.subMeshes.clear();
 }
 
+bool Rope::InSight(const std::array<Plane, 6>& planes) const {
+    if (!actor_) return true; // RebuildMesh has nothing to do then
+    const glm::mat4& toWorld = transform().LocalToWorld();
+    if (!tube_->Data().positions.empty() &&
+        CameraMath::TestPlanesAABB(planes, TransformBounds(tube_->LocalBounds(), toWorld)))
+        return true;
+    const std::span<const glm::vec4> positions = actor_->Simulation().ParticlePositions();
+    glm::vec3 lo(1e30f), hi(-1e30f);
+    for (int i = 0; i < actor_->ParticleSlotCount(); ++i) {
+        const int p = actor_->SimulationIndex(i);
+        if (p < 0 || p >= static_cast<int>(positions.size())) continue;
+        lo = glm::min(lo, glm::vec3(positions[static_cast<size_t>(p)]));
+        hi = glm::max(hi, glm::vec3(positions[static_cast<size_t>(p)]));
+    }
+    if (lo.x > hi.x) return true;
+    // The tube's radius, with room for its caps and rounding.
+    const float radius = meshSettings.radius > 0.0f ? meshSettings.radius : actor_->Settings().particleRadius;
+    const glm::vec3 pad(2.0f * radius + 0.05f);
+    return CameraMath::TestPlanesAABB(planes, Bounds::FromMinMax(lo - pad, hi + pad));
+}
+
 void Rope::WorldDestroyed() {
     live_ = false;
     Release();

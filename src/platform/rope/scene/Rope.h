@@ -25,6 +25,7 @@
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 
+#include "platform/camera/CameraMath.h"
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
 #include "platform/core/Object.h"
@@ -99,6 +100,8 @@ private:
     void ApplyPin(PinTarget& pin);
     void FollowPins();  // RopeWorld, before each step
     void RebuildMesh(); // RopeWorld, after LateUpdate
+    // Whether the particles' tube or the last one built may be inside these planes.
+    bool InSight(const std::array<Plane, 6>& planes) const;
     void WorldDestroyed();
 
     RopeWorld* world_ = nullptr;

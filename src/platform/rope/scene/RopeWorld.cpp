@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
+#include "platform/camera/Camera.h"
 #include "platform/core/Log.h"
 #include "platform/physics/Collider.h"
 #include "platform/rope/scene/Rope.h"
@@ -159,11 +161,16 @@ void RopeWorld::PlaceShape(int index, const ColliderShape* shape) {
     placed.revision = shape->revision;
 }
 
-// The meshes only feed the renderer; without it they are rebuilt from the ropes once it comes.
+// The meshes only feed the renderer; without it they are rebuilt from the ropes once it comes. The
+// camera is placed by now (the virtual views come first): a rope it cannot see is left as it was,
+// as long as that old tube is out of sight too, so nothing stale is ever drawn.
 void RopeWorld::AfterLateUpdate() {
     if (!scene_->IsDrawn()) return;
+    const Camera* camera = Camera::Main();
+    const std::optional<std::array<Plane, 6>> sight =
+        camera ? std::optional(CameraMath::FrustumPlanes(camera->View())) : std::nullopt;
     for (Rope* rope : ropes_)
-        rope->RebuildMesh();
+        if (!sight || rope->InSight(*sight)) rope->RebuildMesh();
 }
 
 void RopeWorld::Register(Rope* rope) {
