@@ -16,6 +16,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/rope/scene/Rope.h"
 #include "sell/SellArea.h"
+#include "station/ILevelTag.h"
 #include "station/ProductionSegment.h"
 #include "tube/Shredder.h"
 #include "tube/Tube.h"
@@ -151,6 +152,11 @@ const Template* ProductionLine::RandomPieceTemplate() const {
 
 const IProductStock* ProductionLine::Stock() const {
     return container();
+}
+
+void ProductionLine::ShowStationTags(bool shown) {
+    for (ProductionSegment* s : stations)
+        if (s->levelTag) shown ? s->levelTag->Show() : s->levelTag->Hide();
 }
 
 ProductionSegment* ProductionLine::NeediestStation() const {

@@ -93,6 +93,7 @@ public:
     std::string FinalPriceString() const override;
     const Template* RandomPieceTemplate() const override;
     const IProductStock* Stock() const override;
+    void ShowStationTags(bool shown) override;
 
     void Load(); // tubes machine, container, sell area; notes a full upgrade without any event
     void Save();

@@ -25,4 +25,7 @@ public:
     virtual const Template* RandomPieceTemplate() const = 0;
     // Where the line keeps its products (its container), or none.
     virtual const IProductStock* Stock() const = 0;
+    // Every station's floating tag: a station's own view hides its neighbours' too, which stand
+    // close in front of its camera.
+    virtual void ShowStationTags(bool shown) = 0;
 };

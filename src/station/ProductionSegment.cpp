@@ -131,7 +131,10 @@ void ProductionSegment::Select() {
     StartLookingAtThis();
     if (IHud* hud = IHud::Current()) hud->ShowSelectableGroup();
     UpdateInfoPanel();
-    if (levelTag) levelTag->Hide();
+    if (productionLine)
+        productionLine->ShowStationTags(false);
+    else if (levelTag)
+        levelTag->Hide();
     Tweens::Kill(this);
     Ref<ProductionSegment> self = this;
     Tweens::DelayedCall(
@@ -147,7 +150,10 @@ void ProductionSegment::Select() {
 }
 
 void ProductionSegment::Deselect() {
-    if (levelTag) levelTag->Show();
+    if (productionLine)
+        productionLine->ShowStationTags(true);
+    else if (levelTag)
+        levelTag->Show();
     isSelected = false;
 }
 

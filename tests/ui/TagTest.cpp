@@ -77,6 +77,24 @@ TEST_F(TagTest, HideThenShowAtOnceKeepsTheTagAndGrowsItBack) {
     EXPECT_NEAR(tag->transform().LocalScale().x, 1, 1e-4f);
 }
 
+// A station's view hides every tag of its line (the neighbours stand close in front of its camera);
+// the line view shows them all again.
+TEST_F(TagTest, AStationsViewHidesEveryTagOfItsLine) {
+    const auto shown = [&] {
+        std::vector<bool> out;
+        for (ProductionSegment* s : line->Stations())
+            out.push_back(dynamic_cast<Tag*>(s->levelTag)->gameObject()->ActiveSelf());
+        return out;
+    };
+    ASSERT_EQ(shown(), std::vector<bool>(3, true));
+    line->container()->Select();
+    Frames(30);
+    EXPECT_EQ(shown(), std::vector<bool>(3, false));
+    line->container()->Deselect();
+    Frames(30);
+    EXPECT_EQ(shown(), std::vector<bool>(3, true));
+}
+
 TEST_F(TagTest, PlaceholdersShowTheirPriceAndContainerTagsTheirCounts) {
     auto* label = line->placeholder.priceText;
     ASSERT_NE(label, nullptr);
