@@ -326,6 +326,9 @@ test('the canvas follows a resize and a new device pixel ratio', async () => {
 // A fresh profile: no tap of the other page counts. The maxed level rings a coin for every sale, so
 // sounds play before the tap: they count, and none is refused for voices that wait on the context.
 test('audio waits for the first touch tap, and the sounds before it are counted, none lost', async () => {
+  // The first page is done with: its frames would take the software GPU from the pages from here on
+  // (on two cores this page drew too few frames for five sales in ten minutes).
+  await page.goto('about:blank');
   const context = await chromium.browser.createBrowserContext();
   const fresh = await context.newPage();
   await fresh.setViewport(Small);
@@ -348,6 +351,7 @@ test('audio waits for the first touch tap, and the sounds before it are counted,
   const errors = [];
   fresh.on('pageerror', (e) => errors.push(e.message));
   await fresh.goto(server.url + '?preset=maxed', { waitUntil: 'load', timeout: Timeout });
+  await fresh.bringToFront();
   await waitFor(fresh, 30, Timeout);
   const sum = (counts) => Object.values(counts).reduce((a, b) => a + b, 0);
   const sounds = () => fresh.evaluate(() => ({ played: report().sounds, dropped: report().sounds_dropped,
