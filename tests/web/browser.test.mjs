@@ -405,7 +405,8 @@ test('two hours away while the page is hidden pay the lines for them', async () 
   await away.evaluate(() => jlSetVisibility('visible'));
   const after = await play();
   assert.equal(after.offline_payments, 1);
-  assert.ok(after.offline_seconds > 7190 && after.offline_seconds <= 7200, String(after.offline_seconds));
+  // The two hours, plus the wall seconds between the two calls when a slow page drew no frame then.
+  assert.ok(after.offline_seconds > 7190 && after.offline_seconds <= 7210, String(after.offline_seconds));
   const expected = before.offline_rate * 7200;
   assert.ok(Math.abs(after.offline_gold - expected) < 0.01 * expected,
             `paid ${after.offline_gold}, expected about ${Math.round(expected)}`);
