@@ -6,6 +6,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
+#include "platform/debug/DebugGui.h"
 #include "platform/input/Input.h"
 #include "platform/render/GeneratedSprites.h"
 #include "platform/render/Light.h"
@@ -21,6 +22,7 @@
 #include <SDL.h>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <gtest/gtest.h>
 #include <stb_image.h>
 
@@ -91,11 +93,13 @@ protected:
         ResetProcessState();
     }
 
-    Picture Shoot(const char* name) {
+    // `during` runs where the game's updates do (debug widgets are asked for there).
+    Picture Shoot(const char* name, const std::function<void()>& during = {}) {
         FrameEvents ev;
         backend_->PollEvents(ev, 0);
         Input::BeginFrame();
         scene_->Tick(1 / 60.f);
+        if (during) during();
         backend_->Render(*scene_);
         const auto file =
             std::filesystem::temp_directory_path() / ("jl_render_" + std::string(name) + ".png");
@@ -261,6 +265,32 @@ TEST_F(SdlGlRenderTest, CanvasShapesMasksAndTextLandInTheirRects) {
         }
         scene_->DestroyImmediate(root);
     }
+}
+
+// The debug GUI's frame is skipped while nothing asks for a widget; a window asked for after such
+// frames shows on that very frame, and is gone on the frame after it is no longer asked for.
+TEST_F(SdlGlRenderTest, DebugWindowDrawsOnTheFirstFrameItIsAskedFor) {
+    const Picture before = Shoot("gui_idle_1");
+    const Picture idle = Shoot("gui_idle_2");
+    ASSERT_EQ(idle.rgba, before.rgba);
+    bool clicked = true;
+    const Picture shown = Shoot("gui_shown", [&] {
+        ASSERT_TRUE(DebugGui::Available());
+        const glm::vec2 gui = DebugGui::ScreenSize();
+        ASSERT_GT(gui.x, 0);
+        if (DebugGui::BeginWindow("Test window", {gui.x * 0.1f, gui.y * 0.1f, gui.x * 0.8f, gui.y * 0.5f})) {
+            DebugGui::Text("first frame");
+            clicked = DebugGui::LayoutButton("Press");
+        }
+        DebugGui::EndWindow();
+    });
+    EXPECT_FALSE(clicked);
+    const ScreenRect window{W * 0.1f, H * 0.4f, W * 0.9f, H * 0.9f}; // from the bottom left
+    EXPECT_GT(ChangedShare(idle, shown, window.Scaled(0.9f), true), 0.5f) << "the window on its first frame";
+    EXPECT_LT(ChangedShare(idle, shown, window.Scaled(1.1f), false), 0.01f);
+    Shoot("gui_gone_1");
+    const Picture gone = Shoot("gui_gone_2");
+    EXPECT_EQ(gone.rgba, idle.rgba);
 }
 
 // A window wider than a phone held upright shows the game as a 9:16 column in its middle: the

@@ -23,15 +23,20 @@ std::string Str(std::string_view s) {
 
 // Absolute widgets live in small borderless windows of their own, so the pointer counts as over
 // the GUI only on the widgets themselves, not over the whole screen.
+// Every widget first makes sure ImGui's frame has started (ImGuiLayer::Use).
 class ImGuiDebugGui : public DebugGui::Impl {
 public:
+    ImGuiLayer* layer = nullptr;
+
     glm::vec2 ScreenSize() override {
-        ImVec2 s = ImGui::GetIO().DisplaySize;
-        return {s.x, s.y};
+        glm::vec2 s;
+        layer->DisplaySize(s.x, s.y);
+        return s;
     }
     bool WantsPointer() override { return ImGui::GetIO().WantCaptureMouse; }
 
     bool Button(const DebugGui::Rect& r, std::string_view label) override {
+        if (!layer->Use()) return false;
         const std::string id = "##btn_" + Str(label) + "_" + std::to_string(static_cast<int>(r.x)) + "_" +
                                std::to_string(static_cast<int>(r.y));
         ImGui::SetNextWindowPos({r.x, r.y});
@@ -51,6 +56,7 @@ public:
     }
 
     void Box(const DebugGui::Rect& r, std::string_view title) override {
+        if (!layer->Use()) return;
         ImDrawList* dl = ImGui::GetBackgroundDrawList();
         dl->AddRectFilled({r.x, r.y}, {r.x + r.width, r.y + r.height}, IM_COL32(20, 22, 30, 200), 4.f);
         dl->AddRect({r.x, r.y}, {r.x + r.width, r.y + r.height}, IM_COL32(255, 255, 255, 60), 4.f);
@@ -60,6 +66,7 @@ public:
     }
 
     void Label(const DebugGui::Rect& r, std::string_view text, bool centered) override {
+        if (!layer->Use()) return;
         const std::string t = Str(text);
         const ImVec2 size = ImGui::CalcTextSize(t.c_str());
         float x = centered ? r.x + (r.width - size.x) * 0.5f : r.x;
@@ -71,27 +78,39 @@ public:
     }
 
     bool BeginWindow(std::string_view title, const DebugGui::Rect& initial, bool* open) override {
+        if (!layer->Use()) return false;
         ImGui::SetNextWindowPos({initial.x, initial.y}, ImGuiCond_FirstUseEver);
         ImGui::SetNextWindowSize({initial.width, initial.height}, ImGuiCond_FirstUseEver);
         return ImGui::Begin(Str(title).c_str(), open, ImGuiWindowFlags_NoSavedSettings);
     }
-    void EndWindow() override { ImGui::End(); }
+    void EndWindow() override {
+        if (layer->Running()) ImGui::End(); // else its BeginWindow came outside a frame too
+    }
     void Text(std::string_view text, const glm::vec4& color) override {
+        if (!layer->Use()) return;
         ImGui::PushStyleColor(ImGuiCol_Text, ToIm(color));
         ImGui::TextUnformatted(text.data(), text.data() + text.size());
         ImGui::PopStyleColor();
     }
-    bool LayoutButton(std::string_view label) override { return ImGui::Button(Str(label).c_str()); }
-    bool Checkbox(std::string_view label, bool* value) override {
-        return ImGui::Checkbox(Str(label).c_str(), value);
+    bool LayoutButton(std::string_view label) override {
+        return layer->Use() && ImGui::Button(Str(label).c_str());
     }
-    void SameLine() override { ImGui::SameLine(); }
-    void Separator() override { ImGui::Separator(); }
+    bool Checkbox(std::string_view label, bool* value) override {
+        return layer->Use() && ImGui::Checkbox(Str(label).c_str(), value);
+    }
+    void SameLine() override {
+        if (layer->Use()) ImGui::SameLine();
+    }
+    void Separator() override {
+        if (layer->Use()) ImGui::Separator();
+    }
     void BeginScrollRegion(std::string_view id) override {
+        if (!layer->Use()) return;
         ImGui::BeginChild(Str(id).c_str(), {0, 0}, false, ImGuiWindowFlags_HorizontalScrollbar);
         stick_ = ImGui::GetScrollY() >= ImGui::GetScrollMaxY() - 1.f;
     }
     void EndScrollRegion() override {
+        if (!layer->Running()) return;
         if (stick_) ImGui::SetScrollHereY(1.f);
         ImGui::EndChild();
     }
@@ -255,7 +274,10 @@ bool ImGuiLayer::Init(SDL_Window* window, void* glContext) {
         return false;
     }
     GlUtil::DrainErrors();
+    window_ = window;
     ready_ = true;
+    eager_ = true;
+    gGui.layer = this;
     DebugGui::SetImpl(&gGui);
     return true;
 }
@@ -264,21 +286,61 @@ void ImGuiLayer::Shutdown() {
     if (!ready_) return;
     if (inFrame_) ImGui::EndFrame();
     DebugGui::SetImpl(nullptr);
+    gGui.layer = nullptr;
     gDraw.Shutdown();
     ImGui_ImplSDL2_Shutdown();
     ImGui::DestroyContext();
-    ready_ = inFrame_ = false;
+    ready_ = inFrame_ = open_ = false;
+    held_.clear();
 }
 
 void ImGuiLayer::ProcessEvent(const SDL_Event& e) {
-    if (ready_) ImGui_ImplSDL2_ProcessEvent(&e);
+    if (!ready_) return;
+    // ImGui's SDL side latches a press until its next frame and adds up wheel and text: kept for this
+    // frame's ImGui frame, if it comes, so that a press in a frame without one never clicks later.
+    const bool latched = e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_MOUSEWHEEL || e.type == SDL_TEXTINPUT;
+    if (latched && !eager_)
+        held_.push_back(e);
+    else
+        ImGui_ImplSDL2_ProcessEvent(&e);
 }
 
 void ImGuiLayer::BeginFrame() {
     if (!ready_ || inFrame_) return;
+    open_ = true;
+    used_ = false;
+    if (eager_) StartFrame();
+}
+
+bool ImGuiLayer::Use() {
+    if (!open_) return false;
+    used_ = true;
+    if (!inFrame_) StartFrame();
+    return true;
+}
+
+void ImGuiLayer::StartFrame() {
+    ImGuiIO& io = ImGui::GetIO();
+    if (!eager_) {
+        // A button down since a frame without ImGui's was pressed then, over no widget (none was
+        // shown, nor wanted the pointer): held, not a click now, as ImGui would have seen it.
+        const Uint32 down = SDL_GetMouseState(nullptr, nullptr);
+        const int sdlButtons[3] = {SDL_BUTTON_LEFT, SDL_BUTTON_RIGHT, SDL_BUTTON_MIDDLE}; // ImGui's order
+        for (int i = 0; i < 3; ++i) {
+            const bool pressedNow = std::any_of(held_.begin(), held_.end(), [&](const SDL_Event& e) {
+                return e.type == SDL_MOUSEBUTTONDOWN && e.button.button == sdlButtons[i];
+            });
+            if (pressedNow) continue;
+            io.MouseDownOwned[i] = false;
+            if ((down & SDL_BUTTON(sdlButtons[i])) && io.MouseDownDuration[i] < 0)
+                io.MouseDownDuration[i] = 0;
+        }
+        for (const SDL_Event& e : held_)
+            ImGui_ImplSDL2_ProcessEvent(&e);
+        held_.clear();
+    }
     ImGui_ImplSDL2_NewFrame();
     // Two frames within one clock tick (a browser under virtual time) would give a zero step.
-    ImGuiIO& io = ImGui::GetIO();
     io.DeltaTime = std::max(io.DeltaTime, 1e-4f);
     if (columnWidth_ > 0) { // the game's column: its own display, the pointer in its space
         io.DisplaySize.x = columnWidth_;
@@ -288,17 +350,39 @@ void ImGuiLayer::BeginFrame() {
     inFrame_ = true;
 }
 
+void ImGuiLayer::Finished() {
+    const ImGuiIO& io = ImGui::GetIO();
+    if (inFrame_) eager_ = used_ || io.WantCaptureMouse || io.WantCaptureKeyboard || io.WantTextInput;
+    inFrame_ = open_ = false;
+    held_.clear();
+}
+
 void ImGuiLayer::Render() {
-    if (!ready_ || !inFrame_) return;
-    ImGui::Render();
-    gDraw.Draw(ImGui::GetDrawData());
-    inFrame_ = false;
+    if (!ready_) return;
+    if (inFrame_) {
+        ImGui::Render();
+        gDraw.Draw(ImGui::GetDrawData());
+    }
+    Finished();
 }
 
 void ImGuiLayer::EndFrame() {
-    if (!ready_ || !inFrame_) return;
-    ImGui::EndFrame();
-    inFrame_ = false;
+    if (!ready_ || !open_) return;
+    if (inFrame_) ImGui::EndFrame();
+    Finished();
+}
+
+void ImGuiLayer::DisplaySize(float& width, float& height) const {
+    if (inFrame_ || !ready_) {
+        const ImVec2 s = ready_ ? ImGui::GetIO().DisplaySize : ImVec2(0, 0);
+        width = s.x, height = s.y;
+        return;
+    }
+    int w = 0, h = 0; // as ImGui's SDL side sets it
+    SDL_GetWindowSize(window_, &w, &h);
+    if (SDL_GetWindowFlags(window_) & SDL_WINDOW_MINIMIZED) w = h = 0;
+    width = columnWidth_ > 0 ? columnWidth_ : static_cast<float>(w);
+    height = static_cast<float>(h);
 }
 
 bool ImGuiLayer::WantsMouse() const {
