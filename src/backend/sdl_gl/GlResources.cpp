@@ -114,6 +114,12 @@ GLuint GlTextureCache::Get(const std::shared_ptr<const Bitmap>& image) {
     if (!image || image->Width() == 0 || image->Height() == 0) return 0;
     GlTexture& t = entries_[image->Id()];
     if (t.id && t.version == image->Version()) return t.id;
+    int first = 0, rows = 0;
+    if (t.id && image->RowsChangedSince(t.version, first, rows)) { // a glyph page's new rows
+        if (rows > 0) UploadRows(t.id, *image, first, rows);
+        t.version = image->Version();
+        return t.id;
+    }
     t.owner = image;
     if (!t.id) glGenTextures(1, &t.id);
     glBindTexture(GL_TEXTURE_2D, t.id);
@@ -148,6 +154,28 @@ GLuint GlTextureCache::Get(const std::shared_ptr<const Bitmap>& image) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     t.version = image->Version();
     return t.id;
+}
+
+void GlTextureCache::UploadRows(GLuint id, const Bitmap& image, int first, int rows) {
+    glBindTexture(GL_TEXTURE_2D, id);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    const size_t bpp = static_cast<size_t>(image.BytesPerPixel());
+    const size_t from = static_cast<size_t>(first) * static_cast<size_t>(image.Width()) * bpp;
+    const uint8_t* pixels = image.Pixels().data() + from;
+    const bool alpha = image.PixelFormat() == Bitmap::Format::Alpha8;
+#ifdef __EMSCRIPTEN__
+    if (alpha) { // expanded as the whole upload expands it
+        const size_t n = static_cast<size_t>(rows) * static_cast<size_t>(image.Width());
+        expanded_.resize(n * 4);
+        for (size_t i = 0; i < n; ++i)
+            std::memset(&expanded_[i * 4], pixels[i], 4);
+        pixels = expanded_.data();
+    }
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, first, image.Width(), rows, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+#else
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, first, image.Width(), rows, alpha ? GL_RED : GL_RGBA,
+                    GL_UNSIGNED_BYTE, pixels);
+#endif
 }
 
 void GlTextureCache::Prune() {

@@ -4,7 +4,8 @@
 //   const GlMesh* m = meshes.Get(batch.mesh);   // uploads on first use or after an Edit
 //   GLuint tex = textures.Get(image);           // 0 for null: bind the white texture instead
 //
-// Cost: Get is one hash lookup when nothing changed; an upload copies the data once.
+// Cost: Get is one hash lookup when nothing changed; an upload copies the data once (an image edited
+// by rows since the last upload: those rows only).
 #pragma once
 
 #include "backend/sdl_gl/GlUtil.h"
@@ -61,6 +62,8 @@ public:
     void Release();
 
 private:
+    void UploadRows(GLuint id, const Bitmap& image, int first, int rows);
+
     std::unordered_map<uint64_t, GlTexture> entries_;
     std::vector<uint8_t> expanded_; // WebGL has no swizzle: coverage is uploaded as RGBA there
 };

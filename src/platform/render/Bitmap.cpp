@@ -17,8 +17,30 @@ Bitmap::Bitmap(int width, int height, Format format) : id_(NextImageId()) {
 }
 
 std::vector<uint8_t>& Bitmap::Edit() {
-    ++version_;
+    wholeVersion_ = ++version_;
     return pixels_;
+}
+
+std::vector<uint8_t>& Bitmap::EditRows(int first, int count) {
+    first = std::clamp(first, 0, height_);
+    count = std::clamp(count, 0, height_ - first);
+    rowEdits_[++version_ % rowEdits_.size()] = {first, count};
+    return pixels_;
+}
+
+bool Bitmap::RowsChangedSince(uint64_t version, int& first, int& count) const {
+    first = count = 0;
+    if (version >= version_) return true;
+    if (version < wholeVersion_ || version_ - version > rowEdits_.size()) return false;
+    int end = 0;
+    for (uint64_t v = version + 1; v <= version_; ++v) {
+        const RowEdit& e = rowEdits_[v % rowEdits_.size()];
+        if (e.count == 0) continue;
+        first = count == 0 ? e.first : std::min(first, e.first);
+        end = std::max(end, e.first + e.count);
+        count = end - first;
+    }
+    return true;
 }
 
 void Bitmap::Reset(int width, int height, Format format) {
@@ -27,5 +49,5 @@ void Bitmap::Reset(int width, int height, Format format) {
     format_ = format;
     pixels_.assign(
         static_cast<size_t>(width_) * static_cast<size_t>(height_) * static_cast<size_t>(BytesPerPixel()), 0);
-    ++version_;
+    wholeVersion_ = ++version_;
 }

@@ -1,9 +1,11 @@
 // TextDraw: the text engine's distance-field atlas as the renderer sees it — each page as a Bitmap
-// (copied only when the page changed) and the field's parameters for the glyph shader.
+// (copied only when the page changed: the rows of its new glyphs, which the renderer then uploads
+// alone) and the field's parameters for the glyph shader.
 //
 //   list.AddGlyph(corners, uvRect, colour, TextDraw::PageImage(engine, page), TextDraw::Sdf(engine));
 //
-// Cost: a map lookup per call; a changed page is copied once.
+// Cost: a compare per call for the page asked for last, else a map lookup; new glyphs' rows are
+// copied once.
 #pragma once
 
 #include "platform/render/DrawList2D.h"

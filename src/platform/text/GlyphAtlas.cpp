@@ -55,6 +55,7 @@ const AtlasGlyph* GlyphAtlas::Insert(uint64_t key, const GlyphBitmap& bitmap) {
                     &bitmap.pixels[static_cast<size_t>(row) * bitmap.width], bitmap.width);
     Unite(target.dirty, {x, y, bitmap.width, bitmap.height});
     ++target.version;
+    std::fill_n(target.rowVersion.begin() + y, bitmap.height, target.version);
 
     const float texel = 1.0f / static_cast<float>(pageSize);
     glyph.page = static_cast<uint16_t>(page);
@@ -82,6 +83,7 @@ void GlyphAtlas::AddPage() {
     page->pixels.assign(static_cast<size_t>(pageSize) * pageSize, 0);
     page->dirty = {0, 0, pageSize, pageSize};
     page->version = 1;
+    page->rowVersion.assign(static_cast<size_t>(pageSize), 1);
     pages.push_back(std::move(page));
     space.emplace_back();
 }

@@ -33,9 +33,10 @@ class GlyphAtlas {
 public:
     struct Page {
         int size = 0;
-        std::vector<uint8_t> pixels; // size × size
-        uint32_t version = 0;        // grows with every change of the pixels
-        AtlasRect dirty;             // texels changed since the last ClearDirty
+        std::vector<uint8_t> pixels;      // size × size
+        uint32_t version = 0;             // grows with every change of the pixels
+        AtlasRect dirty;                  // texels changed since the last ClearDirty
+        std::vector<uint32_t> rowVersion; // per pixel row: the version that last changed it
     };
 
     explicit GlyphAtlas(int pageSize = 1024, int maxPages = 4);
