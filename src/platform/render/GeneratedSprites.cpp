@@ -316,7 +316,14 @@ namespace GeneratedSprites {
 
 std::shared_ptr<const AtlasSprite> Get(std::string_view name) {
     AtlasData& a = Instance();
-    auto it = a.sprites.find(Lower(name));
+    // Asked for per UI command each frame: lower-cased on the stack, no string made.
+    char lower[64];
+    const bool fits = name.size() <= sizeof lower;
+    if (fits)
+        for (size_t i = 0; i < name.size(); ++i)
+            lower[i] = static_cast<char>(std::tolower(static_cast<unsigned char>(name[i])));
+    const std::string longName = fits ? std::string() : Lower(name);
+    auto it = a.sprites.find(fits ? std::string_view(lower, name.size()) : std::string_view(longName));
     if (it != a.sprites.end()) return it->second;
     static std::map<std::string, bool, std::less<>> warned;
     if (!warned.count(name)) {
