@@ -192,7 +192,7 @@ float GroupAlpha(const GameObject& go) {
     float a = 1;
     for (const Transform* t = &go.transform(); t; t = t->Parent())
         for (const auto& comp : t->gameObject()->Components()) {
-            auto* g = dynamic_cast<CanvasGroup*>(comp.get());
+            auto* g = CastTo<CanvasGroup>(comp.get());
             if (!g || !g->Enabled()) continue;
             a *= g->alpha;
             if (g->ignoreParentGroups) return a;
