@@ -3,9 +3,12 @@
 #include "input/CameraAgent.h"
 #include "input/CameraController.h"
 #include "platform/core/Scene.h"
+#include "platform/render/RenderGroup.h"
+#include "platform/render/RenderWorld.h"
 
 void LookAsCamera::AfterCamera() {
     if (!scene().IsDrawn()) return; // a label's turn is only seen
+    if (const RenderGroup* g = RenderWorld::Of(scene()).GroupOf(transform()); g && g->Skipped()) return;
     const CameraController* controller = CameraController::Instance;
     if (!controller || !controller->camera) return;
     const Transform& cam = controller->camera->transform();

@@ -1,5 +1,6 @@
 // LookAtCamera: keeps its object's forward pointed at the main camera, world up kept up.
-// Turns after the camera is placed for the frame. Cost: one look rotation per frame.
+// Turns after the camera is placed for the frame. Cost: one look rotation per frame; none while its
+// RenderGroup was passed over in the last frame built (well out of sight).
 #pragma once
 
 #include "platform/camera/AfterCamera.h"

@@ -11,6 +11,7 @@
 #include "platform/core/Layers.h"
 #include "platform/core/Scene.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/render/RenderGroup.h"
 #include "scene/ContainerBuilder.h"
 #include "scene/LevelVisuals.h"
 #include "scene/PropsBuilder.h"
@@ -97,6 +98,11 @@ ProductionLine* BuildLine(Scene& scene, Level& level, const SceneData& sceneData
     visibility->SetIsTrigger(true);
     visibility->SetEnabled(false);
     line->visibilityCollider = visibility;
+    // What the line draws stays over its visibility box: the tubes, the tags and the sale texts rise
+    // above it (3.7 m on the maxed level); a pin pulled out and flung away only has it walked.
+    auto* group = go->AddComponent<RenderGroup>();
+    group->localBounds = Bounds::FromMinMax(data.visibilityBox.Min() - glm::vec3(1.f, 1.f, 1.f),
+                                            data.visibilityBox.Max() + glm::vec3(1.f, 3.5f, 1.f));
     return line;
 }
 

@@ -9,7 +9,7 @@
 // at the start of the frame after it was first enabled, before its first FixedUpdate/Update), Update,
 // LateUpdate, FixedUpdate, OnTriggerEnter/Stay, OnFocusLost, OnFocusGained, OnDisable, OnDestroy.
 // Only the per-frame and trigger callbacks a type overrides are called (detected when the component is
-// added).
+// added). OnHierarchyChanged: its object or an ancestor was given another parent (enabled or not).
 #pragma once
 
 #include "platform/core/Object.h"
@@ -59,6 +59,7 @@ public:
     virtual void OnFocusLost() {}
     virtual void OnFocusGained() {} // focused again, or back in the foreground
     virtual void OnDestroy() {}
+    virtual void OnHierarchyChanged() {}
 
 private:
     friend class GameObject;

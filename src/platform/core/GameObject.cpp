@@ -37,6 +37,14 @@ void GameObject::SetActive(bool active) {
 
 void GameObject::OnParentChanged() {
     RefreshActiveInHierarchy();
+    NotifyHierarchyChanged();
+}
+
+void GameObject::NotifyHierarchyChanged() {
+    for (size_t i = 0; i < components_.size(); ++i)
+        components_[i]->OnHierarchyChanged();
+    for (Transform* ch : transform_.Children())
+        ch->gameObject()->NotifyHierarchyChanged();
 }
 
 void GameObject::RefreshActiveInHierarchy() {

@@ -53,6 +53,7 @@ private:
     friend class Scene;
     Component* AttachComponent(std::unique_ptr<Component> c, uint8_t phases);
     void OnParentChanged();
+    void NotifyHierarchyChanged();
     void RefreshActiveInHierarchy();
     template <class T> void CollectInChildren(std::vector<T*>& out, bool includeInactive) const;
 

@@ -7,6 +7,7 @@
 #include "platform/render/Light.h"
 #include "platform/render/LineRenderer.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/RenderGroup.h"
 #include "platform/render/RenderWorld.h"
 #include "platform/render/SpriteRenderer.h"
 
@@ -96,7 +97,18 @@ void FrameBuilder::CollectMeshes(Scene& scene, RenderFrame& frame) {
         p.distance += kSightMargin * glm::length(p.normal);
     const glm::vec3 eye = frame.camera.position;
     const glm::vec3 forward = frame.camera.Forward();
-    for (MeshRenderer* r : RenderWorld::Of(scene).MeshRenderers()) {
+    RenderWorld& world = RenderWorld::Of(scene);
+    // A group's box out of the near view puts everything inside it out of the near view too.
+    for (RenderGroup* g : world.Groups()) {
+        if (g->walked_) g->clean_ = !g->strayed_;
+        g->strayed_ = false;
+        g->world_ = g->WorldBounds();
+        g->nearSight_ = CameraMath::TestPlanesAABB(nearPlanes, g->world_);
+        g->inSight_ = g->nearSight_ && CameraMath::TestPlanesAABB(planes, g->world_);
+        g->skipped_ = g->clean_ && !g->nearSight_;
+        g->walked_ = !g->skipped_;
+    }
+    for (MeshRenderer* r : world.MeshRenderers()) {
         ++frame.counts.meshRenderers;
         const Mesh* mesh = r->GetMesh().get();
         if (!mesh || mesh->Data().indices.empty()) continue;
@@ -107,15 +119,26 @@ void FrameBuilder::CollectMeshes(Scene& scene, RenderFrame& frame) {
                            "\" has out-of-range indices; not drawn");
             continue;
         }
+        if (r->groupEpoch_ != world.GroupEpoch()) {
+            r->group_ = world.GroupOf(r->transform());
+            r->groupEpoch_ = world.GroupEpoch();
+        }
+        RenderGroup* group = r->group_;
+        if (group && group->skipped_) {
+            r->nearSight_ = false;
+            ++frame.counts.culled;
+            continue;
+        }
         const glm::mat4& model = r->transform().LocalToWorld();
-        const Bounds world = TransformBounds(mesh->LocalBounds(), model);
-        if (!CameraMath::TestPlanesAABB(planes, world)) {
-            r->nearSight_ = CameraMath::TestPlanesAABB(nearPlanes, world);
+        const Bounds bounds = TransformBounds(mesh->LocalBounds(), model);
+        if (group && !group->Holds(bounds)) group->Stray(*r->gameObject());
+        if (!CameraMath::TestPlanesAABB(planes, bounds)) {
+            r->nearSight_ = CameraMath::TestPlanesAABB(nearPlanes, bounds);
             ++frame.counts.culled;
             continue;
         }
         r->nearSight_ = true;
-        const float depth = glm::dot(world.center - eye, forward);
+        const float depth = glm::dot(bounds.center - eye, forward);
         const bool mirrored = glm::determinant(glm::mat3(model)) < 0.f;
         const auto& mats = r->sharedMaterials();
         const bool dynamic = mesh->dynamic && mesh->VertexCount() <= maxDynamicVertices;

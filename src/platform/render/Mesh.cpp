@@ -59,8 +59,7 @@ void Mesh::RecalculateNormals() {
     }
 }
 
-bool Mesh::IsValid() const {
-    if (validVersion_ == version_) return valid_;
+bool Mesh::Validate() const {
     validVersion_ = version_;
     valid_ = data_.indices.size() % 3 == 0;
     const size_t n = data_.positions.size();
@@ -83,8 +82,7 @@ SubMesh Mesh::GetSubMesh(int index) const {
     return data_.subMeshes[i];
 }
 
-const Bounds& Mesh::LocalBounds() const {
-    if (boundsVersion_ == version_) return bounds_;
+const Bounds& Mesh::ComputeBounds() const {
     boundsVersion_ = version_;
     if (data_.positions.empty()) {
         bounds_ = {};

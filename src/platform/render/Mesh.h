@@ -56,11 +56,12 @@ public:
     // False when an index or sub-mesh is out of range or a count is not a multiple of 3 (such a mesh
     // is not drawn; the renderer logs it once). Attribute arrays of the wrong length are ignored
     // (normals up, uvs zero, colours white). Cached per version.
-    bool IsValid() const;
+    bool IsValid() const { return validVersion_ == version_ ? valid_ : Validate(); }
 
     uint64_t Id() const { return id_; }           // unique per mesh for the process
     uint64_t Version() const { return version_; } // changes with every Edit
-    const Bounds& LocalBounds() const;            // axis-aligned, in mesh space
+    // Axis-aligned, in mesh space.
+    const Bounds& LocalBounds() const { return boundsVersion_ == version_ ? bounds_ : ComputeBounds(); }
     int VertexCount() const { return static_cast<int>(data_.positions.size()); }
     int TriangleCount() const { return static_cast<int>(data_.indices.size() / 3); }
     int SubMeshCount() const {
@@ -72,6 +73,8 @@ public:
     std::string name;
 
 private:
+    bool Validate() const;
+    const Bounds& ComputeBounds() const;
     MeshData data_;
     uint64_t id_;
     uint64_t version_ = 1;

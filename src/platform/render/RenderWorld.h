@@ -10,12 +10,15 @@
 #include "platform/core/Scene.h"
 #include "platform/render/RenderSettings.h"
 
+#include <cstdint>
 #include <vector>
 
 class MeshRenderer;
 class LineRenderer;
 class SpriteRenderer;
 class Light;
+class RenderGroup;
+class Transform;
 
 class RenderWorld final : public SceneSystem {
 public:
@@ -26,6 +29,12 @@ public:
     const std::vector<MeshRenderer*>& MeshRenderers() const { return meshRenderers_; }
     const std::vector<LineRenderer*>& LineRenderers() const { return lineRenderers_; }
     const std::vector<SpriteRenderer*>& SpriteRenderers() const { return spriteRenderers_; }
+    const std::vector<RenderGroup*>& Groups() const { return groups_; }
+    // The nearest enabled group up t's parents, t included; null when none.
+    RenderGroup* GroupOf(const Transform& t) const;
+    // Moves on whenever a group joins or leaves (never 0), so that answers of GroupOf can be kept.
+    uint64_t GroupEpoch() const { return groupEpoch_; }
+    void GroupsChanged() { ++groupEpoch_; }
     // The first enabled light (the sun), or null.
     Light* MainLight() const { return lights_.empty() ? nullptr : lights_.front(); }
 
@@ -49,10 +58,13 @@ public:
     std::vector<LineRenderer*>& LineList() { return lineRenderers_; }
     std::vector<SpriteRenderer*>& SpriteList() { return spriteRenderers_; }
     std::vector<Light*>& LightList() { return lights_; }
+    std::vector<RenderGroup*>& GroupList() { return groups_; }
 
 private:
     std::vector<MeshRenderer*> meshRenderers_;
     std::vector<LineRenderer*> lineRenderers_;
     std::vector<SpriteRenderer*> spriteRenderers_;
     std::vector<Light*> lights_;
+    std::vector<RenderGroup*> groups_;
+    uint64_t groupEpoch_ = 1;
 };

@@ -30,7 +30,7 @@ struct UiRect;
 
 enum class CanvasScaleMode { MatchWidthOrHeight, Expand };
 
-class Canvas : public Component {
+class Canvas final : public Component {
 public:
     glm::vec2 referenceResolution{1080, 1920};
     CanvasScaleMode scaleMode = CanvasScaleMode::MatchWidthOrHeight;

@@ -12,7 +12,7 @@
 
 class RectTransform;
 
-class CanvasGroup : public Component {
+class CanvasGroup final : public Component {
 public:
     float alpha = 1;
     bool interactable = true;

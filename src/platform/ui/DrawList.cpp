@@ -192,7 +192,7 @@ float GroupAlpha(const GameObject& go) {
     float a = 1;
     for (const Transform* t = &go.transform(); t; t = t->Parent())
         for (const auto& comp : t->gameObject()->Components()) {
-            auto* g = dynamic_cast<CanvasGroup*>(comp.get());
+            auto* g = CastTo<CanvasGroup>(comp.get());
             if (!g || !g->Enabled()) continue;
             a *= g->alpha;
             if (g->ignoreParentGroups) return a;
@@ -212,12 +212,14 @@ void BuildCanvasDrawList(UiDrawList& out) {
     }
 }
 
-void BuildWorldDrawList(UiDrawList& out) {
+void BuildWorldDrawList(UiDrawList& out, const WorldGraphicFilter* filter) {
     out.Clear();
     Emitter e{out};
     for (Graphic* g : Graphic::All()) {
         // Canvas graphics stay on their canvas; a world graphic is checked again in case it moved onto one.
-        if (g->WasOnCanvas() || !g->IsActiveAndEnabled() || UnderCanvas(*g->gameObject())) continue;
+        if (g->WasOnCanvas() || !g->IsActiveAndEnabled() || (filter && filter->Skip(*g)) ||
+            UnderCanvas(*g->gameObject()))
+            continue;
         RectTransform* rt = g->rectTransform();
         if (!rt) continue;
         e.Graphic(*g, rt->Rect(), g->transform().LocalToWorld(), GroupAlpha(*g->gameObject()), 0);

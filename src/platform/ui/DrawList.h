@@ -103,6 +103,14 @@ struct UiDrawList {
 
 // Lays out the canvases if needed, then fills `out` with every enabled canvas's commands.
 void BuildCanvasDrawList(UiDrawList& out);
+// Asked of each enabled world graphic before its layout, text or alpha: true passes it over.
+class WorldGraphicFilter {
+public:
+    virtual bool Skip(const Graphic& graphic) const = 0;
+
+protected:
+    ~WorldGraphicFilter() = default;
+};
 // Fills `out` with every enabled graphic that is not under a canvas, in world space. (A graphic that
 // was enabled on a canvas and re-parented off it counts as a world graphic once it is enabled again.)
-void BuildWorldDrawList(UiDrawList& out);
+void BuildWorldDrawList(UiDrawList& out, const WorldGraphicFilter* filter = nullptr);

@@ -10,6 +10,9 @@
 #include "platform/render/LineRenderer.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ProceduralMesh.h"
+#include "platform/render/RenderGroup.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
 
 #include <gtest/gtest.h>
 
@@ -145,6 +148,63 @@ TEST_F(FrameRig, TransparentDrawsFarToNearAndLinesBecomeRibbons) {
     EXPECT_FLOAT_EQ(inst[2].model[3].z, 1.f);
     EXPECT_EQ(frame.lineVertices.size(), 6u);
     EXPECT_EQ(frame.lineIndices.size(), 12u);
+}
+
+TEST_F(FrameRig, AGroupOutOfSightPassesItsMembersOverUntilOneIsFoundOutsideItsBox) {
+    GameObject* root = scene.CreateObject("Group");
+    root->transform().SetPosition({100, 0, 0});
+    RenderGroup* group = root->AddComponent<RenderGroup>();
+    group->localBounds = {{0, 0, 0}, {3, 3, 3}};
+    MeshRenderer* member = Add(ProceduralMesh::Box(), {100, 0, 0});
+    member->transform().SetParent(&root->transform());
+    GameObject* tag = scene.CreateObject("Tag", &root->transform());
+    tag->transform().SetLocalPosition({1, 0, 0});
+    tag->AddComponent<RectTransform>()->SetSizeDelta({2, 1});
+    tag->AddComponent<Image>();
+    auto drawn = [&] { return std::make_pair(DrawnInstances(), frame.worldQuads.Commands().size()); };
+    const auto none = std::make_pair(0, size_t{0});
+    const auto both = std::make_pair(1, size_t{1});
+    Transform& eye = camera->transform();
+
+    Build(); // the first frame walks the group: all inside
+    EXPECT_FALSE(group->Skipped());
+    Build();
+    EXPECT_TRUE(group->Skipped());
+    EXPECT_FALSE(group->NearSight());
+    EXPECT_FALSE(member->NearSight());
+    EXPECT_EQ(drawn(), none);
+
+    eye.SetPosition({100, 0, -10}); // facing it
+    Build();
+    EXPECT_FALSE(group->Skipped());
+    EXPECT_TRUE(member->NearSight());
+    EXPECT_EQ(drawn(), both);
+
+    // Flung out of the box, further down the view: found there, and the group is walked from then on,
+    // so it is drawn where the camera now looks, past the box behind it.
+    member->transform().SetPosition({100, 0, 50});
+    Build();
+    eye.SetPosition({100, 0, 40});
+    Build();
+    EXPECT_FALSE(group->NearSight());
+    EXPECT_FALSE(group->Skipped());
+    EXPECT_TRUE(member->NearSight());
+    EXPECT_EQ(drawn().first, 1);
+
+    member->transform().SetLocalPosition({0, 0, 0}); // back inside: one walk finds it there
+    Build();
+    EXPECT_FALSE(group->Skipped());
+    Build();
+    EXPECT_TRUE(group->Skipped());
+    EXPECT_FALSE(member->NearSight());
+    EXPECT_EQ(drawn(), none);
+
+    // Taken out of the group into the view: no longer passed over with it.
+    member->transform().SetParent(nullptr);
+    member->transform().SetPosition({100, 0, 50});
+    Build();
+    EXPECT_TRUE(group->Skipped());
+    EXPECT_EQ(drawn().first, 1);
 }
 
 } // namespace

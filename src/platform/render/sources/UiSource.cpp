@@ -4,13 +4,18 @@
 // shapes into triangles on the generated sprite atlas, so a canvas draws in a few calls.
 // A rounded rectangle is the atlas's sliced "RoundedRect" scaled to the asked corner radius; a radial
 // fill draws its sprite unsliced.
+#include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/render/FrameSources.h"
 #include "platform/render/GeneratedSprites.h"
 #include "platform/render/ImageGeometry.h"
 #include "platform/render/RenderFrame.h"
+#include "platform/render/RenderGroup.h"
+#include "platform/render/RenderWorld.h"
 #include "platform/render/TextDraw.h"
 #include "platform/ui/DrawList.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/UiGeometry.h"
 
 #include <algorithm>
 #include <glm/common.hpp>
@@ -141,6 +146,23 @@ template <class Sink> void Convert(const UiDrawList& list, Sink&& sink) {
     }
 }
 
+// Graphics under a group out of the near view are passed over; those of a group in it are held to its box.
+struct GroupFilter final : WorldGraphicFilter {
+    const RenderWorld& world;
+    explicit GroupFilter(const RenderWorld& w) : world(w) {}
+    bool Skip(const Graphic& g) const override {
+        RenderGroup* group = world.GroupOf(g.transform());
+        if (!group) return false;
+        if (group->Skipped()) return true;
+        if (const RectTransform* rt = g.rectTransform()) {
+            glm::vec3 corners[4];
+            UiGeometry::Corners(g.transform().LocalToWorld(), rt->Rect(), corners);
+            if (!group->Holds(corners)) group->Stray(*g.gameObject());
+        }
+        return false;
+    }
+};
+
 } // namespace
 
 void GatherCanvas(Scene&, RenderFrame& frame) {
@@ -156,9 +178,10 @@ void GatherCanvas(Scene&, RenderFrame& frame) {
     });
 }
 
-void GatherWorldGraphics(Scene&, RenderFrame& frame) {
+void GatherWorldGraphics(Scene& scene, RenderFrame& frame) {
     Scratch& x = S();
-    BuildWorldDrawList(x.list);
+    const GroupFilter filter(RenderWorld::Of(scene));
+    BuildWorldDrawList(x.list, &filter);
     Convert(x.list, [&](const glm::vec3* pos, const ShapeVertex* sv, size_t n, const uint32_t* idx, size_t m,
                         const glm::vec4& color, const std::shared_ptr<const Bitmap>& tex,
                         const Stencil2D& stencil, SdfParams sdf) {
