@@ -361,6 +361,15 @@ private:
     int exitCode = 0;
 };
 
+// What a run holds from loading to its end. In a browser the page runs the frames after RunApp has
+// returned, so all of it lives on the heap, kept by the page.
+struct Run {
+    SceneData data;
+    PresetSaveDir presetDir; // outlives the stores, so that a temporary one goes after they close
+    OpenStores stores;
+    std::unique_ptr<FrameLoop> loop; // first to go: it saves on the way out
+};
+
 } // namespace
 
 int RunApp(const AppOptions& o, const std::function<void(Scene&)>& onSceneBuilt) {
@@ -373,7 +382,8 @@ int RunApp(const AppOptions& o, const std::function<void(Scene&)>& onSceneBuilt)
     if (o.verbose) Log::SetPrintLevel(LogLevel::Debug);
 
     std::string error;
-    SceneData data;
+    auto run = std::make_unique<Run>();
+    SceneData& data = run->data;
     const std::filesystem::path levelFile = o.levelData.empty() ? DefaultLevelData() : o.levelData;
     if (!LoadSceneData(levelFile, data, error, DefaultLevelData().parent_path())) {
         Log::Error(error);
@@ -383,13 +393,11 @@ int RunApp(const AppOptions& o, const std::function<void(Scene&)>& onSceneBuilt)
     int exitCode = 0;
     std::unique_ptr<Backend> backend = StartBackend(o, exitCode);
     if (!backend) return exitCode;
-    PresetSaveDir presetDir; // outlives the stores, so that a temporary one goes after they close
-    if (!o.preset.empty() && !presetDir.Choose(o.saveDir, error)) {
+    if (!o.preset.empty() && !run->presetDir.Choose(o.saveDir, error)) {
         Log::Error(error);
         return 2;
     }
-    OpenStores stores;
-    if (!stores.Open(o.preset.empty() ? o.saveDir : presetDir.Dir(), error, exitCode)) {
+    if (!run->stores.Open(o.preset.empty() ? o.saveDir : run->presetDir.Dir(), error, exitCode)) {
         Log::Error(error);
         return exitCode;
     }
@@ -400,32 +408,34 @@ int RunApp(const AppOptions& o, const std::function<void(Scene&)>& onSceneBuilt)
         Log::Error(error);
         return 2;
     }
-    auto loop = std::make_unique<FrameLoop>(o, std::move(backend));
+    run->loop = std::make_unique<FrameLoop>(o, std::move(backend));
+    FrameLoop& loop = *run->loop;
     size_t lines = data.lines.size(); // the longest level's, so that every level's lines have columns
     for (const auto* levels : {&data.startingLevels, &data.randomLevels})
         for (const LevelData& level : *levels)
             lines = std::max(lines, level.lines.size());
-    if (!loop->OpenTimeline(lines, error)) {
+    if (!loop.OpenTimeline(lines, error)) {
         Log::Error(error);
         return 1;
     }
-    BuildGameScene(loop->GameScene(), data);
+    BuildGameScene(loop.GameScene(), data);
     // The maxed level is there to be looked at: it stays rather than offering the next level.
     if (!o.preset.empty() && LevelController::Instance)
         LevelController::Instance->moveOnFromCompleteLevel = false;
-    if (onSceneBuilt) onSceneBuilt(loop->GameScene());
+    if (onSceneBuilt) onSceneBuilt(loop.GameScene());
 #ifdef __EMSCRIPTEN__
-    // The page runs the frames from here on and keeps the loop for as long as it is open; the page
-    // becoming hidden is the focus loss that matters there.
-    FrameLoop* page = loop.release();
+    // The page runs the frames from here on and keeps the run, stores open, for as long as it is
+    // open; the page becoming hidden is the focus loss that matters there.
+    FrameLoop* page = run.release()->loop.get();
     WebPage::SetHiddenHandler([page] { page->GameScene().NotifyFocusLost(); });
     WebPage::SetVisibleHandler([page] { page->FocusGained(0); });
     WebPage::SetReportSource([page] { return page->Report().dump(); });
     WebPage::SetScene(&page->GameScene());
     WebPage::RunFrames([page] { return page->Frame(); });
-#endif
-    while (loop->Frame()) {
+    return 0;
+#else
+    while (loop.Frame()) {
     }
-    exitCode = loop->Finish();
-    return exitCode;
+    return loop.Finish();
+#endif
 }

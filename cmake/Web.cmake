@@ -36,9 +36,12 @@ set(BULLET_INCLUDE_DIRS ${JL_WEB_BULLET}/include/bullet)
 set(BULLET_LIBRARIES ${JL_WEB_BULLET}/lib/libBulletDynamics.a ${JL_WEB_BULLET}/lib/libBulletCollision.a
                      ${JL_WEB_BULLET}/lib/libLinearMath.a)
 
-# The game catches parse errors of scene data and options: keep C++ exceptions working.
-add_compile_options(-fexceptions)
-add_link_options(-fexceptions)
+# The game catches parse errors of scene data and options: keep C++ exceptions working, with
+# WebAssembly's own handling rather than emscripten's JavaScript one, which sends every call that may
+# throw through a JavaScript trampoline and keeps it from being inlined. emscripten's package ships
+# its libc++ built for it. Nothing may rely on the stack outliving main (WebPage::RunFrames).
+add_compile_options(-fwasm-exceptions)
+add_link_options(-fwasm-exceptions)
 if(EXISTS ${JL_WEB_INCLUDE}/CLI)
   add_library(CLI11::CLI11 ALIAS jl_web_headers)
 endif()

@@ -5,7 +5,7 @@
 // nothing; then the canvas follows a new size and pixel ratio. Other pages: the server's encodings,
 // installability, a new build taking over, a fresh page's audio waiting for its first tap, two hours
 // away from a hidden page paying for them, a browser set to Chinese showing the game in Chinese, a
-// wide screen, and a browser without WebGL 2. Run through scripts/test-web.
+// wide screen, bad options and scene data, and a browser without WebGL 2. Run through scripts/test-web.
 import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
@@ -568,6 +568,27 @@ test('on a wide screen the portrait column is centred and nothing is drawn outsi
   const background = await wide.evaluate(() => getComputedStyle(document.body).backgroundColor.match(/\d+/g).join(','));
   assert.deepEqual(outside, [background]);
   await wide.close();
+});
+
+// The game's options and scene data report their faults by C++ exceptions, thrown and caught
+// inside the wasm: each must end in its message, not in an abort or a silent start.
+test('bad options and bad scene data are caught and said', async () => {
+  const bad = await chromium.browser.newPage();
+  await bad.setViewport(Small);
+  const errors = [];
+  bad.on('pageerror', (e) => errors.push(e.message));
+  const cases = [
+    ['?arg=--dt&arg=abc', "--dt: expected a number from 0.0001 to 1, got 'abc'"],
+    ['?arg=--frames', '--frames needs a value'],
+    ['?arg=--level&arg=/data/levels/canyon.json', '/data/levels/canyon.json: layers: missing (expected an object)'],
+  ];
+  for (const [query, message] of cases) {
+    const said = new Promise((resolve) => bad.on('console', (m) => { if (m.text().includes(message)) resolve(); }));
+    await bad.goto(server.url + query, { waitUntil: 'load', timeout: Timeout });
+    await Promise.race([said, new Promise((_, reject) => setTimeout(() => reject(new Error(`${query}: no "${message}"`)), Timeout))]);
+  }
+  assert.deepEqual(errors, []);
+  await bad.close();
 });
 
 test('a browser without WebGL 2 gets a clear message instead of the game', async () => {

@@ -5,7 +5,8 @@
 //                                       at RATE times CPU throttling, on line 0 producing after a
 //                                       tap (QUERY '') or on the maxed level (QUERY '?preset=maxed');
 //                                       also the frame interval and the play each frame simulated;
-//                                       JL_BENCH_DT=1 makes every frame one fixed 1/60 s step
+//                                       JL_BENCH_DT=1 makes every frame one fixed 1/60 s step;
+//                                       and the page's script and task time per frame (DevTools)
 import { Phone, launchPhone, serve, waitForGame } from './harness.mjs';
 import { createRequire } from 'node:module';
 import path from 'node:path';
@@ -83,19 +84,27 @@ async function cpu(rate, query) {
         .catch((e) => { throw new Error(`the tap at ${tappedAt} s of play did not buy line 0 (${e.message})`); });
     }
     const cdp = await page.createCDPSession();
+    await cdp.send('Performance.enable');
     await cdp.send('Emulation.setCPUThrottlingRate', { rate });
     await sleep(3000); // settle under the throttle
+    // The browser's own sums of script and task time: on a loaded machine they wander less than the
+    // frames' wall clocks.
+    const metrics = async () => Object.fromEntries((await cdp.send('Performance.getMetrics')).metrics.map((m) => [m.name, m.value]));
     await page.evaluate(() => { window.jlWork = []; });
     const seconds = await page.evaluate(() => report().seconds);
+    const before = await metrics();
     await sleep(Number(process.env.JL_BENCH_SECONDS || 10) * 1000);
     const work = (await page.evaluate(() => window.jlWork)).sort((a, b) => a - b);
+    const after = await metrics();
     const played = (await page.evaluate(() => report().seconds)) - seconds;
+    const perFrame = (name) => Math.round((after[name] - before[name]) * 1000 / work.length * 100) / 100;
     await cdp.send('Emulation.setCPUThrottlingRate', { rate: 1 });
     const at = (q) => Math.round(work[Math.min(work.length - 1, Math.floor(q * work.length))] * 100) / 100;
     console.log(JSON.stringify({ rate, level: query ? 'maxed' : 'line 0', fixed_dt: process.env.JL_BENCH_DT === '1', frames: work.length,
                                  interval_ms: Math.round(1000 * Number(process.env.JL_BENCH_SECONDS || 10) / work.length),
                                  played_per_frame_ms: Math.round(1000 * played / work.length * 10) / 10,
-                                 p50: at(0.5), p95: at(0.95), max: at(1) }));
+                                 p50: at(0.5), p95: at(0.95), max: at(1),
+                                 script_ms_per_frame: perFrame('ScriptDuration'), task_ms_per_frame: perFrame('TaskDuration') }));
   } finally {
     await close();
     server.close();

@@ -9,7 +9,6 @@
 #include <emscripten.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <utility>
 
 namespace {
@@ -40,9 +39,10 @@ namespace WebPage {
 
 void RunFrames(std::function<bool()> frame) {
     gFrame = std::move(frame);
-    // fps 0: the browser's animation frame paces the loop; the caller's stack is kept for it.
-    emscripten_set_main_loop(RunOneFrame, 0, true);
-    std::abort(); // not reached: the call above unwinds to the browser
+    // fps 0: the browser's animation frame paces the loop. No simulated infinite loop: its unwind to
+    // the browser is a JavaScript exception, which WebAssembly's own exception handling takes through
+    // the caller's destructors.
+    emscripten_set_main_loop(RunOneFrame, 0, false);
 }
 
 void SetHiddenHandler(std::function<void()> onHidden) {

@@ -4,7 +4,7 @@
 //   WebPage::SetHiddenHandler([&] { scene.NotifyFocusLost(); });    // then storage is flushed
 //   WebPage::SetReportSource([&] { return BuildReport(stats).dump(); });
 //   WebPage::SetScene(&scene);
-//   WebPage::RunFrames([&] { return Frame(); });                     // returns at once; never blocks
+//   WebPage::RunFrames([game] { return game->Frame(); });            // returns at once; never blocks
 //
 // Only the emscripten build has this; the native build keeps its own loop.
 #pragma once
@@ -16,9 +16,9 @@ class Scene;
 
 namespace WebPage {
 
-// Runs `frame` once per animation frame until it returns false. Does not return to the caller
-// (the caller's locals stay alive for the frames); the first frame tells the page it has started.
-[[noreturn]] void RunFrames(std::function<bool()> frame);
+// Runs `frame` once per animation frame until it returns false; the first frame tells the page it
+// has started. Returns at once, before the first frame: what the frames use must outlive the caller.
+void RunFrames(std::function<bool()> frame);
 // Called when the page becomes hidden (another tab or app, a locked phone, a closing tab), before
 // the page flushes the save directory to persistent storage.
 void SetHiddenHandler(std::function<void()> onHidden);
