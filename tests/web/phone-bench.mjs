@@ -6,7 +6,9 @@
 //                                       tap (QUERY '') or on the maxed level (QUERY '?preset=maxed');
 //                                       also the frame interval and the play each frame simulated;
 //                                       JL_BENCH_DT=1 makes every frame one fixed 1/60 s step;
-//                                       and the page's script and task time per frame (DevTools)
+//                                       and the page's script and task time per frame (DevTools);
+//                                       JL_BENCH_PLAY=S starts measuring after S s of play (unthrottled
+//                                       until then), JL_BENCH_SERIES=1 adds each frame's work in order
 import { Phone, launchPhone, serve, waitForGame } from './harness.mjs';
 import { createRequire } from 'node:module';
 import path from 'node:path';
@@ -83,6 +85,11 @@ async function cpu(rate, query) {
       await page.waitForFunction(() => report().lines_bought.includes(0), { timeout: 30_000, polling: 100 })
         .catch((e) => { throw new Error(`the tap at ${tappedAt} s of play did not buy line 0 (${e.message})`); });
     }
+    // The first seconds of a start are its own: a restored pile gets its bodies, glyphs are drawn
+    // for the first time. JL_BENCH_PLAY measures the play after them.
+    const settle = Number(process.env.JL_BENCH_PLAY || 0);
+    if (settle > 0)
+      await page.waitForFunction((s) => report().seconds >= s, { timeout: Timeout * 2, polling: 500 }, settle);
     const cdp = await page.createCDPSession();
     await cdp.send('Performance.enable');
     await cdp.send('Emulation.setCPUThrottlingRate', { rate });
@@ -94,7 +101,8 @@ async function cpu(rate, query) {
     const seconds = await page.evaluate(() => report().seconds);
     const before = await metrics();
     await sleep(Number(process.env.JL_BENCH_SECONDS || 10) * 1000);
-    const work = (await page.evaluate(() => window.jlWork)).sort((a, b) => a - b);
+    const series = await page.evaluate(() => window.jlWork);
+    const work = [...series].sort((a, b) => a - b);
     const after = await metrics();
     const played = (await page.evaluate(() => report().seconds)) - seconds;
     const perFrame = (name) => Math.round((after[name] - before[name]) * 1000 / work.length * 100) / 100;
@@ -104,7 +112,9 @@ async function cpu(rate, query) {
                                  interval_ms: Math.round(1000 * Number(process.env.JL_BENCH_SECONDS || 10) / work.length),
                                  played_per_frame_ms: Math.round(1000 * played / work.length * 10) / 10,
                                  p50: at(0.5), p95: at(0.95), max: at(1),
-                                 script_ms_per_frame: perFrame('ScriptDuration'), task_ms_per_frame: perFrame('TaskDuration') }));
+                                 script_ms_per_frame: perFrame('ScriptDuration'), task_ms_per_frame: perFrame('TaskDuration'),
+                                 play_from_s: Math.round(seconds * 100) / 100,
+                                 ...(process.env.JL_BENCH_SERIES === '1' ? { series: series.map((w) => Math.round(w * 10) / 10) } : {}) }));
   } finally {
     await close();
     server.close();
