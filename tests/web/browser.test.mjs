@@ -585,7 +585,10 @@ test('bad options and bad scene data are caught and said', async () => {
   for (const [query, message] of cases) {
     const said = new Promise((resolve) => bad.on('console', (m) => { if (m.text().includes(message)) resolve(); }));
     await bad.goto(server.url + query, { waitUntil: 'load', timeout: Timeout });
-    await Promise.race([said, new Promise((_, reject) => setTimeout(() => reject(new Error(`${query}: no "${message}"`)), Timeout))]);
+    let timer;
+    const late = new Promise((_, reject) => { timer = setTimeout(() => reject(new Error(`${query}: no "${message}"`)), Timeout); });
+    // A pending timer would keep the test process alive for its whole timeout after the suite.
+    await Promise.race([said, late]).finally(() => clearTimeout(timer));
   }
   assert.deepEqual(errors, []);
   await bad.close();
