@@ -8,7 +8,7 @@
 
 void LookAsCamera::AfterCamera() {
     if (!scene().IsDrawn()) return; // a label's turn is only seen
-    if (const RenderGroup* g = RenderWorld::Of(scene()).GroupOf(transform()); g && g->Skipped()) return;
+    if (const RenderGroup* g = group_.Get(RenderWorld::Of(scene()), transform()); g && g->Skipped()) return;
     const CameraController* controller = CameraController::Instance;
     if (!controller || !controller->camera) return;
     const Transform& cam = controller->camera->transform();

@@ -5,8 +5,13 @@
 #pragma once
 
 #include "platform/camera/AfterCamera.h"
+#include "platform/render/RenderGroup.h"
 
 class LookAsCamera : public AfterCameraComponent {
 public:
     void AfterCamera() override;
+    void OnHierarchyChanged() override { group_.Reset(); }
+
+private:
+    RenderGroupLink group_;
 };

@@ -4,8 +4,13 @@
 #pragma once
 
 #include "platform/camera/AfterCamera.h"
+#include "platform/render/RenderGroup.h"
 
 class LookAtCamera : public AfterCameraComponent {
 public:
     void AfterCamera() override;
+    void OnHierarchyChanged() override { group_.Reset(); }
+
+private:
+    RenderGroupLink group_;
 };

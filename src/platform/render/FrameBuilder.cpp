@@ -119,11 +119,7 @@ void FrameBuilder::CollectMeshes(Scene& scene, RenderFrame& frame) {
                            "\" has out-of-range indices; not drawn");
             continue;
         }
-        if (r->groupEpoch_ != world.GroupEpoch()) {
-            r->group_ = world.GroupOf(r->transform());
-            r->groupEpoch_ = world.GroupEpoch();
-        }
-        RenderGroup* group = r->group_;
+        RenderGroup* group = r->group_.Get(world, r->transform());
         if (group && group->skipped_) {
             r->nearSight_ = false;
             ++frame.counts.culled;

@@ -60,7 +60,7 @@ Bounds MeshRenderer::WorldBounds() const {
 
 void MeshRenderer::OnEnable() {
     nearSight_ = true;
-    groupEpoch_ = 0;
+    group_.Reset();
     RenderWorld::Join(RenderWorld::Of(scene()).MeshList(), this, registryIndex_);
 }
 

@@ -14,13 +14,11 @@
 #include "platform/math/Bounds.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
+#include "platform/render/RenderGroup.h"
 
-#include <cstdint>
 #include <glm/mat4x4.hpp>
 #include <memory>
 #include <vector>
-
-class RenderGroup;
 
 class MeshRenderer : public Component {
 public:
@@ -51,13 +49,12 @@ public:
 
     void OnEnable() override;
     void OnDisable() override;
-    void OnHierarchyChanged() override { groupEpoch_ = 0; }
+    void OnHierarchyChanged() override { group_.Reset(); }
 
 private:
     friend class RenderWorld;
     friend class FrameBuilder;
-    RenderGroup* group_ = nullptr; // its RenderGroup as of groupEpoch_ (0: look again)
-    uint64_t groupEpoch_ = 0;
+    RenderGroupLink group_;
     std::shared_ptr<const Mesh> mesh_;
     std::vector<std::shared_ptr<Material>> materials_;
     std::vector<bool> instanced_;

@@ -15,7 +15,6 @@ Bounds RenderGroup::WorldBounds() const {
 void RenderGroup::OnEnable() {
     inSight_ = nearSight_ = true;
     skipped_ = walked_ = clean_ = strayed_ = false;
-    root_ = &transform();
     RenderWorld& world = RenderWorld::Of(scene());
     RenderWorld::Join(world.GroupList(), this, registryIndex_);
     world.GroupsChanged();
@@ -48,4 +47,12 @@ void RenderGroup::Stray(const GameObject& member) {
     logged_ = true;
     Log::Debug("RenderGroup \"", gameObject()->Name(), "\": \"", member.Name(),
                "\" is drawn outside its box; its members are tested one by one until all are back inside");
+}
+
+RenderGroup* RenderGroupLink::Get(const RenderWorld& world, const Transform& member) {
+    if (epoch_ != world.GroupEpoch()) {
+        group_ = world.GroupOf(member);
+        epoch_ = world.GroupEpoch();
+    }
+    return group_;
 }

@@ -11,16 +11,18 @@
 // until a walk finds everything inside again. Only what leaves the box while the group is passed
 // over goes unseen, so the box must hold everything that moves there on its own. A renderer or
 // graphic belongs to the nearest enabled group up its parents, its own object included; the first
-// frame after enable walks. Cost: one box test per group a frame; members find their group through
-// their parents.
+// frame after enable walks. Cost: one box test per group a frame; a member keeps its group in a
+// RenderGroupLink and looks it up through its parents only after a change.
 #pragma once
 
 #include "platform/core/Component.h"
 #include "platform/math/Bounds.h"
 
+#include <cstdint>
 #include <glm/vec3.hpp>
 
 class GameObject;
+class RenderWorld;
 class Transform;
 
 class RenderGroup : public Component {
@@ -45,7 +47,6 @@ public:
 private:
     friend class RenderWorld;
     friend class FrameBuilder;
-    const Transform* root_ = nullptr;
     Bounds world_;
     int registryIndex_ = -1;
     bool inSight_ = true;
@@ -55,4 +56,16 @@ private:
     bool clean_ = false;   // the last walk found every member inside
     bool strayed_ = false; // one was found outside in this frame's walk
     bool logged_ = false;
+};
+
+// A member's group, kept until a group joins or leaves or the owner calls Reset — from its
+// OnHierarchyChanged, when its object or an ancestor gets another parent.
+class RenderGroupLink {
+public:
+    RenderGroup* Get(const RenderWorld& world, const Transform& member);
+    void Reset() { epoch_ = 0; }
+
+private:
+    RenderGroup* group_ = nullptr;
+    uint64_t epoch_ = 0; // the world's group epoch group_ was found in (0: look again)
 };

@@ -14,7 +14,7 @@ RenderGroup* RenderWorld::GroupOf(const Transform& t) const {
     if (groups_.empty()) return nullptr;
     for (const Transform* up = &t; up; up = up->Parent())
         for (RenderGroup* g : groups_)
-            if (g->root_ == up) return g;
+            if (&g->transform() == up) return g;
     return nullptr;
 }
 

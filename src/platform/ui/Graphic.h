@@ -14,6 +14,7 @@
 #include "platform/core/Object.h"
 
 #include "platform/render/Material.h"
+#include "platform/render/RenderGroup.h"
 #include <cstdint>
 #include <glm/vec4.hpp>
 
@@ -46,11 +47,14 @@ public:
     static const std::vector<Graphic*>& All();
     // Whether it was under a canvas when it was last enabled (the world draw list skips those).
     bool WasOnCanvas() const { return onCanvas_; }
+    // Its RenderGroup in `world`, kept between frames (the world draw list asks each frame).
+    RenderGroup* Group(const RenderWorld& world) const { return group_.Get(world, transform()); }
 
     void OnCreate() override;
     void OnEnable() override;
     void OnDisable() override;
     void OnDestroy() override;
+    void OnHierarchyChanged() override { group_.Reset(); }
 
     enum class Kind : uint8_t { Other, Image, Text };
     Kind GraphicKind() const { return kind_; }
@@ -62,4 +66,5 @@ private:
     Kind kind_;
     bool onCanvas_ = false;
     Ref<RectTransform> rect_;
+    mutable RenderGroupLink group_;
 };

@@ -151,7 +151,7 @@ struct GroupFilter final : WorldGraphicFilter {
     const RenderWorld& world;
     explicit GroupFilter(const RenderWorld& w) : world(w) {}
     bool Skip(const Graphic& g) const override {
-        RenderGroup* group = world.GroupOf(g.transform());
+        RenderGroup* group = g.Group(world);
         if (!group) return false;
         if (group->Skipped()) return true;
         if (const RectTransform* rt = g.rectTransform()) {
